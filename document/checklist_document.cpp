@@ -1,0 +1,160 @@
+#include "document/checklist_document.h"
+
+#include "document/checklist_progress.h"
+#include "document/input_stream.h"
+#include "platform/memory.h"
+
+ChecklistDocument checklistDocument = {nullptr, nullptr, nullptr, nullptr, -1};
+
+namespace {
+
+// A load builds into the spare tables, which no reader sees, and they become the shown document
+// only once the whole file has been read and accepted. A refused file thus leaves the checklist
+// the pilot was flying exactly as it was. Each table is one block holding both copies.
+ChecklistDocument spareDocument = {nullptr, nullptr, nullptr, nullptr, -1};
+
+struct DocumentStorage {
+  char* text;
+  int32_t* lineStart;
+  int32_t* sectionFirstLine;
+  int32_t* sectionItemCount;
+};
+DocumentStorage storage = {nullptr, nullptr, nullptr, nullptr};
+
+constexpr ChecklistDocument emptyDocument = {nullptr, nullptr, nullptr, nullptr, -1};
+
+template <typename T>
+T* allocateTable(int32_t entries) {
+  return static_cast<T*>(moduleAllocate(sizeof(T) * 2 * static_cast<size_t>(entries)));
+}
+
+void releaseTables() {
+  moduleRelease(storage.text);
+  moduleRelease(storage.lineStart);
+  moduleRelease(storage.sectionFirstLine);
+  moduleRelease(storage.sectionItemCount);
+  storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr};
+  checklistDocument = emptyDocument;
+  spareDocument = emptyDocument;
+}
+
+bool storageExists() { return storage.text != nullptr; }
+
+void copyPiece(const char* piece, int32_t length, char* to) {
+  for (int32_t k = 0; k < length; ++k) {
+    to[k] = piece[k];
+  }
+  to[length] = '\0';
+}
+
+// Reads the heading block and every stored line into `document`, checking each capacity before the
+// entry it would need is written.
+LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* document) {
+  for (int32_t heading = 0; heading < headingPieces; ++heading) {
+    readPiece(stream, piece);
+  }
+  int32_t line = 0;
+  int32_t offset = 0;
+  int32_t sections = 0;
+  while (!stream->ended) {
+    Piece read = readPiece(stream, piece);
+    if (line == maxStoredLines) {
+      return LoadOutcome::tooManyLines;
+    }
+    if (offset + read.length > maxStoredCharacters) {
+      return LoadOutcome::tooMuchText;
+    }
+    document->lineStart[line] = offset;
+    copyPiece(piece, read.length, document->text + offset);
+    offset += read.length;
+    if (read.hasUnderscore) {
+      if (sections == sectionCapacity) {
+        return LoadOutcome::tooManySections;
+      }
+      document->sectionFirstLine[sections] = line;
+      if (sections > 0) {
+        document->sectionItemCount[sections - 1] =
+            line - document->sectionFirstLine[sections - 1] - firstItemOffset;
+      }
+      ++sections;
+    }
+    ++line;
+  }
+  // A read error ends the input like the end of the file would; the lines before it are not the
+  // whole checklist, so the file is refused rather than shown cut short.
+  if (stream->failed) {
+    return LoadOutcome::readError;
+  }
+  if (sections == 0) {
+    return LoadOutcome::noMarkerLine;
+  }
+  document->sectionItemCount[sections - 1] =
+      line - document->sectionFirstLine[sections - 1] - firstItemOffset;
+  document->lineStart[line] = offset;
+  document->lastSection = sections - 1;
+  return LoadOutcome::loaded;
+}
+
+}  // namespace
+
+bool createDocumentStorage() {
+  if (storageExists()) {
+    return true;
+  }
+  storage.text = allocateTable<char>(textCapacity);
+  storage.lineStart = allocateTable<int32_t>(lineTableCapacity);
+  storage.sectionFirstLine = allocateTable<int32_t>(sectionCapacity);
+  storage.sectionItemCount = allocateTable<int32_t>(sectionCapacity);
+  if (storage.text == nullptr || storage.lineStart == nullptr ||
+      storage.sectionFirstLine == nullptr || storage.sectionItemCount == nullptr) {
+    releaseTables();
+    return false;
+  }
+  checklistDocument = {storage.text, storage.lineStart, storage.sectionFirstLine,
+                       storage.sectionItemCount, -1};
+  spareDocument = {storage.text + textCapacity, storage.lineStart + lineTableCapacity,
+                   storage.sectionFirstLine + sectionCapacity,
+                   storage.sectionItemCount + sectionCapacity, -1};
+  return true;
+}
+
+void releaseDocumentStorage() { releaseTables(); }
+
+LoadOutcome loadChecklistWithOutcome(const char* path) {
+  if (!storageExists()) {
+    return LoadOutcome::noStorage;
+  }
+  InputStream stream;
+  if (!openInputStream(&stream, path)) {
+    return LoadOutcome::cannotOpen;
+  }
+  char* piece = static_cast<char*>(moduleAllocate(workingBufferSize));
+  if (piece == nullptr) {
+    closeInputStream(&stream);
+    return LoadOutcome::noWorkingBuffer;
+  }
+  spareDocument.lastSection = -1;
+  LoadOutcome outcome = readDocument(&stream, piece, &spareDocument);
+  moduleRelease(piece);
+  closeInputStream(&stream);
+  if (outcome != LoadOutcome::loaded) {
+    return outcome;
+  }
+  ChecklistDocument shown = checklistDocument;
+  checklistDocument = spareDocument;
+  spareDocument = shown;
+  resetProgress();
+  return LoadOutcome::loaded;
+}
+
+int32_t loadChecklist(const char* path) {
+  return loadChecklistWithOutcome(path) == LoadOutcome::loaded ? 0 : 1;
+}
+
+int32_t storedLineCount(const ChecklistDocument& document) {
+  if (document.lastSection < 0) {
+    return 0;
+  }
+  return document.sectionFirstLine[document.lastSection] +
+         document.sectionItemCount[document.lastSection] + firstItemOffset;
+}

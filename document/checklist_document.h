@@ -1,0 +1,56 @@
+// The loaded checklist: the stored lines of a file and the sections they form.
+#pragma once
+
+#include <stdint.h>
+
+#include "document/limits.h"
+
+// Stored lines lie back to back in `text` without separators; a line's length comes only from
+// two neighbouring entries of `lineStart`.
+struct ChecklistDocument {
+  char* text;                 // textCapacity bytes
+  int32_t* lineStart;         // lineTableCapacity entries, the last used one the end entry
+  int32_t* sectionFirstLine;  // sectionCapacity entries: each section's marker line
+  int32_t* sectionItemCount;  // sectionCapacity entries: may be -1 or -2 for short sections
+  int32_t lastSection;        // -1 while no checklist is loaded
+};
+
+// The document every display shows. It holds no checklist (lastSection -1, no tables) until the
+// storage is created and a load succeeds.
+extern ChecklistDocument checklistDocument;
+
+// Why a load gave its result. Only loadChecklist's 0 or 1 crosses the host boundary; the
+// checking tool reports the reason to authors.
+enum class LoadOutcome : int32_t {
+  loaded,
+  noStorage,
+  cannotOpen,
+  noWorkingBuffer,
+  readError,
+  tooManyLines,
+  tooMuchText,
+  tooManySections,
+  noMarkerLine,
+};
+
+// Creates the tables for the shown document and for the one a load builds, once, at module start.
+// Gives false, holding nothing, when the memory cannot be had.
+bool createDocumentStorage();
+void releaseDocumentStorage();
+
+// Reads a checklist file. On success (0) the file becomes the shown document and the progress is
+// reset. A file that cannot be opened, cannot be read to its end, exceeds a capacity or holds no
+// marker line gives 1 and leaves the shown document and the progress exactly as they were.
+int32_t loadChecklist(const char* path);
+LoadOutcome loadChecklistWithOutcome(const char* path);
+
+// The number of stored lines of a loaded document, which the tables carry only implicitly.
+int32_t storedLineCount(const ChecklistDocument& document);
+
+inline const char* lineText(const ChecklistDocument& document, int32_t line) {
+  return document.text + document.lineStart[line];
+}
+
+inline int32_t lineLength(const ChecklistDocument& document, int32_t line) {
+  return document.lineStart[line + 1] - document.lineStart[line];
+}

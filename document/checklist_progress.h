@@ -1,0 +1,22 @@
+// Where the pilot stands in the loaded checklist. One record shared by every display.
+#pragma once
+
+#include <stdint.h>
+
+struct ChecklistProgress {
+  int32_t section;      // shown section, 0 to lastSection
+  int32_t currentLine;  // stored line of the shown section's first unchecked item
+  int32_t page;         // shown page of itemsPerPage items
+  bool pageTurnPending;  // a turn asked for by checkItem, applied after the next frame is drawn
+};
+
+extern ChecklistProgress checklistProgress;
+
+// First section, first page, every item unchecked. Performed by every successful load.
+void resetProgress();
+// The previous or next section from its first item; nothing at either end.
+void previousSection();
+void nextSection();
+// Checks the first unchecked item of the shown section and asks for a page turn when that
+// completes the shown page and more items follow.
+void checkItem();

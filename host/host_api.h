@@ -1,0 +1,133 @@
+// The host's side of the module boundary: the classes, records and functions that the host
+// exports and the module calls, and the four text-drawing calls of the system's drawing library.
+//
+// The module and every host we build (the stand-in on Linux, the Wine test host on Windows)
+// include this one header. On the 32-bit Windows host every pointer and integer below is 32 bits
+// wide; on our 64-bit Linux stand-in the values that carry a pointer are pointer-sized.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#if defined(TARNWICK_HOST_SIDE)
+#define HOST_API __declspec(dllexport)
+#else
+#define HOST_API __declspec(dllimport)
+#endif
+#define MODULE_EXPORT extern "C" __declspec(dllexport)
+#define DRAWING_API extern "C" __declspec(dllimport)
+#define DRAWING_CALL __stdcall
+#else
+#define HOST_API __attribute__((visibility("default")))
+#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#define DRAWING_API extern "C" __attribute__((visibility("default")))
+#define DRAWING_CALL
+#endif
+
+// Handles are opaque pointers, as the system declares them.
+struct HINSTANCE__;
+typedef HINSTANCE__* HINSTANCE;
+struct HDC__;
+typedef HDC__* HDC;
+
+#if defined(_WIN32)
+typedef unsigned long DWORD;
+typedef unsigned int UINT;
+typedef unsigned int WPARAM;
+typedef long LPARAM;
+typedef int MODE_RESULT;
+#else
+typedef uint32_t DWORD;
+typedef uint32_t UINT;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+// The message procedure gives a display object's address, so it needs a pointer's width here.
+typedef intptr_t MODE_RESULT;
+#endif
+
+// A colour value: 0x00BBGGRR, red in the low byte.
+typedef uint32_t COLORREF;
+
+static_assert(sizeof(DWORD) == 4 && sizeof(UINT) == 4, "host integers are 32 bits wide");
+static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*),
+              "message parameters can carry a pointer");
+
+class VESSEL;
+
+// The message procedure of a display mode: message number, a value the module ignores, the word
+// parameter and the long parameter.
+typedef MODE_RESULT (*ModeMessageProcedure)(UINT message, UINT unused, WPARAM wordParameter,
+                                            LPARAM longParameter);
+
+// The host's message that asks a mode for a new display object.
+constexpr UINT modeMessageOpened = 1;
+
+// The registration record of a display mode. It lives only during the call that registers it; the
+// name text lives as long as the module.
+struct MFDMODESPEC {
+  const char* name;
+  int key;
+  ModeMessageProcedure msgproc;
+};
+
+// One entry of a display's button menu. The host reads these records packed, back to back.
+#pragma pack(push, 1)
+struct MFDBUTTONMENU {
+  const char* line1;
+  const char* line2;
+  char selchar;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(MFDBUTTONMENU) == 2 * sizeof(void*) + 1, "button menu records are packed");
+
+// Called with the input box's identifier, the entered text and the user data given at opening.
+typedef bool (*InputBoxCallback)(void* box, char* entry, void* userData);
+
+HOST_API void InitLib(HINSTANCE module);
+HOST_API int oapiRegisterMFDMode(MFDMODESPEC& spec);
+HOST_API bool oapiUnregisterMFDMode(int mode);
+HOST_API void oapiOpenInputBox(const char* title, InputBoxCallback callback,
+                               const char* initialText, int visibleLength, void* userData);
+HOST_API int Date2Int(char* date);
+
+// A multifunction display. The host sets up and releases the base; a display mode derives from it
+// and overrides the operations it needs. The virtual operations keep the host's slot order.
+class HOST_API MFD {
+ public:
+  MFD(DWORD width, DWORD height, VESSEL* vessel);
+  virtual ~MFD();                                              // slot 0
+  virtual void Redraw(HDC hdc) = 0;                            // slot 1
+  virtual bool ConsumeKeyBuffered(DWORD key);                  // slot 2: false
+  virtual bool ConsumeKeyImmediate(char* keyState);            // slot 3: false
+  virtual bool ConsumeButton(int button, int event);           // slot 4: false
+  virtual char* ButtonLabel(int button);                       // slot 5: null
+  virtual int ButtonMenu(const MFDBUTTONMENU** menu) const;    // slot 6: 0, stores nothing
+  virtual void WriteStatus(void* file) const;                  // slot 7: nothing
+  virtual void ReadStatus(void* file);                         // slot 8: nothing
+  virtual void StoreStatus() const;                            // slot 9: nothing
+  virtual void RecallStatus();                                 // slot 10: nothing
+
+  // Draws the display's title in the host's style.
+  void Title(HDC hdc, const char* title) const;
+
+ protected:
+  DWORD width_;
+  DWORD height_;
+  VESSEL* vessel_;
+
+ private:
+  // Room for whatever else the host keeps in its base object: the module allocates display
+  // objects itself, so the base must never be larger than the module believes.
+  unsigned char hostReserved_[64];
+};
+
+// Background modes of the drawing calls.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+DRAWING_API int DRAWING_CALL SetBkMode(HDC hdc, int mode);
+DRAWING_API COLORREF DRAWING_CALL SetTextColor(HDC hdc, COLORREF colour);
+DRAWING_API COLORREF DRAWING_CALL SetBkColor(HDC hdc, COLORREF colour);
+DRAWING_API int DRAWING_CALL TextOutA(HDC hdc, int x, int y, const char* text, int count);

@@ -1,0 +1,22 @@
+// Reading a file, the only file access the module needs.
+//
+// Each platform implements these three calls in its own folder (posix/, win32/). The core never
+// sees an operating-system type: a file is a plain handle value that the platform interprets.
+#pragma once
+
+#include <stdint.h>
+
+struct PlatformFile {
+  intptr_t handle;
+};
+
+// Opens an existing file for reading only. Never creates a file, lets other openers read and write
+// it meanwhile, and refuses a folder. Paths may use "\" as the folder separator on every platform.
+// Gives true and fills `file` on success.
+bool platformOpenFile(const char* path, PlatformFile* file);
+
+// Reads up to `capacity` bytes in file order. Gives the number read, 0 at the end of the file and
+// -1 on a read error.
+int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity);
+
+void platformCloseFile(PlatformFile* file);

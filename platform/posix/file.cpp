@@ -1,0 +1,64 @@
+// Files on POSIX systems. The module's paths are written with the "\" folder separator of its
+// host's platform; here each one is read as "/".
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+
+namespace {
+
+bool toNativePath(const char* path, char* native, size_t capacity) {
+  size_t k = 0;
+  for (; path[k] != '\0'; ++k) {
+    if (k + 1 == capacity) {
+      return false;
+    }
+    native[k] = path[k] == '\\' ? '/' : path[k];
+  }
+  native[k] = '\0';
+  return true;
+}
+
+int descriptorOf(const PlatformFile* file) { return static_cast<int>(file->handle); }
+
+}  // namespace
+
+bool platformOpenFile(const char* path, PlatformFile* file) {
+  char native[PATH_MAX];
+  if (!toNativePath(path, native, sizeof native)) {
+    return false;
+  }
+  // Read-only and without O_CREAT: a missing file is never made. POSIX takes no share locks, so
+  // other openers may read and write the file meanwhile.
+  int descriptor = open(native, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(descriptor);
+    return false;
+  }
+  file->handle = descriptor;
+  return true;
+}
+
+int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
+  for (;;) {
+    ssize_t count = read(descriptorOf(file), buffer, static_cast<size_t>(capacity));
+    if (count >= 0) {
+      return static_cast<int32_t>(count);
+    }
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+}
+
+void platformCloseFile(PlatformFile* file) {
+  close(descriptorOf(file));
+  file->handle = -1;
+}
