@@ -3,7 +3,11 @@
 
 #include "host/host_api.h"
 
-constexpr COLORREF headingColour = 0x00FF00;  // the value of the code BG
-constexpr COLORREF itemColour = 0x00C000;     // the value of the code NG
+constexpr COLORREF headingColour = 0x00FF00;   // the value of the code BG
+constexpr COLORREF itemColour = 0x00C000;      // the value of the code NG
 constexpr COLORREF doneMarkColour = 0xFFFFFF;  // the value of the code BW
 constexpr COLORREF unknownCodeColour = 0x000000;
+
+// The colour of a two-letter code: an intensity letter (L, N, B), then a hue letter (B, C, G, M,
+// R, W, Y). Any other pair is black. Reads the second character only after an intensity letter.
+COLORREF colourOfCode(const char* code);

@@ -47,6 +47,7 @@ bool lineFeedFollows(InputStream* stream) {
 }
 
 void endInput(InputStream* stream) {
+  stream->endMarkMet = true;
   stream->ended = true;
   stream->sourceDone = true;
   stream->position = stream->filled;

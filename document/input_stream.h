@@ -16,6 +16,7 @@ struct InputStream {
   bool sourceDone;   // the file gave its last byte, a 0x1A was met, or a read failed
   bool ended;        // a read tried to take a byte and found none
   bool failed;       // a read of the file failed
+  bool endMarkMet;   // the input ended at a 0x1A byte rather than at the end of the file
 };
 
 // How a piece read came to its end.
