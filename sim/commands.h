@@ -1,0 +1,10 @@
+// The subcommands of the program `tarnwick`. Each adds itself to the app and, when it runs, sets
+// `exitCode` to the code the program ends with. To add a command: declare its add function here
+// and call it from main.cpp.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+// `tarnwick trace [--dir DIR] [--module PATH] ACTION...`: performs the actions and prints the
+// trace.
+void addTraceCommand(CLI::App& app, int& exitCode);

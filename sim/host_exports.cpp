@@ -1,0 +1,94 @@
+// The host's side of host/host_api.h as this program exports it to the module: the host functions,
+// the members of the base class MFD and the four text calls of the drawing library. Each hands its
+// call to the active stand-in host or to the frame's device context.
+#include "host/host_api.h"
+#include "sim/device_context.h"
+#include "sim/stand_in_host.h"
+
+void InitLib(HINSTANCE module) {
+  if (StandInHost* host = StandInHost::active()) {
+    host->handleInitLib(module);
+  }
+}
+
+int oapiRegisterMFDMode(MFDMODESPEC& spec) {
+  StandInHost* host = StandInHost::active();
+  return host != nullptr ? host->handleRegisterMode(spec) : 0;
+}
+
+bool oapiUnregisterMFDMode(int mode) {
+  StandInHost* host = StandInHost::active();
+  return host != nullptr && host->handleUnregisterMode(mode);
+}
+
+void oapiOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+                      int visibleLength, void* userData) {
+  if (StandInHost* host = StandInHost::active()) {
+    host->handleOpenInputBox(title, callback, initialText, visibleLength, userData);
+  }
+}
+
+int Date2Int(char* date) {
+  StandInHost* host = StandInHost::active();
+  return host != nullptr ? host->handleDate2Int(date) : dateToInteger(date);
+}
+
+MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
+    : width_(width), height_(height), vessel_(vessel), hostReserved_{} {
+  if (StandInHost* host = StandInHost::active()) {
+    host->handleDisplayConstructed(width, height);
+  }
+}
+
+MFD::~MFD() {
+  if (StandInHost* host = StandInHost::active()) {
+    host->handleDisplayDestroyed();
+  }
+}
+
+// The base's own behaviours: consume nothing, label nothing, store nothing.
+bool MFD::ConsumeKeyBuffered(DWORD /*key*/) {
+  return false;
+}
+bool MFD::ConsumeKeyImmediate(char* /*keyState*/) {
+  return false;
+}
+bool MFD::ConsumeButton(int /*button*/, int /*event*/) {
+  return false;
+}
+char* MFD::ButtonLabel(int /*button*/) {
+  return nullptr;
+}
+int MFD::ButtonMenu(const MFDBUTTONMENU** /*menu*/) const {
+  return 0;
+}
+void MFD::WriteStatus(void* /*file*/) const {}
+void MFD::ReadStatus(void* /*file*/) {}
+void MFD::StoreStatus() const {}
+void MFD::RecallStatus() {}
+
+void MFD::Title(HDC hdc, const char* title) const {
+  if (hdc != nullptr) {
+    hdc->title(title);
+  }
+}
+
+int SetBkMode(HDC hdc, int mode) {
+  return hdc != nullptr ? hdc->setBackgroundMode(mode) : 0;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF colour) {
+  return hdc != nullptr ? hdc->setTextColour(colour) : 0;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF colour) {
+  return hdc != nullptr ? hdc->setBackgroundColour(colour) : 0;
+}
+
+int TextOutA(HDC hdc, int x, int y, const char* text, int count) {
+  if (hdc == nullptr) {
+    return 0;
+  }
+  hdc->textOut(x, y, text, count);
+  return 1;
+}
