@@ -1,0 +1,98 @@
+// The stand-in host's own rules: the actions it accepts, the quoting of traced text and the date
+// that Date2Int reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/actions.h"
+#include "sim/stand_in_host.h"
+#include "sim/trace_writer.h"
+
+namespace {
+
+TEST(Date2Int, ReadsTheCompilerDateFormat) {
+  const struct {
+    const char* date;
+    int value;
+  } cases[] = {
+      {"Feb  6 2005", 20050206}, {"Dec 31 1999", 19991231}, {"Jan 01 2024", 20240101},
+      {"Feb 29 2024", 20240229}, {"Feb 29 2023", 0},        {"Feb 29 1900", 0},
+      {"Apr 31 2005", 0},        {"Feb  0 2005", 0},        {"feb  6 2005", 0},
+      {"Feb 6 2005", 0},         {"Feb  6 05", 0},          {"Feb  6 2005 ", 0},
+      {"Fe   6 2005", 0},        {"Feb  x 2005", 0},        {"", 0},
+      {"Feb  6 0000", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dateToInteger(c.date), c.value) << '"' << c.date << '"';
+  }
+  EXPECT_EQ(dateToInteger(nullptr), 0);
+}
+
+TEST(Quoting, PrintableBytesStandEverythingElseIsEscaped) {
+  const char bytes[] = {'a', ' ', '~', '"', '\\', '\x1F', '\x7F', '\x80', '\xFF', '\0', 'z'};
+  EXPECT_EQ(quoteBytes(bytes, sizeof bytes), R"("a ~\x22\x5C\x1F\x7F\x80\xFF\x00z")");
+  EXPECT_EQ(quoteBytes(nullptr, 0), "\"\"");
+  EXPECT_EQ(quoteText(nullptr), "null");
+}
+
+TEST(Actions, EchoTheirValues) {
+  const struct {
+    const char* written;
+    const char* echo;
+  } cases[] = {
+      {"open", "> open 256 256"},
+      {"open:0:65535", "> open 0 65535"},
+      {"message:1:0xC80118", "> message 1 0xC80118"},
+      {"message:4294967295:18446744073709551615", "> message 4294967295 18446744073709551615"},
+      {"close:3", "> close 3"},
+      {"redraw:0", "> redraw 0"},
+      {"key:0:4294967295", "> key 0 4294967295"},
+      {"button:1:-1:-2147483648", "> button 1 -1 -2147483648"},
+      {"label:0:4", "> label 0 4"},
+      {"menu:2", "> menu 2"},
+      {"input:a:b\\\"", "> input \"a:b\\x5C\\x22\""},
+      {"input:", "> input \"\""},
+      {"version", "> version"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Action> action = parseAction(c.written, &error);
+    ASSERT_TRUE(action) << c.written << ": " << error;
+    EXPECT_EQ(echoLine(*action), c.echo);
+  }
+}
+
+TEST(Actions, RefuseWhatTheyCannotRead) {
+  for (const char* written : {"",
+                              "opened",
+                              "open:",
+                              "open:1",
+                              "open:1:2:3",
+                              "open:65536:0",
+                              "open:+1:1",
+                              "open: 1:1",
+                              "message:1",
+                              "message:-1:0",
+                              "message:1:0x",
+                              "message:1:0xG",
+                              "message:1:1x5",
+                              "message:1:18446744073709551616",
+                              "close",
+                              "close:-1",
+                              "close:1.0",
+                              "key:0:-1",
+                              "key:0:4294967296",
+                              "button:0:1",
+                              "button:0:2147483648:1",
+                              "label:0",
+                              "menu:0:0",
+                              "version:",
+                              "input",
+                              "Open"}) {
+    std::string error;
+    EXPECT_FALSE(parseAction(written, &error)) << written;
+    EXPECT_FALSE(error.empty()) << written;
+  }
+}
+
+}  // namespace

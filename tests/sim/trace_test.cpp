@@ -1,0 +1,166 @@
+// The module in the stand-in host, seen through `tarnwick trace`: start and end, the mode's
+// messages, display objects and the version.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sim/program_run.h"
+
+namespace {
+
+const std::string fixtures = TARNWICK_SIM_FIXTURES;
+
+ProgramRun trace(const std::string& folder, const std::vector<std::string>& actions) {
+  std::vector<std::string> arguments = {TARNWICK_PROGRAM,        "trace",    "--dir",
+                                        fixtures + "/" + folder, "--module", TARNWICK_MODULE};
+  arguments.insert(arguments.end(), actions.begin(), actions.end());
+  return runProgram(arguments);
+}
+
+const std::string start = "InitLib\noapiRegisterMFDMode \"Tarnwick\" 23\n";
+// The stand-in gives mode ids from 1, so the module must hand back 1.
+const std::string end = "oapiUnregisterMFDMode 1\n";
+
+TEST(Trace, StartsAndEndsWithTheSameModeId) {
+  const ProgramRun run = trace("default", {});
+  EXPECT_EQ(run.out, start + end);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Trace, MessagesOtherThanOneMakeNothing) {
+  const ProgramRun run = trace("default", {"message:0:0", "message:2:0x01000100", "message:7:1"});
+  EXPECT_EQ(run.out, start +
+                         "> message 0 0\n= null\n"
+                         "> message 2 0x01000100\n= null\n"
+                         "> message 7 1\n= null\n" +
+                         end);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Trace, MessageOneSplitsTheWordParameterIntoUnsignedHalves) {
+  const ProgramRun run =
+      trace("default", {"message:1:0x00C80118", "message:1:65535", "open:65535:65535"});
+  EXPECT_EQ(run.out, start +
+                         "> message 1 0x00C80118\nMFD::MFD 280 200\n= 0\n"
+                         "> message 1 65535\nMFD::MFD 65535 0\n= 1\n"
+                         "> open 65535 65535\nMFD::MFD 65535 65535\n= 2\n"
+                         "MFD::~MFD\nMFD::~MFD\nMFD::~MFD\n" +
+                         end);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// Both displays show the one checklist at the one place: what the first checked, the second shows
+// after the first is gone.
+TEST(Trace, ClosingOneDisplayLeavesTheOtherWorking) {
+  const ProgramRun run = trace("default", {"open", "open:280:200", "key:0:27", "close:0",
+                                           "redraw:1", "key:1:13", "label:1:0"});
+  const std::string frame =
+      "MFD::Title \"Tarnwick V2.0\"\n"
+      "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 0 4 \"____\"\nSetBkMode 1\nSetTextColor "
+      "0x00C000\n"
+      "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 15 5 \"FIRST\"\nSetBkMode 1\nSetTextColor "
+      "0x00C000\n"
+      "SetBkMode 1\nSetTextColor 0x00C000\nTextOutA 3 45 5 \"Alpha\"\n"
+      "TextOutA 3 38 5 \"____F\"\nSetBkMode 1\nSetTextColor 0xFFFFFF\nTextOutA 25 45 3 \"OK!\"\n"
+      "SetBkMode 1\nSetTextColor 0x00C000\nTextOutA 3 59 5 \"Bravo\"\n";
+  EXPECT_EQ(run.out, start +
+                         "> open 256 256\nMFD::MFD 256 256\n= 0\n"
+                         "> open 280 200\nMFD::MFD 280 200\n= 1\n"
+                         "> key 0 27\n= true\n"
+                         "> close 0\nMFD::~MFD\n"
+                         "> redraw 1\n" +
+                         frame +
+                         "> key 1 13\n= true\n"
+                         "> label 1 0\n= \"NXT\"\n"
+                         "MFD::~MFD\n" +
+                         end);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Trace, WithoutTheDefaultFileTheModeIsRegisteredAndALaterLoadWorks) {
+  const ProgramRun run =
+      trace("no_default", {"open", "redraw:0", "key:0:38", "input:later.txt", "redraw:0"});
+  EXPECT_EQ(run.out,
+            start +
+                "> open 256 256\nMFD::MFD 256 256\n= 0\n"
+                "> redraw 0\nMFD::Title \"Tarnwick V2.0\"\nSetBkMode 1\nSetTextColor 0x00FF00\n"
+                "TextOutA 3 0 34 \"No checklist loaded: LOD loads one\"\n"
+                "> key 0 38\noapiOpenInputBox \"Load Checklist:\" null 20\n= true\n"
+                "> input \"later.txt\"\n= true\n"
+                "> redraw 0\nMFD::Title \"Tarnwick V2.0\"\n"
+                "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 0 2 \"__\"\nSetBkMode "
+                "1\nSetTextColor 0x00C000\n"
+                "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 15 5 \"LATER\"\nSetBkMode "
+                "1\nSetTextColor 0x00C000\n"
+                "SetBkMode 1\nSetTextColor 0x00C000\nTextOutA 3 45 5 \"Delta\"\n"
+                "MFD::~MFD\n" +
+                end);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Trace, VersionAsksTheHostForTheDateOnce) {
+  const ProgramRun run = trace("default", {"version", "version"});
+  EXPECT_EQ(run.out, start +
+                         "> version\nDate2Int \"Feb  6 2005\"\n= 20050206\n"
+                         "> version\n= 20050206\n" +
+                         end);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Trace, HelpOnEveryCommand) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{TARNWICK_PROGRAM, "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "trace", "--help"}}) {
+    const ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Usage:"), std::string::npos) << run.out;
+  }
+}
+
+struct FailingRun {
+  std::vector<std::string> arguments;  // after "tarnwick trace"
+  std::string message;                 // part of what standard error says
+  std::string out;                     // all of standard output
+};
+
+// Malformed actions are refused before the module is loaded; an action that cannot run stops the
+// run, but the displays are still destroyed and the module is unloaded.
+TEST(Trace, ErrorsExitWithTwoAndSayWhyOnStandardError) {
+  const std::string module = std::string("--module=") + TARNWICK_MODULE;
+  const std::string folder = "--dir=" + fixtures + "/default";
+  const std::vector<FailingRun> cases = {
+      {{module, "jump"}, "unknown action 'jump'", ""},
+      {{module, "key:0"}, "malformed action 'key:0'", ""},
+      {{module, "open:65536:1"}, "malformed action 'open:65536:1'", ""},
+      {{module, "open:-1:5"}, "malformed action", ""},
+      {{module, "open:256"}, "malformed action", ""},
+      {{module, "key:0:twelve"}, "malformed action", ""},
+      {{module, "message:1:0x"}, "malformed action", ""},
+      {{module, "button:0:1"}, "malformed action", ""},
+      {{module, "open", "version:1"}, "malformed action 'version:1'", ""},
+      {{module, folder, "redraw:0"}, "unknown display 0", start + end},
+      {{module, folder, "open", "close:0", "label:0:1"},
+       "unknown display 0",
+       start + "> open 256 256\nMFD::MFD 256 256\n= 0\n> close 0\nMFD::~MFD\n" + end},
+      {{module, folder, "open", "input:x", "version"},
+       "no input box is open",
+       start + "> open 256 256\nMFD::MFD 256 256\n= 0\nMFD::~MFD\n" + end},
+      {{"--module=" + fixtures + "/no-such-module.so"}, "cannot load the module", ""},
+      {{module, "--dir=" + fixtures + "/no-such-folder"}, "no-such-folder", ""},
+      {{module, "--frobnicate"}, "--frobnicate", ""},
+  };
+  for (const FailingRun& failing : cases) {
+    std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace"};
+    arguments.insert(arguments.end(), failing.arguments.begin(), failing.arguments.end());
+    const ProgramRun run = runProgram(arguments);
+    SCOPED_TRACE(failing.arguments.back());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(failing.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, failing.out);
+  }
+  EXPECT_EQ(runProgram({TARNWICK_PROGRAM}).exitCode, 2);
+}
+
+}  // namespace
