@@ -1,0 +1,137 @@
+// The loader when the platform fails it: a file that cannot be opened or read to its end, memory
+// that cannot be had. Each failure refuses the load and leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checklist_files.h"
+#include "document/input_stream.h"
+#include "document_fixture.h"
+#include "faulty_layers.h"
+
+namespace tarnwick_test {
+namespace {
+
+class FaultTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    setFileFaults({});
+    setMemoryFaults({});
+    DocumentTest::SetUp();
+    ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+    checkItem();
+    nextSection();
+    checkItem();
+  }
+  void TearDown() override {
+    setFileFaults({});
+    setMemoryFaults({});
+    DocumentTest::TearDown();
+  }
+
+  // A refused load must leave the shown document and progress as they were and hold nothing.
+  void expectRefused(const std::string& file, LoadOutcome outcome) {
+    const ShownState before = shownState();
+    const int32_t blocksBefore = blocksHeld();
+    EXPECT_EQ(loadBytesWithOutcome(file), outcome);
+    EXPECT_EQ(shownState(), before);
+    EXPECT_EQ(openFiles(), 0);
+    EXPECT_EQ(blocksHeld(), blocksBefore);
+  }
+};
+
+TEST_F(FaultTest, AReadErrorAnywhereRefusesTheFile) {
+  const std::string file = checklistOfShape(60, 2000, 3);
+  setFileFaults({false, 0, 64});
+  ASSERT_EQ(loadBytes(file), 0);
+  const int32_t reads = readsMade();
+  ASSERT_GT(reads, 30);
+  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  checkItem();
+
+  // The first read, reads inside the heading, the body, and the read that would find the end.
+  for (int32_t failing : {1, 2, reads / 2, reads - 1, reads}) {
+    SCOPED_TRACE(failing);
+    setFileFaults({false, failing, 64});
+    expectRefused(file, LoadOutcome::readError);
+  }
+}
+
+TEST_F(FaultTest, NothingAfterAnEndOfFileMarkIsRead) {
+  std::string file = checklistOfShape(10, 100, 1) + "\x1a";
+  file += std::string(1000, 'x');
+  setFileFaults({false, 0, 16});
+  ASSERT_EQ(loadBytes(file), 0);
+  const int32_t reads = readsMade();
+  setFileFaults({false, reads + 1, 16});
+  EXPECT_EQ(loadBytes(file), 0);
+}
+
+TEST_F(FaultTest, AFileThatCannotBeOpenedIsRefused) {
+  setFileFaults({true, 0, 0});
+  expectRefused(readFixture("worked_example.txt"), LoadOutcome::cannotOpen);
+}
+
+TEST_F(FaultTest, ShortReadsGiveTheSameDocument) {
+  for (const char* fixture :
+       {"worked_example.txt", "worked_example_crlf.txt", "lone_cr.txt", "lone_cr_line_ends.txt",
+        "eof_mark.txt", "nul_hides_underscore.txt", "short_sections.txt"}) {
+    for (const std::string& bytes : {readFixture(fixture), withCrLf(readFixture(fixture))}) {
+      setFileFaults({});
+      ASSERT_EQ(loadBytes(bytes), 0);
+      const DocumentContent expected = shownContent();
+      for (int32_t largestRead : {1, 2, 3, 7, 199, 200}) {
+        SCOPED_TRACE(std::string(fixture) + " in reads of " + std::to_string(largestRead));
+        setFileFaults({false, 0, largestRead});
+        ASSERT_EQ(loadBytes(bytes), 0);
+        EXPECT_EQ(shownContent(), expected);
+      }
+    }
+  }
+}
+
+TEST_F(FaultTest, ALoadObtainsOnlyItsTwoBuffersAndGivesThemBack) {
+  const int32_t blocksBefore = blocksHeld();
+  setMemoryFaults({});
+  ASSERT_EQ(loadBytes(checklistOfShape(499, 17499, 50)), 0);
+  EXPECT_EQ(allocationSizes(),
+            (std::vector<size_t>{static_cast<size_t>(inputStreamBufferSize), 200}));
+  EXPECT_EQ(blocksHeld(), blocksBefore);
+}
+
+TEST_F(FaultTest, ALoadWithoutItsBuffersIsRefused) {
+  const std::string file = readFixture("short_sections.txt");
+  setMemoryFaults({1});
+  expectRefused(file, LoadOutcome::cannotOpen);
+  setMemoryFaults({2});
+  expectRefused(file, LoadOutcome::noWorkingBuffer);
+}
+
+TEST_F(FaultTest, FailedStorageCreationHoldsNothingAndRefusesLoads) {
+  const std::string path = folder_.write("good.txt", readFixture("worked_example.txt"));
+  for (int32_t failing = 1; failing <= 4; ++failing) {
+    SCOPED_TRACE(failing);
+    releaseDocumentStorage();
+    const int32_t blocksBefore = blocksHeld();
+    setMemoryFaults({failing});
+    EXPECT_FALSE(createDocumentStorage());
+    EXPECT_EQ(blocksHeld(), blocksBefore);
+    EXPECT_EQ(checklistDocument.lastSection, -1);
+    EXPECT_EQ(checklistDocument.text, nullptr);
+    const ChecklistProgress before = checklistProgress;
+    EXPECT_EQ(loadChecklistWithOutcome(path.c_str()), LoadOutcome::noStorage);
+    checkItem();
+    nextSection();
+    previousSection();
+    EXPECT_EQ(checklistProgress.section, before.section);
+    EXPECT_EQ(checklistProgress.currentLine, before.currentLine);
+    EXPECT_EQ(openFiles(), 0);
+  }
+  setMemoryFaults({});
+  ASSERT_TRUE(createDocumentStorage());
+  EXPECT_EQ(loadChecklist(path.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick_test

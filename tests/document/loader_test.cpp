@@ -1,0 +1,344 @@
+// The reading rules of the loader, each pinned on a small file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "checklist_files.h"
+#include "document/input_stream.h"
+#include "document_fixture.h"
+
+namespace tarnwick_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Numbers = std::vector<int32_t>;
+
+const std::string underscores40(40, '_');
+
+// The stored lines of the worked example, without the empty line a final line feed adds.
+const Lines workedExampleLines = {
+    underscores40, "Before start", "", "Main bus: check", "*GNBKFuel valves: ON",
+    underscores40, "Separation",   "", "Thrusters"};
+
+std::string joined(const Lines& lines) {
+  std::string all;
+  for (const std::string& line : lines) {
+    all += line;
+  }
+  return all;
+}
+
+bool anyLineHolds(const Lines& lines, char c) {
+  for (const std::string& line : lines) {
+    if (line.find(c) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void expectProgressAt(const ChecklistProgress& expected) {
+  EXPECT_EQ(checklistProgress.section, expected.section);
+  EXPECT_EQ(checklistProgress.currentLine, expected.currentLine);
+  EXPECT_EQ(checklistProgress.page, expected.page);
+  EXPECT_EQ(checklistProgress.pageTurnPending, expected.pageTurnPending);
+}
+
+// Heading block, then a marker, heading and third line, then `rest`.
+std::string oneSectionThen(const std::string& rest) {
+  return headingBlock() + "____ Engines\nStart\nThird\n" + rest;
+}
+
+using LoaderTest = DocumentTest;
+
+TEST_F(LoaderTest, WorkedExampleEndingWithALineFeed) {
+  checklistProgress = {0, 7, 2, true};
+  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  DocumentContent shown = shownContent();
+  Lines lines = workedExampleLines;
+  lines.push_back("");
+  EXPECT_EQ(shown.lines, lines);
+  EXPECT_EQ(shown.lineStart, (Numbers{0, 40, 52, 52, 67, 87, 127, 137, 137, 146, 146}));
+  EXPECT_EQ(shown.sectionFirstLine, (Numbers{0, 5}));
+  EXPECT_EQ(shown.sectionItemCount, (Numbers{2, 2}));
+  EXPECT_EQ(shown.lastSection, 1);
+  EXPECT_EQ(shown.text, joined(workedExampleLines));
+  EXPECT_TRUE(shown.endsWithNul);
+  expectProgressAt({0, 3, 0, false});
+}
+
+TEST_F(LoaderTest, WorkedExampleWithoutTheFinalLineFeed) {
+  ASSERT_EQ(loadFixture("worked_example_no_final_lf.txt"), 0);
+  DocumentContent shown = shownContent();
+  EXPECT_EQ(shown.lines, workedExampleLines);
+  EXPECT_EQ(shown.lineStart, (Numbers{0, 40, 52, 52, 67, 87, 127, 137, 137, 146}));
+  EXPECT_EQ(shown.sectionFirstLine, (Numbers{0, 5}));
+  EXPECT_EQ(shown.sectionItemCount, (Numbers{2, 1}));
+  EXPECT_EQ(shown.lastSection, 1);
+  EXPECT_EQ(shown.text.size(), 146u);
+  EXPECT_TRUE(shown.endsWithNul);
+}
+
+TEST_F(LoaderTest, CrLfAndLfGiveIdenticalDocuments) {
+  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  DocumentContent fromLf = shownContent();
+  ASSERT_EQ(loadFixture("worked_example_crlf.txt"), 0);
+  EXPECT_EQ(shownContent(), fromLf);
+
+  for (const char* fixture : {"worked_example_no_final_lf.txt", "short_sections.txt",
+                              "nul_hides_underscore.txt", "eof_mark.txt"}) {
+    SCOPED_TRACE(fixture);
+    const std::string lf = readFixture(fixture);
+    ASSERT_EQ(loadBytes(lf), 0);
+    DocumentContent expected = shownContent();
+    ASSERT_EQ(loadBytes(withCrLf(lf)), 0);
+    EXPECT_EQ(shownContent(), expected);
+    EXPECT_FALSE(anyLineHolds(shownContent().lines, '\r'));
+  }
+}
+
+TEST_F(LoaderTest, ALoneCarriageReturnIsAnOrdinaryCharacter) {
+  ASSERT_EQ(loadFixture("lone_cr.txt"), 0);
+  EXPECT_EQ(shownContent().lines,
+            (Lines{"____ Engines", "Start", "", "Ignition A\rB", "Pump\r", "Vent\r"}));
+  EXPECT_EQ(shownContent().sectionItemCount, (Numbers{3}));
+}
+
+TEST_F(LoaderTest, LoneCarriageReturnsAsLineEndsMakeOneLine) {
+  ASSERT_EQ(loadFixture("lone_cr_line_ends.txt"), 0);
+  EXPECT_EQ(shownContent().lines, (Lines{"____ Engines\rStart\r\rIgnition\r"}));
+  EXPECT_EQ(shownContent().sectionItemCount, (Numbers{-2}));
+}
+
+TEST_F(LoaderTest, AnEndOfFileMarkLoadsLikeTheFileCutBeforeIt) {
+  ASSERT_EQ(loadFixture("eof_mark_cut.txt"), 0);
+  DocumentContent cut = shownContent();
+  ASSERT_EQ(loadFixture("eof_mark.txt"), 0);
+  EXPECT_EQ(shownContent(), cut);
+  EXPECT_EQ(cut.lines.back(), "Pu");
+
+  const std::string full(199, 'x');
+  const std::vector<std::pair<std::string, std::string>> markedAndCut = {
+      {"Pump\r\x1a\n", "Pump\r"},      // the CR before the mark is not before an LF
+      {"Pump\n\x1a", "Pump\n"},        // the empty last line stays
+      {full + "\x1a" + "yyy", full},   // a full piece, then the empty one
+      {"\x1a____ Never\nseen\n", ""},  // no marker after the mark counts
+  };
+  for (const auto& [marked, cutOff] : markedAndCut) {
+    SCOPED_TRACE(testing::PrintToString(marked));
+    ASSERT_EQ(loadBytes(oneSectionThen(cutOff)), 0);
+    DocumentContent expected = shownContent();
+    ASSERT_EQ(loadBytes(oneSectionThen(marked)), 0);
+    EXPECT_EQ(shownContent(), expected);
+  }
+}
+
+TEST_F(LoaderTest, AnEndOfFileMarkInTheHeadingLeavesNothingToLoad) {
+  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  const ShownState before = shownState();
+  EXPECT_EQ(loadFixture("eof_mark_in_heading.txt"), 1);
+  EXPECT_EQ(shownState(), before);
+
+  // Without the mark the same file is a good checklist.
+  std::string unmarked = readFixture("eof_mark_in_heading.txt");
+  unmarked.erase(unmarked.find('\x1a'), 1);
+  EXPECT_EQ(loadBytes(unmarked), 0);
+}
+
+struct LongLine {
+  size_t length;
+  std::vector<size_t> pieceLengths;
+};
+
+TEST_F(LoaderTest, LongLinesAreCutInto199CharacterPieces) {
+  const std::vector<LongLine> cases = {
+      {198, {198}}, {199, {199, 0}}, {250, {199, 51}}, {398, {199, 199, 0}}, {400, {199, 199, 2}}};
+  for (const LongLine& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string line;
+    for (size_t k = 0; k < c.length; ++k) {
+      line += static_cast<char>('a' + k % 26);
+    }
+    Lines expected = {"____ Engines", "Start", "Third"};
+    for (size_t from = 0, piece = 0; piece < c.pieceLengths.size(); from += 199, ++piece) {
+      expected.push_back(line.substr(from, c.pieceLengths[piece]));
+    }
+    expected.push_back("Last");
+    const std::string lf = oneSectionThen(line + "\nLast");
+    ASSERT_EQ(loadBytes(lf), 0);
+    EXPECT_EQ(shownContent().lines, expected);
+    EXPECT_EQ(shownContent().sectionItemCount,
+              (Numbers{static_cast<int32_t>(c.pieceLengths.size()) + 1}));
+    // A CR LF after a full piece is still one line end, not a CR of a new piece.
+    ASSERT_EQ(loadBytes(withCrLf(lf)), 0);
+    EXPECT_EQ(shownContent().lines, expected);
+  }
+}
+
+TEST_F(LoaderTest, ALongLineMovesTheRolesOfTheLinesAfterIt) {
+  const std::string longHeading(250, 'h');
+  ASSERT_EQ(loadBytes(headingBlock() + "____ Engines\n" + longHeading + "\nThird\nItem"), 0);
+  // The heading's remainder takes the third line's place, and the third line becomes an item.
+  EXPECT_EQ(shownContent().lines, (Lines{"____ Engines", longHeading.substr(0, 199),
+                                         longHeading.substr(199), "Third", "Item"}));
+  EXPECT_EQ(shownContent().sectionItemCount, (Numbers{2}));
+}
+
+TEST_F(LoaderTest, ALongHeadingLineCountsAsSeveralHeadingPieces) {
+  const std::vector<std::pair<size_t, size_t>> lengthAndPieces = {
+      {198, 1}, {199, 2}, {250, 2}, {398, 3}, {597, 4}};
+  const Lines laterHeadings = {"Heading 2", "Heading 3", "Heading 4", "Heading 5", "Heading 6"};
+  const Lines section = {"____ Engines", "Start", "Third", "Item"};
+  for (const auto& [length, pieces] : lengthAndPieces) {
+    SCOPED_TRACE(length);
+    std::string file = std::string(length, 'h') + "\n";
+    for (const std::string& heading : laterHeadings) {
+      file += heading + "\n";
+    }
+    ASSERT_EQ(loadBytes(file + "____ Engines\nStart\nThird\nItem"), 0);
+    // Six pieces are skipped: the long line's and then as many heading lines as are left.
+    Lines expected(laterHeadings.begin() + static_cast<ptrdiff_t>(6 - pieces), laterHeadings.end());
+    expected.insert(expected.end(), section.begin(), section.end());
+    EXPECT_EQ(shownContent().lines, expected);
+    EXPECT_EQ(shownContent().sectionFirstLine, (Numbers{static_cast<int32_t>(pieces) - 1}));
+  }
+}
+
+TEST_F(LoaderTest, ANulEndsTheTextAndHidesAnUnderscoreAfterIt) {
+  ASSERT_EQ(loadFixture("nul_hides_underscore.txt"), 0);
+  EXPECT_EQ(shownContent().lines, (Lines{"____ Engines", "Start", "", "Valve", "Check", ""}));
+  EXPECT_EQ(shownContent().sectionFirstLine, (Numbers{0}));
+  EXPECT_EQ(shownContent().sectionItemCount, (Numbers{3}));
+
+  // The NUL and the characters after it still fill the piece.
+  const std::string line = std::string("abc") + '\0' + std::string(195, '_') + "xyz";
+  ASSERT_EQ(loadBytes(oneSectionThen(line + "\n" + std::string(1, '\0') + "____")), 0);
+  EXPECT_EQ(shownContent().lines, (Lines{"____ Engines", "Start", "Third", "abc", "xyz", ""}));
+  EXPECT_EQ(shownContent().lastSection, 0);
+}
+
+TEST_F(LoaderTest, ShortSectionsCountMinusTwoMinusOneAndZeroItems) {
+  ASSERT_EQ(loadFixture("short_sections.txt"), 0);
+  EXPECT_EQ(shownContent().sectionFirstLine, (Numbers{0, 1, 3, 6}));
+  EXPECT_EQ(shownContent().sectionItemCount, (Numbers{-2, -1, 0, 1}));
+  EXPECT_EQ(shownContent().lastSection, 3);
+}
+
+TEST_F(LoaderTest, LinesBeforeTheFirstMarkerBelongToNoSection) {
+  ASSERT_EQ(loadBytes(headingBlock() + "Loose\nlines\n____ Engines\nStart\nThird\nItem"), 0);
+  EXPECT_EQ(shownContent().sectionFirstLine, (Numbers{2}));
+  EXPECT_EQ(shownContent().sectionItemCount, (Numbers{1}));
+  expectProgressAt({0, 5, 0, false});
+}
+
+struct Refusal {
+  const char* name;
+  std::string file;
+  LoadOutcome outcome;
+};
+
+TEST_F(LoaderTest, ARefusedFileLeavesTheDocumentAndProgressAsTheyWere) {
+  const std::vector<Refusal> refusals = {
+      {"500 stored lines", checklistOfShape(500, 1000, 5), LoadOutcome::tooManyLines},
+      {"499 lines and a final line feed", checklistOfShape(499, 1000, 5) + "\n",
+       LoadOutcome::tooManyLines},
+      {"17,500 characters", checklistOfShape(100, 17500, 5), LoadOutcome::tooMuchText},
+      {"51 marker lines", checklistOfShape(499, 2000, 51), LoadOutcome::tooManySections},
+      {"no marker line", headingBlock() + "Plain\nlines\nonly\n", LoadOutcome::noMarkerLine},
+      {"an empty file", "", LoadOutcome::noMarkerLine},
+      {"six lines", "1\n2\n3\n4\n5\n6", LoadOutcome::noMarkerLine},
+      {"five lines and a final line feed", "1\n2\n3\n4\n5\n", LoadOutcome::noMarkerLine},
+      {"six lines, the last with underscores", "1\n2\n3\n4\n5\n____", LoadOutcome::noMarkerLine},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+    checkItem();
+    nextSection();
+    checkItem();
+    const ShownState before = shownState();
+    EXPECT_EQ(loadBytes(refusal.file), 1);
+    EXPECT_EQ(shownState(), before);
+    EXPECT_EQ(loadBytesWithOutcome(refusal.file), refusal.outcome);
+    EXPECT_EQ(shownState(), before);
+  }
+}
+
+TEST_F(LoaderTest, AFileAtEveryCapacityLimitLoads) {
+  ASSERT_EQ(loadBytes(checklistOfShape(maxStoredLines, maxStoredCharacters, sectionCapacity)), 0);
+  EXPECT_EQ(storedLineCount(checklistDocument), 499);
+  EXPECT_EQ(checklistDocument.lineStart[499], 17499);
+  EXPECT_EQ(checklistDocument.text[17499], '\0');
+  EXPECT_EQ(checklistDocument.lastSection, 49);
+
+  // The empty line after a final line feed is the 499th here.
+  ASSERT_EQ(loadBytes(checklistOfShape(498, maxStoredCharacters, sectionCapacity) + "\n"), 0);
+  EXPECT_EQ(storedLineCount(checklistDocument), 499);
+  EXPECT_EQ(lineLength(checklistDocument, 498), 0);
+}
+
+TEST_F(LoaderTest, AMissingFileIsNeitherLoadedNorCreated) {
+  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  checkItem();
+  const ShownState before = shownState();
+  const std::filesystem::path missing = folder_.path() / "missing.txt";
+  EXPECT_EQ(loadChecklist(missing.c_str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(shownState(), before);
+}
+
+TEST_F(LoaderTest, AFolderCannotBeLoaded) {
+  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  const ShownState before = shownState();
+  std::filesystem::create_directory(folder_.path() / "Checklist");
+  EXPECT_EQ(loadChecklist((folder_.path() / "Checklist").c_str()), 1);
+  EXPECT_EQ(shownState(), before);
+}
+
+// Runs in the folder for as long as it lives, so that relative paths are taken from there.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(LoaderTest, BackslashPathsAreReadWithTheFolderSeparator) {
+  folder_.write("Checklist/x.txt", readFixture("worked_example.txt"));
+  WorkingFolder inFolder(folder_.path());
+  EXPECT_EQ(loadChecklist("Checklist\\x.txt"), 0);
+  EXPECT_EQ(shownContent().lastSection, 1);
+  EXPECT_EQ(loadChecklist("Checklist\\y.txt"), 1);
+}
+
+// The stream reads the file in blocks; a CR as the last byte of a block must still meet the LF
+// at the start of the next.
+TEST_F(LoaderTest, ACarriageReturnAtTheEndOfAReadBlock) {
+  std::string start = oneSectionThen("");
+  while (start.size() + 101 < static_cast<size_t>(inputStreamBufferSize)) {
+    start += std::string(100, 'x') + "\n";
+  }
+  start += std::string(static_cast<size_t>(inputStreamBufferSize) - 1 - start.size(), 'y');
+  ASSERT_EQ(start.size() + 1, static_cast<size_t>(inputStreamBufferSize));
+
+  ASSERT_EQ(loadBytes(start + "\r\nAfter"), 0);
+  Lines lines = shownContent().lines;
+  EXPECT_EQ(lines[lines.size() - 2].back(), 'y');
+  EXPECT_EQ(lines.back(), "After");
+  EXPECT_FALSE(anyLineHolds(lines, '\r'));
+
+  ASSERT_EQ(loadBytes(start + "\rAfter"), 0);
+  lines = shownContent().lines;
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 7), "y\rAfter");
+}
+
+}  // namespace
+}  // namespace tarnwick_test
