@@ -43,3 +43,5 @@ target_link_options(Tarnwick PRIVATE
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".so"
                       LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/posix/exports.map)
 tarnwick_warnings(Tarnwick)
+# Installed where the program looks for it: <prefix>/lib/tarnwick/, beside <prefix>/bin/.
+install(TARGETS Tarnwick LIBRARY DESTINATION lib/tarnwick)

@@ -8,3 +8,8 @@
 // `tarnwick trace [--dir DIR] [--module PATH] ACTION...`: performs the actions and prints the
 // trace.
 void addTraceCommand(CLI::App& app, int& exitCode);
+// `tarnwick render [--dir DIR] [--size WxH] [-o FILE.png] [--frames DIR] [--scale N] ACTION...`:
+// performs the actions and writes the last frame, in the cockpit, as a PNG.
+void addRenderCommand(CLI::App& app, int& exitCode);
+// `tarnwick run [--dir DIR] [--png-dir DIR]`: the pilot's loop in a terminal.
+void addRunCommand(CLI::App& app, int& exitCode);

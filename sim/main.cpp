@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
 
   // The subcommands, one call each (declared in sim/commands.h).
   addTraceCommand(app, exitCode);
+  addRenderCommand(app, exitCode);
+  addRunCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);
