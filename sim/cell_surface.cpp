@@ -120,12 +120,13 @@ void CellSurface::textOut(int x, int y, const char* text, int count) {
     if (backgroundMode_ == OPAQUE) {
       target.background = backgroundColour_;
     }
-    if (byte == '_' && target.byte != ' ' && target.byte != '_') {
+    if (byte == '_' && target.written && target.byte != '_') {
       target.struck = true;
       continue;
     }
     target.byte = byte;
     target.text = textColour_;
+    target.written = true;
   }
 }
 

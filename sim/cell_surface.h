@@ -4,8 +4,9 @@
 // A terminal of 80 x 24 has no room for the display's pixels at a readable size, but the module
 // only ever draws text on a grid of that cell size, so a grid of characters shows exactly what it
 // says. A text call lands in the band of rows its vertical middle falls in. An underscore drawn
-// over a character already there marks that character struck through instead of replacing it:
-// that is what the module's strike-through, drawn 7 pixels above a row, looks like in pixels.
+// over a cell already drawn on (a blank included) marks that cell struck through instead of
+// replacing it: that is what the module's strike-through, drawn 7 pixels above a row, looks like
+// in pixels.
 #pragma once
 
 #include <stdint.h>
@@ -20,6 +21,7 @@ struct Cell {
   COLORREF text = 0xC0C0C0;
   COLORREF background = 0x000000;
   bool struck = false;
+  bool written = false;  // drawn on in this frame, blank or not
 };
 
 class CellSurface : public Surface {

@@ -108,15 +108,13 @@ class PilotScreen {
  private:
   std::string border(bool top) const {
     const int width = cells_.columns();
-    std::string middle;
-    if (top && !cells_.titleText().empty()) {
-      middle = " " + cells_.titleText() + " ";
-    }
-    middle = fitted(middle, width);
+    std::string title = top && !cells_.titleText().empty() ? " " + cells_.titleText() + " " : "";
+    title = title.substr(0, static_cast<size_t>(std::max(width, 0)));
     std::string line(gutterWidth, ' ');
     line += top ? "\u250c" : "\u2514";
-    for (char character : middle) {
-      line += character == ' ' ? "\u2500" : std::string(1, character);
+    line += title;
+    for (int column = static_cast<int>(title.size()); column < width; ++column) {
+      line += "\u2500";
     }
     line += top ? "\u2510" : "\u2518";
     return line;
@@ -134,10 +132,7 @@ class PilotScreen {
 
   std::string label(int row, bool left) const {
     const int button = buttonAt(row, left);
-    std::string text = button >= 0 ? labels_[button].substr(0, gutterWidth - 1) : "";
-    if (button >= 0 && text.empty()) {
-      text = "-";
-    }
+    const std::string text = button >= 0 ? labels_[button].substr(0, gutterWidth - 1) : "";
     const std::string padding(gutterWidth - 1 - text.size(), ' ');
     return left ? padding + text + " " : " " + text + padding;
   }
