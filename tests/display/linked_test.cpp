@@ -1,0 +1,197 @@
+// The display code linked straight into the test: allocations, the colour table, the button menu
+// and the paths the load prompt builds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/colours.h"
+#include "document/checklist_document.h"
+#include "document/checklist_progress.h"
+#include "host/module_entry.h"
+#include "host/tarnwick_mfd.h"
+#include "tests/display/test_host.h"
+
+namespace {
+
+const std::string fixtures = TARNWICK_DISPLAY_FIXTURES;
+
+VESSEL* const noVessel = nullptr;
+constexpr WPARAM square256 = 256 << 16 | 256;
+
+// A fresh module start for each test: init, then the test, then exit.
+class Linked : public testing::Test {
+ protected:
+  void SetUp() override { testHost.resetCounts(); }
+  void TearDown() override {
+    opcDLLExit(nullptr);
+    testHost.resetCounts();
+  }
+
+  void startWith(const std::string& fixture) {
+    opcDLLInit(nullptr);
+    ASSERT_EQ(loadChecklist((fixtures + "/" + fixture + "/Checklist/spccheck.txt").c_str()), 0);
+  }
+
+  static MFD* openDisplay() {
+    return reinterpret_cast<MFD*>(
+        onModeMessage(1, 0, square256, reinterpret_cast<LPARAM>(noVessel)));
+  }
+};
+
+TEST_F(Linked, NoDisplayWithoutMemory) {
+  startWith("looks");
+  testHost.refuseAllocations = true;
+  const int before = testHost.allocations;
+  EXPECT_EQ(onModeMessage(1, 0, square256, 0), 0);
+  EXPECT_EQ(testHost.allocations, before + 1);
+  testHost.refuseAllocations = false;
+  MFD* display = openDisplay();
+  ASSERT_NE(display, nullptr);
+  const int releases = testHost.releases;
+  delete display;  // back to the module's allocator
+  EXPECT_EQ(testHost.releases, releases + 1);
+}
+
+TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
+  startWith("pages");
+  MFD* display = openDisplay();
+  ASSERT_NE(display, nullptr);
+  for (int check = 0; check <= 14; ++check) {
+    const int allocations = testHost.allocations;
+    const int releases = testHost.releases;
+    const int texts = testHost.textCalls;
+    display->Redraw(testDeviceContext());
+    EXPECT_EQ(testHost.allocations, allocations) << check << " checked";
+    EXPECT_EQ(testHost.releases, releases) << check << " checked";
+    // Page 0 with `check` items done: 2 heading rows, 14 rows, 2 more calls per checked row; the
+    // frame after the 14th check still shows the full page, the last one shows page 1.
+    const int expected = check < 15 ? 2 + 14 + 2 * std::min(check, 14) : 0;
+    EXPECT_EQ(testHost.textCalls - texts, expected) << check << " checked";
+    EXPECT_LE(testHost.textCalls - texts, 44);
+    display->ConsumeKeyBuffered(27);
+  }
+  delete display;
+}
+
+TEST_F(Linked, WithoutDocumentStorageTheDisplaySaysNothingIsLoaded) {
+  testHost.refuseAllocations = true;
+  opcDLLInit(nullptr);
+  testHost.refuseAllocations = false;
+  EXPECT_EQ(checklistDocument.lastSection, -1);
+  MFD* display = openDisplay();
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(display->ConsumeKeyBuffered(27));
+  EXPECT_TRUE(display->ConsumeKeyBuffered(13));
+  display->Redraw(testDeviceContext());
+  EXPECT_EQ(testHost.titles, 1);
+  EXPECT_EQ(testHost.textCalls, 1);
+  EXPECT_EQ(onLoadPrompt(nullptr, const_cast<char*>("spccheck.txt"), nullptr), false);
+  delete display;
+}
+
+TEST_F(Linked, ButtonMenuWithoutAPlaceStillCountsFour) {
+  startWith("looks");
+  MFD* display = openDisplay();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->ButtonMenu(nullptr), 4);
+  const MFDBUTTONMENU* menu = nullptr;
+  ASSERT_EQ(display->ButtonMenu(&menu), 4);
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* line1;
+    char selection;
+  } expected[] = {
+      {"Next Section", '+'}, {"Previous Section", '-'}, {"Checked!", ']'}, {"Load Checklist", 'L'}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_STREQ(menu[k].line1, expected[k].line1);
+    EXPECT_EQ(menu[k].line2, nullptr);
+    EXPECT_EQ(menu[k].selchar, expected[k].selection);
+  }
+  // The host reads the records back to back without gaps.
+  EXPECT_EQ(reinterpret_cast<const char*>(&menu[1]) - reinterpret_cast<const char*>(&menu[0]),
+            static_cast<ptrdiff_t>(2 * sizeof(void*) + 1));
+  delete display;
+}
+
+TEST_F(Linked, LoadPromptPathsAreTheFolderAndTheEntry) {
+  startWith("looks");
+  const std::string fifty(50, 'f');
+  const std::string fiftyOne(51, 'f');
+  const struct {
+    std::string entry;
+    bool opened;
+  } cases[] = {{fifty, true},
+               {fiftyOne, false},
+               {"", true},
+               {"spccheck.txt", true},
+               {"Mixed Case.TXT ", true}};
+  for (const auto& c : cases) {
+    testHost.openedPaths.clear();
+    std::string entry = c.entry;
+    onLoadPrompt(nullptr, entry.data(), nullptr);
+    if (c.opened) {
+      ASSERT_EQ(testHost.openedPaths.size(), 1u) << c.entry;
+      EXPECT_EQ(testHost.openedPaths[0], "Checklist\\" + c.entry);
+    } else {
+      EXPECT_TRUE(testHost.openedPaths.empty()) << c.entry;
+    }
+  }
+  EXPECT_EQ(("Checklist\\" + fifty).size(), 60u);
+}
+
+TEST(ColourCodes, TheTableOfCodesAndValues) {
+  const struct {
+    const char* code;
+    COLORREF value;
+  } cases[] = {
+      {"LB", 0x800000},
+      {"NB", 0xC00000},
+      {"BB", 0xFF0000},
+      {"LC", 0x808000},
+      {"NC", 0xC0C000},
+      {"BC", 0xFFFF00},
+      {"LG", 0x008000},
+      {"NG", 0x00C000},
+      {"BG", 0x00FF00},
+      {"LM", 0x800080},
+      {"NM", 0xC000C0},
+      {"BM", 0xFF00FF},
+      {"LR", 0x000080},
+      {"NR", 0x0000C0},
+      {"BR", 0x0000FF},
+      {"LW", 0x808080},
+      {"NW", 0xC0C0C0},
+      {"BW", 0xFFFFFF},
+      {"LY", 0x008080},
+      {"NY", 0x00C0C0},
+      {"BY", 0x00FFFF},
+      // Anything else is black.
+      {"bb", 0},
+      {"Bb", 0},
+      {"nG", 0},
+      {"XB", 0},
+      {"BX", 0},
+      {"BK", 0},
+      {"GB", 0},
+      {"\xC2G", 0},
+      {"B\xC7", 0},
+      {"  ", 0},
+      {"B", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(colourOfCode(c.code), c.value) << c.code;
+  }
+  // Only an intensity letter makes the second character count: one character is enough to read.
+  const char lone[1] = {'x'};
+  EXPECT_EQ(colourOfCode(lone), 0u);
+  // The display class gives the same colours.
+  TarnwickMFD display(256, 256, nullptr);
+  for (const auto& c : cases) {
+    EXPECT_EQ(display.colourFromCode(c.code), c.value) << c.code;
+  }
+  EXPECT_EQ(headingColour, colourOfCode("BG"));
+  EXPECT_EQ(itemColour, colourOfCode("NG"));
+  EXPECT_EQ(doneMarkColour, colourOfCode("BW"));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "tests/display/test_host.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "platform/memory.h"
+#include "platform/module.h"
+
+TestHost testHost;
+
+namespace {
+int deviceContextStandIn = 0;
+}
+
+HDC testDeviceContext() {
+  return reinterpret_cast<HDC>(&deviceContextStandIn);
+}
+
+// The module's allocator.
+void* moduleAllocate(size_t bytes) {
+  ++testHost.allocations;
+  return testHost.refuseAllocations ? nullptr : malloc(bytes);
+}
+
+void moduleRelease(void* block) {
+  if (block != nullptr) {
+    ++testHost.releases;
+  }
+  free(block);
+}
+
+// The file layer: POSIX files, with every path the module asks for kept.
+bool platformOpenFile(const char* path, PlatformFile* file) {
+  testHost.openedPaths.push_back(path);
+  std::string native = path;
+  for (char& c : native) {
+    c = c == '\\' ? '/' : c;
+  }
+  const int descriptor = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+  if (descriptor >= 0) {
+    close(descriptor);
+    return false;  // a folder
+  }
+  file->handle = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  return file->handle >= 0;
+}
+
+int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
+  return static_cast<int32_t>(
+      read(static_cast<int>(file->handle), buffer, static_cast<size_t>(capacity)));
+}
+
+void platformCloseFile(PlatformFile* file) {
+  close(static_cast<int>(file->handle));
+}
+
+void* platformFindOwnExport(HINSTANCE /*module*/, const char* /*name*/) {
+  return nullptr;
+}
+
+// The host functions.
+void InitLib(HINSTANCE /*module*/) {}
+int oapiRegisterMFDMode(MFDMODESPEC& /*spec*/) {
+  return 1;
+}
+bool oapiUnregisterMFDMode(int /*mode*/) {
+  return true;
+}
+void oapiOpenInputBox(const char* /*title*/, InputBoxCallback /*callback*/,
+                      const char* /*initialText*/, int /*visibleLength*/, void* /*userData*/) {
+  ++testHost.inputBoxes;
+}
+int Date2Int(char* /*date*/) {
+  return 20050206;
+}
+
+MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
+    : width_(width), height_(height), vessel_(vessel), hostReserved_{} {}
+MFD::~MFD() {}
+bool MFD::ConsumeKeyBuffered(DWORD /*key*/) {
+  return false;
+}
+bool MFD::ConsumeKeyImmediate(char* /*keyState*/) {
+  return false;
+}
+bool MFD::ConsumeButton(int /*button*/, int /*event*/) {
+  return false;
+}
+char* MFD::ButtonLabel(int /*button*/) {
+  return nullptr;
+}
+int MFD::ButtonMenu(const MFDBUTTONMENU** /*menu*/) const {
+  return 0;
+}
+void MFD::WriteStatus(void* /*file*/) const {}
+void MFD::ReadStatus(void* /*file*/) {}
+void MFD::StoreStatus() const {}
+void MFD::RecallStatus() {}
+void MFD::Title(HDC /*hdc*/, const char* /*title*/) const {
+  ++testHost.titles;
+}
+
+// The drawing calls.
+int SetBkMode(HDC /*hdc*/, int /*mode*/) {
+  return ++testHost.settingCalls, 0;
+}
+COLORREF SetTextColor(HDC /*hdc*/, COLORREF /*colour*/) {
+  return ++testHost.settingCalls, 0;
+}
+COLORREF SetBkColor(HDC /*hdc*/, COLORREF /*colour*/) {
+  return ++testHost.settingCalls, 0;
+}
+int TextOutA(HDC /*hdc*/, int /*x*/, int /*y*/, const char* /*text*/, int /*count*/) {
+  return ++testHost.textCalls, 1;
+}

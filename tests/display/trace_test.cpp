@@ -1,0 +1,134 @@
+// Frames and controls of the display, seen through `tarnwick trace` on small fixture checklists.
+// Each expected trace was checked by hand once against the drawing rules and is kept as a file;
+// TARNWICK_WRITE_EXPECTED=1 rewrites the files from the program (then check them again by hand).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/sim/program_run.h"
+
+namespace {
+
+const std::string fixtures = TARNWICK_DISPLAY_FIXTURES;
+const std::string expectedFolder = TARNWICK_DISPLAY_EXPECTED;
+const std::string fiftyCharacters = "checklist-named-by-exactly-fifty-characters-ok.txt";
+const std::string fiftyOneCharacters = "checklist-named-by-exactly-fifty-one-characters.txt";
+
+ProgramRun trace(const std::string& fixture, const std::vector<std::string>& actions) {
+  std::vector<std::string> arguments = {TARNWICK_PROGRAM,         "trace",    "--dir",
+                                        fixtures + "/" + fixture, "--module", TARNWICK_MODULE};
+  arguments.insert(arguments.end(), actions.begin(), actions.end());
+  return runProgram(arguments);
+}
+
+std::vector<std::string> repeated(const std::string& action, int times) {
+  return std::vector<std::string>(static_cast<size_t>(times), action);
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+struct TraceCase {
+  const char* name;  // expected/NAME.trace
+  const char* fixture;
+  std::vector<std::string> actions;
+};
+
+std::vector<TraceCase> traceCases() {
+  return {
+      // Plain and colour-coded, unchecked and checked (the checked colour-coded item in the item
+      // colour from character 6).
+      {"looks", "looks", {"open", "redraw:0", "key:0:27", "key:0:27", "redraw:0"}},
+      // The 5-character item, codes in lower case, unknown, above 127, BB, and a code that runs
+      // past its line while the next line begins with a valid code.
+      {"colours", "colours", {"open", "redraw:0", "key:0:27", "redraw:0"}},
+      {"strike_runs_into_line_1", "strike", {"open", "key:0:27", "key:0:27", "redraw:0"}},
+      // Counts 0, -2 and a last section whose marker line is the document's last line; a heading
+      // that begins with "*" is drawn whole.
+      {"sections_without_items",
+       "sections",
+       {"open", "redraw:0", "key:0:27", "key:0:13", "redraw:0", "key:0:13", "redraw:0", "key:0:13",
+        "key:0:27", "redraw:0"}},
+      {"page_turn", "pages",
+       joined({{"open"}, repeated("key:0:27", 14), {"redraw:0", "redraw:0"}})},
+      {"page_turn_two_displays", "pages",
+       joined({{"open", "open"}, repeated("key:0:27", 14), {"redraw:1", "redraw:0", "redraw:1"}})},
+      {"no_checklist",
+       "none",
+       {"open", "redraw:0", "key:0:12", "key:0:13", "key:0:27", "button:0:2:1", "redraw:0"}},
+      // Keys 12, 13 and 27 consumed where they change nothing.
+      {"keys_changing_nothing", "looks",
+       joined({{"open", "key:0:12"}, repeated("key:0:27", 4), {"key:0:13", "redraw:0"}})},
+      {"buttons",
+       "looks",
+       {"open", "button:0:2:0", "button:0:2:2", "redraw:0", "button:0:2:1", "button:0:2:3",
+        "redraw:0", "button:0:-1:1", "button:0:4:1", "label:0:-1", "label:0:0", "label:0:1",
+        "label:0:2", "label:0:3", "label:0:4", "menu:0", "button:0:3:1", "button:0:0:1",
+        "button:0:1:1"}},
+      // 50 characters load, 51 open nothing (the file exists), the empty entry names the folder,
+      // "spccheck.txt" brings back the default.
+      {"load_prompt_entries",
+       "entries",
+       {"open", "key:0:38", "input:" + fiftyCharacters, "redraw:0", "button:0:3:1",
+        "input:" + fiftyOneCharacters, "redraw:0", "key:0:38", "input:", "key:0:38",
+        "input:spccheck.txt", "redraw:0"}},
+  };
+}
+
+class ExpectedTrace : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
+  const TraceCase& c = GetParam();
+  const ProgramRun run = trace(c.fixture, c.actions);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string path = expectedFolder + "/" + c.name + ".trace";
+  if (std::getenv("TARNWICK_WRITE_EXPECTED") != nullptr) {
+    std::ofstream(path, std::ios::binary) << run.out;
+  }
+  EXPECT_EQ(run.out, readFile(path)) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, ExpectedTrace, testing::ValuesIn(traceCases()),
+                         [](const testing::TestParamInfo<TraceCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// The last result line of a run: what the final action gave.
+std::string lastResult(const ProgramRun& run) {
+  const size_t end = run.out.rfind("\n= ");
+  return end == std::string::npos ? ""
+                                  : run.out.substr(end + 1, run.out.find('\n', end + 1) - end - 1);
+}
+
+TEST(Controls, TheFourKeysAreConsumedAndTheirNeighboursAreNot) {
+  const struct {
+    unsigned code;
+    bool consumed;
+  } cases[] = {{11, false}, {12, true}, {13, true},          {14, false}, {23, false},
+               {26, false}, {27, true}, {28, false},         {37, false}, {38, true},
+               {39, false}, {0, false}, {4294967295u, false}};
+  for (const auto& c : cases) {
+    const ProgramRun run = trace("looks", {"open", "key:0:" + std::to_string(c.code)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(lastResult(run), c.consumed ? "= true" : "= false") << "key " << c.code;
+  }
+}
+
+}  // namespace
