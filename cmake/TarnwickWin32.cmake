@@ -1,0 +1,105 @@
+# The Windows side, built with cmake/toolchain-win32.cmake (preset win32, or the default Linux
+# build's win32 subbuild): Tarnwick.dll for the 32-bit host, the Wine test host in sim/win32/,
+# and the distributable folder.
+#
+# Nothing here links a C runtime or a Windows SDK library. The import libraries are made at build
+# time from our own .def files, so the DLL can import nothing but what those files list.
+
+set(TARNWICK_HOST_EXE "orbiter.exe" CACHE STRING
+    "File name of the host executable that the module imports its host functions from")
+set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
+    "Where the distributable folder (the DLL and the shipped checklist) is laid out")
+string(REGEX REPLACE "\\.[^.]*$" "" TARNWICK_HOST_EXE_STEM "${TARNWICK_HOST_EXE}")
+
+# Every Windows object: the Microsoft C++ ABI without exceptions or RTTI (both need Microsoft's
+# runtime), no C or C++ library headers beyond the compiler's own, no stack probes (they call a
+# runtime helper).
+set(TARNWICK_WIN32_FLAGS -ffreestanding -nostdlibinc -fno-exceptions -fno-rtti
+    -mno-stack-arg-probe -fvisibility=hidden)
+# No default library, no manifest, no C runtime at link time.
+set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib LINKER:/manifest:no
+    LINKER:/machine:x86)
+
+# The platform's default libraries come from an SDK that is not here.
+set(CMAKE_CXX_STANDARD_LIBRARIES "")
+
+set(TARNWICK_IMPORT_DIR ${CMAKE_BINARY_DIR}/imports)
+
+# tarnwick_import_library(NAME DEF [DECORATED] [DLL FILE]): NAME.lib from DEF. Without DECORATED
+# the stdcall "@N" suffixes are dropped from the imported names, as the system libraries export
+# them; DECORATED keeps the names exactly (C++ names of the host executable). DLL names the file
+# imported from where DEF names none.
+function(tarnwick_import_library name def)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "DECORATED" "DLL" "")
+  set(library ${TARNWICK_IMPORT_DIR}/${name}.lib)
+  set(kill_at --kill-at)
+  if(arg_DECORATED)
+    set(kill_at)
+  endif()
+  if(arg_DLL)
+    list(APPEND kill_at -D ${arg_DLL})
+  endif()
+  add_custom_command(OUTPUT ${library}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_IMPORT_DIR}
+                     COMMAND ${TARNWICK_DLLTOOL} -m i386 ${kill_at} -d ${def} -l ${library}
+                     DEPENDS ${def}
+                     COMMENT "Import library ${name}.lib")
+  add_custom_target(tarnwick_import_${name} DEPENDS ${library})
+  add_library(tarnwick_imports_${name} INTERFACE)
+  target_link_libraries(tarnwick_imports_${name} INTERFACE ${library})
+  add_dependencies(tarnwick_imports_${name} tarnwick_import_${name})
+endfunction()
+
+# tarnwick_win32_target(TARGET): the flags every Windows target of ours takes.
+function(tarnwick_win32_target target)
+  target_compile_options(${target} PRIVATE ${TARNWICK_WIN32_FLAGS})
+  target_link_options(${target} PRIVATE ${TARNWICK_WIN32_LINK_FLAGS})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES MSVC_RUNTIME_LIBRARY "")
+  tarnwick_warnings(${target})
+endfunction()
+
+tarnwick_import_library(module_kernel32 ${CMAKE_SOURCE_DIR}/platform/win32/kernel32.def)
+tarnwick_import_library(module_gdi32 ${CMAKE_SOURCE_DIR}/platform/win32/gdi32.def)
+tarnwick_import_library(host_exe ${CMAKE_SOURCE_DIR}/platform/win32/host_exe.def
+                        DECORATED DLL ${TARNWICK_HOST_EXE})
+
+# The module: the core and the Windows platform layer in one DLL, exporting the three entry
+# points (marked dllexport in host/module_entry.h) and nothing else.
+file(GLOB TARNWICK_WIN32_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp
+     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/host/*.cpp)
+file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
+tarnwick_win32_target(Tarnwick)
+target_link_options(Tarnwick PRIVATE LINKER:/entry:_DllMainCRTStartup@12)
+target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
+                      tarnwick_imports_module_gdi32 tarnwick_imports_host_exe)
+set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/sim/win32/CMakeLists.txt)
+  add_subdirectory(sim/win32)
+endif()
+
+# The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
+# modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's
+# working folder. The shipped checklist is copied byte for byte (CR LF line ends).
+set(TARNWICK_DIST_MODULE ${TARNWICK_DIST_DIR}/Modules/Plugin/Tarnwick.dll)
+set(TARNWICK_SHIPPED_CHECKLIST ${CMAKE_SOURCE_DIR}/Checklist/spccheck.txt)
+set(dist_outputs ${TARNWICK_DIST_MODULE})
+set(dist_commands
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Modules/Plugin
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwick> ${TARNWICK_DIST_MODULE})
+set(dist_depends Tarnwick)
+if(EXISTS ${TARNWICK_SHIPPED_CHECKLIST})
+  list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/Checklist/spccheck.txt)
+  list(APPEND dist_commands
+       COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Checklist
+       COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_SHIPPED_CHECKLIST}
+               ${TARNWICK_DIST_DIR}/Checklist/spccheck.txt)
+  list(APPEND dist_depends ${TARNWICK_SHIPPED_CHECKLIST})
+endif()
+add_custom_command(OUTPUT ${dist_outputs} ${dist_commands} DEPENDS ${dist_depends}
+                   COMMENT "Distributable folder ${TARNWICK_DIST_DIR}")
+add_custom_target(tarnwick_dist ALL DEPENDS ${dist_outputs})

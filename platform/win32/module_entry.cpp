@@ -1,0 +1,37 @@
+// The DLL's entry point. The system calls it with the reason codes of the module's life; it starts
+// the runtime before the module's attach handler runs and shuts it down after its detach handler,
+// so that opcDLLExit still releases the document storage into a live heap.
+#include "host/module_entry.h"
+#include "platform/win32/runtime.h"
+#include "platform/win32/system.h"
+
+namespace {
+
+// Whether attach got as far as the module's own handler; a failed start has nothing to undo.
+bool attached = false;
+
+}  // namespace
+
+extern "C" BOOL SYSTEM_CALL _DllMainCRTStartup(HINSTANCE module, DWORD reason, void* reserved) {
+  switch (reason) {
+    case DLL_PROCESS_ATTACH:
+      if (!startRuntime()) {
+        return FALSE;
+      }
+      attached = true;
+      return onModuleEvent(module, moduleProcessAttach, reserved) ? TRUE : FALSE;
+    case DLL_PROCESS_DETACH:
+      if (!attached) {
+        return TRUE;
+      }
+      onModuleEvent(module, moduleProcessDetach, reserved);
+      attached = false;
+      stopRuntime();
+      return TRUE;
+    default:
+      if (attached) {
+        onModuleEvent(module, reason, reserved);
+      }
+      return TRUE;
+  }
+}

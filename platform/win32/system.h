@@ -1,0 +1,65 @@
+// The few Windows system calls the module makes, declared here rather than taken from a system
+// header: the module builds with no SDK and no C runtime, and every import it has is listed in
+// kernel32.def beside this file.
+#pragma once
+
+#include <stddef.h>
+
+#include "host/host_api.h"
+
+#define SYSTEM_API extern "C" __declspec(dllimport)
+#define SYSTEM_CALL __stdcall
+
+typedef int BOOL;
+typedef void* HANDLE;
+typedef int(SYSTEM_CALL* FARPROC)();
+
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+
+// Reason codes of the module entry point.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+
+constexpr DWORD GENERIC_READ = 0x80000000ul;
+constexpr DWORD FILE_SHARE_READ = 0x1;
+constexpr DWORD FILE_SHARE_WRITE = 0x2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
+
+struct FILETIME {
+  DWORD low;
+  DWORD high;
+};
+
+struct BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+};
+static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "the system's record layout");
+
+SYSTEM_API HANDLE SYSTEM_CALL HeapCreate(DWORD options, size_t initialSize, size_t maximumSize);
+SYSTEM_API BOOL SYSTEM_CALL HeapDestroy(HANDLE heap);
+SYSTEM_API void* SYSTEM_CALL HeapAlloc(HANDLE heap, DWORD flags, size_t bytes);
+SYSTEM_API BOOL SYSTEM_CALL HeapFree(HANDLE heap, DWORD flags, void* block);
+
+SYSTEM_API HANDLE SYSTEM_CALL CreateFileA(const char* path, DWORD access, DWORD share,
+                                          void* security, DWORD disposition, DWORD attributes,
+                                          HANDLE templateFile);
+SYSTEM_API BOOL SYSTEM_CALL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* read,
+                                     void* overlapped);
+SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
+                                                       BY_HANDLE_FILE_INFORMATION* information);
+SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
+
+SYSTEM_API FARPROC SYSTEM_CALL GetProcAddress(HINSTANCE module, const char* name);

@@ -1,0 +1,22 @@
+// What the exported host functions (host_exports.cpp) report: each prints its trace line while
+// the host records, and the host keeps what the module handed over.
+#pragma once
+
+#include "host/host_api.h"
+
+namespace hostCalls {
+
+void initLib();
+int registerMode(const MFDMODESPEC& spec);
+bool unregisterMode(int id);
+void date2Int(const char* date);
+void openInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+                  int visibleLength, void* userData);
+void displayConstructed(DWORD width, DWORD height);
+void displayDestroyed();
+void title(const char* text);
+
+}  // namespace hostCalls
+
+// The date form of the compiler's __DATE__, "Mmm dd yyyy", as YYYYMMDD; 0 for anything else.
+int dateToInteger(const char* date);

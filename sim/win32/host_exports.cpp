@@ -1,0 +1,136 @@
+// The host's side of host/host_api.h as this program exports it to the module, under the names
+// the module's import library gives them: the host functions and the members of the base class
+// MFD. The four text calls are the real gdi32's.
+#define TARNWICK_HOST_SIDE
+#include "host/host_api.h"
+#include "sim/win32/host_calls.h"
+#include "sim/win32/system.h"
+
+namespace {
+
+// The host's own title style: grey, at the foot of the display, so that it never hides the
+// module's heading rows.
+constexpr COLORREF titleColour = 0x808080;
+constexpr int titleLeft = 3;
+constexpr int titleRise = 16;
+
+const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int monthOf(const char* text) {
+  for (int month = 0; month < 12; ++month) {
+    const char* name = monthNames[month];
+    if (text[0] == name[0] && text[1] == name[1] && text[2] == name[2]) {
+      return month + 1;
+    }
+  }
+  return 0;
+}
+
+int daysIn(int month, int year) {
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+int dateToInteger(const char* date) {
+  if (date == nullptr) {
+    return 0;
+  }
+  int length = 0;
+  while (length < 12 && date[length] != '\0') {
+    ++length;
+  }
+  if (length != 11 || date[3] != ' ' || date[6] != ' ') {
+    return 0;
+  }
+  const int month = monthOf(date);
+  if (month == 0 || !(date[4] == ' ' || isDigit(date[4])) || !isDigit(date[5])) {
+    return 0;
+  }
+  int year = 0;
+  for (int k = 7; k < 11; ++k) {
+    if (!isDigit(date[k])) {
+      return 0;
+    }
+    year = year * 10 + (date[k] - '0');
+  }
+  const int day = (date[4] == ' ' ? 0 : date[4] - '0') * 10 + (date[5] - '0');
+  if (year == 0 || day < 1 || day > daysIn(month, year)) {
+    return 0;
+  }
+  return year * 10000 + month * 100 + day;
+}
+
+void InitLib(HINSTANCE /*module*/) {
+  hostCalls::initLib();
+}
+
+int oapiRegisterMFDMode(MFDMODESPEC& spec) {
+  return hostCalls::registerMode(spec);
+}
+
+bool oapiUnregisterMFDMode(int mode) {
+  return hostCalls::unregisterMode(mode);
+}
+
+void oapiOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+                      int visibleLength, void* userData) {
+  hostCalls::openInputBox(title, callback, initialText, visibleLength, userData);
+}
+
+int Date2Int(char* date) {
+  hostCalls::date2Int(date);
+  return dateToInteger(date);
+}
+
+MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
+    : width_(width), height_(height), vessel_(vessel), hostReserved_{} {
+  hostCalls::displayConstructed(width, height);
+}
+
+MFD::~MFD() {
+  hostCalls::displayDestroyed();
+}
+
+// The base's own behaviours: consume nothing, label nothing, store nothing.
+bool MFD::ConsumeKeyBuffered(DWORD /*key*/) {
+  return false;
+}
+bool MFD::ConsumeKeyImmediate(char* /*keyState*/) {
+  return false;
+}
+bool MFD::ConsumeButton(int /*button*/, int /*event*/) {
+  return false;
+}
+char* MFD::ButtonLabel(int /*button*/) {
+  return nullptr;
+}
+int MFD::ButtonMenu(const MFDBUTTONMENU** /*menu*/) const {
+  return 0;
+}
+void MFD::WriteStatus(void* /*file*/) const {}
+void MFD::ReadStatus(void* /*file*/) {}
+void MFD::StoreStatus() const {}
+void MFD::RecallStatus() {}
+
+void MFD::Title(HDC hdc, const char* title) const {
+  hostCalls::title(title);
+  if (hdc == nullptr || title == nullptr) {
+    return;
+  }
+  // The host's own calls into gdi32, which the recording of the module's calls does not see.
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, titleColour);
+  int length = 0;
+  while (title[length] != '\0') {
+    ++length;
+  }
+  TextOutA(hdc, titleLeft, static_cast<int>(height_) - titleRise, title, length);
+}
