@@ -41,7 +41,7 @@ std::string utf8(uint32_t codePoint) {
 int floorDivide(int64_t value, int divisor) {
   const int64_t quotient = value / divisor;
   const int64_t floored = (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-  return static_cast<int>(std::clamp<int64_t>(floored, -1, 1 << 20));
+  return static_cast<int>(std::clamp<int64_t>(floored, -(int64_t{1} << 30), int64_t{1} << 30));
 }
 
 }  // namespace
@@ -107,15 +107,14 @@ void CellSurface::textOut(int x, int y, const char* text, int count) {
   if (row < 0 || row >= rows_) {
     return;
   }
-  for (int index = 0; index < count; ++index) {
-    const int column = firstColumn + index;
+  // Characters left of the grid are skipped without a look, however many there are.
+  const int64_t skipped = std::max<int64_t>(-int64_t{firstColumn}, 0);
+  for (int64_t index = skipped; index < count; ++index) {
+    const int64_t column = firstColumn + index;
     if (column >= columns_) {
       break;
     }
-    if (column < 0) {
-      continue;
-    }
-    Cell& target = cells_[static_cast<size_t>(row) * columns_ + column];
+    Cell& target = cells_[static_cast<size_t>(row) * columns_ + static_cast<size_t>(column)];
     const uint8_t byte = static_cast<uint8_t>(text[index]);
     if (backgroundMode_ == OPAQUE) {
       target.background = backgroundColour_;

@@ -1,0 +1,305 @@
+// The pictures of `tarnwick render`, read back from its PNG files: what a pilot would see.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sim/png_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr COLORREF black = 0x000000;
+constexpr COLORREF headingGreen = 0x00FF00;
+constexpr COLORREF itemGreen = 0x00C000;
+constexpr COLORREF white = 0xFFFFFF;
+constexpr COLORREF codedRed = 0x0000C0;  // the background code NR
+constexpr int cellWidth = 7;
+constexpr int cellHeight = 14;
+
+// Item row p starts at y = 45 + 14 p.
+int itemRowY(int row) {
+  return 45 + 14 * row;
+}
+
+std::string quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+// A folder of its own for each test (and tag), emptied first.
+fs::path scratchFolder(const std::string& tag = "") {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  fs::path folder = fs::path(testing::TempDir()) / "tarnwick-render" /
+                    (std::string(test->test_suite_name()) + "." + test->name() + tag);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+int exitStatus(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Rendered {
+  int exitCode = -1;
+  fs::path picture;
+  std::vector<RgbFrame> frames;
+};
+
+// Runs `tarnwick render` in `checklistFolder` with the actions and reads every frame back.
+Rendered render(const std::string& checklistFolder, const std::vector<std::string>& actions,
+                const std::string& options = "", const std::string& tag = "") {
+  const fs::path folder = scratchFolder(tag);
+  Rendered result;
+  result.picture = folder / "picture.png";
+  std::string command = std::string(TARNWICK_PROGRAM) + " render --dir " + quoted(checklistFolder) +
+                        " --frames " + quoted(folder / "frames") + " -o " + quoted(result.picture) +
+                        " " + options;
+  for (const std::string& action : actions) {
+    command += " " + quoted(action);
+  }
+  result.exitCode = exitStatus(command);
+  for (int index = 1;; ++index) {
+    char name[32];
+    snprintf(name, sizeof name, "frame-%04d.png", index);
+    RgbFrame frame;
+    std::string error;
+    if (!readPng((folder / "frames" / name).string(), &frame, &error)) {
+      break;
+    }
+    result.frames.push_back(std::move(frame));
+  }
+  return result;
+}
+
+const std::string fixtures = TARNWICK_RENDER_FIXTURES;
+
+// Renders the fixture checklist "frames.txt": section 0 holds a plain item, an item coded white
+// on red (NR) and another plain one; section 1 holds one item.
+Rendered renderFixture(std::vector<std::string> actions, const std::string& tag = "") {
+  std::vector<std::string> all = {"open", "key:0:38", "input:frames.txt"};
+  all.insert(all.end(), actions.begin(), actions.end());
+  all.push_back("redraw:0");
+  return render(fixtures, all, "", tag);
+}
+
+int countColour(const RgbFrame& frame, int left, int top, int width, int height, COLORREF colour) {
+  int count = 0;
+  for (int y = top; y < top + height && y < frame.height; ++y) {
+    for (int x = left; x < left + width && x < frame.width; ++x) {
+      count += frame.at(x, y) == colour ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The most pixels of `colour` that any one pixel row of the band holds between x = 3 and `right`.
+int busiestRow(const RgbFrame& frame, int top, int height, int right, COLORREF colour) {
+  int busiest = 0;
+  for (int y = top; y < top + height; ++y) {
+    busiest = std::max(busiest, countColour(frame, 3, y, right - 3, 1, colour));
+  }
+  return busiest;
+}
+
+TEST(RenderedFrame, IsTheDisplayExactlyAndStartsBlackAroundTheText) {
+  const Rendered rendered = renderFixture({});
+  ASSERT_EQ(rendered.exitCode, 0);
+  ASSERT_FALSE(rendered.frames.empty());
+  const RgbFrame& frame = rendered.frames.back();
+  EXPECT_EQ(frame.width, 256);
+  EXPECT_EQ(frame.height, 256);
+  EXPECT_EQ(frame.at(0, 40), black);
+  EXPECT_EQ(frame.at(255, 255), black);
+}
+
+TEST(RenderedFrame, BothHeadingRowsCarryTheHeadingColour) {
+  const RgbFrame frame = renderFixture({}).frames.back();
+  // The marker line's underscores in the first row, "HEADING ONE" in the second.
+  EXPECT_GT(countColour(frame, 3, 0, 30 * cellWidth, 15, headingGreen), 30 * cellWidth / 2);
+  EXPECT_GT(countColour(frame, 3, 15, 11 * cellWidth, cellHeight, headingGreen), 40);
+  // The third line of a section is never shown.
+  EXPECT_EQ(countColour(frame, 0, 29, 256, 45 - 29 - 7, headingGreen), 0);
+}
+
+TEST(RenderedFrame, CheckedItemIsMarkedWhiteAndStruckThroughAboveItsRow) {
+  const Rendered unchecked = renderFixture({}, "unchecked");
+  const Rendered checked = renderFixture({"key:0:27"}, "checked");
+  ASSERT_EQ(checked.exitCode, 0);
+  const RgbFrame& before = unchecked.frames.back();
+  const RgbFrame& after = checked.frames.back();
+  const int y = itemRowY(0);
+  // "OK!" in white from x = 25 over the row.
+  EXPECT_EQ(countColour(before, 0, y, 256, cellHeight, white), 0);
+  EXPECT_GT(countColour(after, 25, y, 3 * cellWidth, cellHeight, white), 15);
+  EXPECT_EQ(countColour(after, 0, y, 25, cellHeight, white), 0);
+  // The strike-through: the marker line's underscores, drawn 7 above the row for the 16
+  // characters of "Plain first item", cross the row's text: one pixel row holds a line of at
+  // least 5 pixels in every character cell, which no row of the plain text holds.
+  const int right = 3 + 16 * cellWidth;
+  const int strikePixels = 16 * 5;
+  EXPECT_LT(busiestRow(before, y - 7, cellHeight + 7, right, itemGreen), strikePixels);
+  EXPECT_GE(busiestRow(after, y - 7, cellHeight, right, itemGreen), strikePixels);
+  // It is as long as the item's text and no longer.
+  EXPECT_EQ(busiestRow(after, y - 7, cellHeight + 7, 256, itemGreen),
+            busiestRow(after, y - 7, cellHeight + 7, right, itemGreen));
+  // The second item stays unchecked: no mark in its row.
+  EXPECT_EQ(countColour(after, 0, itemRowY(1), 256, cellHeight, white),
+            countColour(before, 0, itemRowY(1), 256, cellHeight, white));
+}
+
+TEST(RenderedFrame, UncheckedColourCodedItemFillsItsCellsWithItsBackground) {
+  const RgbFrame frame = renderFixture({}).frames.back();
+  const int y = itemRowY(1);
+  const int textWidth = 14 * cellWidth;  // "Red coded item"
+  int background = 0;
+  int text = 0;
+  for (int row = y; row < y + cellHeight; ++row) {
+    for (int x = 3; x < 3 + textWidth; ++x) {
+      const COLORREF pixel = frame.at(x, row);
+      background += pixel == codedRed ? 1 : 0;
+      text += pixel == white ? 1 : 0;
+      ASSERT_TRUE(pixel == codedRed || pixel == white) << "at " << x << "," << row;
+    }
+  }
+  EXPECT_GT(background, text);
+  EXPECT_GT(text, 0);
+  // The fill covers the cells of the shown text and nothing beside them.
+  EXPECT_EQ(frame.at(2, y + 5), black);
+  EXPECT_EQ(frame.at(3 + textWidth, y + 5), black);
+}
+
+TEST(RenderedFrame, CheckedColourCodedItemLosesItsColours) {
+  const RgbFrame frame = renderFixture({"key:0:27", "key:0:27"}).frames.back();
+  EXPECT_EQ(countColour(frame, 0, itemRowY(1), 256, cellHeight, codedRed), 0);
+  EXPECT_GT(countColour(frame, 25, itemRowY(1), 3 * cellWidth, cellHeight, white), 15);
+}
+
+TEST(RenderedFrame, RowsPastTheSectionsEndStayBlack) {
+  for (const std::vector<std::string>& actions :
+       {std::vector<std::string>{}, std::vector<std::string>{"key:0:13"}}) {
+    const RgbFrame frame = renderFixture(actions, std::to_string(actions.size())).frames.back();
+    const int items = actions.empty() ? 3 : 1;
+    const int firstEmpty = itemRowY(items);
+    EXPECT_EQ(countColour(frame, 0, firstEmpty, 256, 256 - firstEmpty, black),
+              256 * (256 - firstEmpty))
+        << "section with " << items << " items";
+  }
+}
+
+std::vector<uint8_t> fileBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(RenderedPicture, SameActionsGiveTheSameBytes) {
+  const std::vector<std::string> actions = {"key:0:27", "redraw:0", "key:0:13", "key:0:27"};
+  const Rendered first = render(TARNWICK_BUILD_FOLDER, actions, "--scale 2", "first");
+  const Rendered second = render(TARNWICK_BUILD_FOLDER, actions, "--scale 2", "second");
+  const std::vector<uint8_t> firstBytes = fileBytes(first.picture);
+  ASSERT_EQ(first.exitCode, 0);
+  ASSERT_FALSE(firstBytes.empty());
+  EXPECT_EQ(firstBytes, fileBytes(second.picture));
+  ASSERT_EQ(first.frames.size(), second.frames.size());
+  EXPECT_EQ(first.frames.back().pixels, second.frames.back().pixels);
+}
+
+TEST(RenderedPicture, ShowsTheDisplayScaledInItsBezelWithTheButtonLabels) {
+  const Rendered plain = render(TARNWICK_BUILD_FOLDER, {}, "", "plain");
+  const Rendered scaled = render(TARNWICK_BUILD_FOLDER, {}, "--scale 3", "scaled");
+  RgbFrame picture;
+  RgbFrame enlarged;
+  std::string error;
+  ASSERT_TRUE(readPng(plain.picture.string(), &picture, &error)) << error;
+  ASSERT_TRUE(readPng(scaled.picture.string(), &enlarged, &error)) << error;
+  EXPECT_GT(picture.width, 256);
+  EXPECT_GT(picture.height, 256);
+  EXPECT_EQ(enlarged.width, 3 * picture.width);
+  // Enlarged without blurring: every pixel becomes a 3 x 3 block of the same colour.
+  for (int y = 0; y < picture.height; y += 5) {
+    for (int x = 0; x < picture.width; x += 5) {
+      ASSERT_EQ(enlarged.at(3 * x + 2, 3 * y + 1), picture.at(x, y));
+    }
+  }
+  // The labels "NXT" to "LOD" are drawn left of the screen, in light grey on the bezel.
+  const int labelPixels = countColour(picture, 0, 0, 40, picture.height, 0xE0E0E0);
+  EXPECT_GT(labelPixels, 4 * 20);
+}
+
+TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
+  const fs::path folder = scratchFolder();
+  const std::string program = std::string(TARNWICK_PROGRAM) + " render -o " +
+                              quoted(folder / "x.png") + " --dir " + TARNWICK_BUILD_FOLDER;
+  EXPECT_EQ(exitStatus(program + " --size 0x10 2>/dev/null"), 2);
+  EXPECT_EQ(exitStatus(program + " --font /nonexistent/font.pcf 2>" + quoted(folder / "err")), 1);
+  const std::vector<uint8_t> message = fileBytes(folder / "err");
+  EXPECT_NE(std::string(message.begin(), message.end()).find("/nonexistent/font.pcf"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "x.png"));
+}
+
+std::vector<std::string> shippedChecklists() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(TARNWICK_BUILD_FOLDER) / "Checklist")) {
+    if (entry.path().extension() == ".txt") {
+      names.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ShippedChecklists, EachLoadsThroughThePrompt) {
+  const std::vector<std::string> names = shippedChecklists();
+  ASSERT_GE(names.size(), 3u);
+  for (const std::string& name : names) {
+    const fs::path folder = scratchFolder();
+    const std::string command = std::string(TARNWICK_PROGRAM) + " trace --dir " +
+                                TARNWICK_BUILD_FOLDER + " open key:0:38 " +
+                                quoted("input:" + name) + " > " + quoted(folder / "trace");
+    ASSERT_EQ(exitStatus(command), 0) << name;
+    const std::vector<uint8_t> bytes = fileBytes(folder / "trace");
+    const std::string trace(bytes.begin(), bytes.end());
+    EXPECT_NE(trace.find("> input \"" + name + "\"\n= true\n"), std::string::npos) << trace;
+  }
+}
+
+// Every page of every section of spccheck.txt, on a display twice as wide as the real one: any
+// text that ran past x = 256 on the real display leaves pixels right of it here.
+TEST(ShippedChecklists, NoTextOfTheFlightChecklistRunsPastTheDisplaysRightEdge) {
+  std::vector<std::string> actions = {"open:512:256"};
+  for (int section = 0; section < 12; ++section) {
+    for (int item = 0; item < 30; ++item) {
+      actions.push_back("redraw:0");
+      actions.push_back("key:0:27");
+    }
+    actions.push_back("redraw:0");
+    actions.push_back("key:0:13");
+  }
+  const Rendered rendered = render(TARNWICK_BUILD_FOLDER, actions);
+  ASSERT_EQ(rendered.exitCode, 0);
+  ASSERT_EQ(rendered.frames.size(), 12u * 31u + 1u);  // and the closing frame
+  int sectionsWithText = 0;
+  for (size_t index = 0; index < rendered.frames.size(); ++index) {
+    const RgbFrame& frame = rendered.frames[index];
+    // The host's title sits at the right end of the top row; nothing else may pass x = 256.
+    const int titleLeft = 512 - 2 - 13 * cellWidth;
+    ASSERT_EQ(countColour(frame, 256, 0, titleLeft - 256, cellHeight, black),
+              (titleLeft - 256) * cellHeight)
+        << "frame " << index + 1;
+    ASSERT_EQ(countColour(frame, 256, cellHeight, 256, 256 - cellHeight, black),
+              256 * (256 - cellHeight))
+        << "frame " << index + 1;
+    sectionsWithText += countColour(frame, 3, 15, 250, cellHeight, headingGreen) > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(sectionsWithText, static_cast<int>(rendered.frames.size()));
+}
+
+}  // namespace

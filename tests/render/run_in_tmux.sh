@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Drives `tarnwick run` in a detached tmux of 80 x 24, as a pilot would: check two items, change
+# section, load another checklist through the prompt, quit. Exits 77 (skipped) without tmux.
+set -euo pipefail
+program=$1
+folder=$2
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+
+socket="tarnwick-run-test-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1 || true' EXIT
+
+screen() { tmux_ capture-pane -p -t pilot; }
+
+# Waits up to 10 s for the screen to show the text.
+expect() {
+  local text=$1
+  for _ in $(seq 100); do
+    if screen | grep -qF -- "$text"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAILED: the screen never showed '$text'; it shows:"
+  screen
+  exit 1
+}
+
+keys() { tmux_ send-keys -t pilot "$@"; }
+
+tmux_ new-session -d -s pilot -x 80 -y 24 \
+  "'$program' run --dir '$folder'; echo \"tarnwick-exit-\$?\"; sleep 30"
+
+expect "PRE-LAUNCH"
+expect "Tarnwick V2.0"
+expect "NXT"
+expect "LOD"
+keys "]"
+expect "CreOK!"
+keys "]"
+expect "HatOK!"
+expect "key ] (27)"
+keys "="
+expect "LAUNCH AND ASCENT"
+if screen | grep -qF "OK!ift"; then
+  echo "FAILED: the new section starts with a checked item"
+  screen
+  exit 1
+fi
+keys "L"
+expect "Load Checklist:"
+keys "systems.txt"
+expect "[systems.txt"
+keys Enter
+expect "loaded 'systems.txt'"
+expect "ELECTRICAL POWER"
+# A name that is not there: the prompt answers false and the checklist stays.
+keys "l"
+expect "Load Checklist:"
+keys "nothing.txt" Enter
+expect "could not load 'nothing.txt'"
+expect "ELECTRICAL POWER"
+# Escape cancels the prompt without loading.
+keys "L"
+expect "Load Checklist:"
+keys "docking.txt" Escape
+expect "load cancelled"
+expect "ELECTRICAL POWER"
+# F1 presses button 0, NXT.
+keys F1
+expect "LIFE SUPPORT"
+keys "q"
+expect "tarnwick-exit-0"
+echo "passed"
