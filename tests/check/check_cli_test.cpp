@@ -1,0 +1,88 @@
+// The check subcommand as a user runs it: arguments, help, exit statuses and where messages go.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string program = TARNWICK_CHECK_PROGRAM;
+const std::string fixtureDir = TARNWICK_CHECK_FIXTURES;
+
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+ProgramRun runProgram(const std::string& arguments) {
+  const std::string out = testing::TempDir() + "/check_cli_out.txt";
+  const std::string err = testing::TempDir() + "/check_cli_err.txt";
+  const int raw = std::system((program + " " + arguments + " >" + out + " 2>" + err).c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}
+
+struct CliCase {
+  const char* arguments;
+  int status;
+  const char* inOut;  // a text the standard output holds, or "" for nothing at all
+  const char* inErr;  // a text the standard error holds, or "" for nothing at all
+};
+
+std::ostream& operator<<(std::ostream& out, const CliCase& cliCase) {
+  return out << "check " << cliCase.arguments;
+}
+
+const CliCase cliCases[] = {
+    {"--help", 0, "Usage: tarnwick check [OPTIONS] [FILE...]", ""},
+    {"", 2, "", "tarnwick check: no FILE given"},
+    {"--bogus @/clean.txt", 2, "", "tarnwick check: unknown argument --bogus"},
+    {"--width 0 @/clean.txt", 2, "", "--width takes a whole number of pixels from 1 to 100000"},
+    {"--width wide @/clean.txt", 2, "", "not wide"},
+    {"@/missing.txt", 2, "", "tarnwick check: cannot open @/missing.txt"},
+    {"@/clean.txt", 0, "clean.txt: 9 stored lines", ""},
+    {"@/no_marker.txt", 1, "no_marker.txt:7: error: no marker line", ""},
+    {"--width 20 @/strike_width.txt", 0, "strike_width.txt:8: warning: heading line", ""},
+    {"--json @/clean.txt", 0, "\"exitStatus\": 0", ""},
+};
+
+std::string withFixtures(std::string text) {
+  for (size_t at; (at = text.find("@/")) != std::string::npos;) {
+    text.replace(at, 1, fixtureDir);
+  }
+  return text;
+}
+
+class CheckCliTest : public testing::TestWithParam<CliCase> {};
+
+TEST_P(CheckCliTest, ExitsWithItsStatusAndSaysWhatItShould) {
+  const CliCase& cliCase = GetParam();
+  const ProgramRun result = runProgram("check " + withFixtures(cliCase.arguments));
+  EXPECT_EQ(result.status, cliCase.status);
+  const std::string inOut = withFixtures(cliCase.inOut);
+  const std::string inErr = withFixtures(cliCase.inErr);
+  if (inOut.empty()) {
+    EXPECT_EQ(result.out, "");
+  } else {
+    EXPECT_NE(result.out.find(inOut), std::string::npos) << result.out;
+  }
+  if (inErr.empty()) {
+    EXPECT_EQ(result.err, "");
+  } else {
+    EXPECT_NE(result.err.find(inErr), std::string::npos) << result.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CheckCliTest, testing::ValuesIn(cliCases));
+
+}  // namespace
