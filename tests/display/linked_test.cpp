@@ -103,9 +103,13 @@ TEST_F(Linked, ButtonMenuWithoutAPlaceStillCountsFour) {
   } expected[] = {
       {"Next Section", '+'}, {"Previous Section", '-'}, {"Checked!", ']'}, {"Load Checklist", 'L'}};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_STREQ(menu[k].line1, expected[k].line1);
-    EXPECT_EQ(menu[k].line2, nullptr);
-    EXPECT_EQ(menu[k].selchar, expected[k].selection);
+    // Packed records: copy each field out before comparing, as references would be misaligned.
+    const char* line1 = menu[k].line1;
+    const char* line2 = menu[k].line2;
+    const char selection = menu[k].selchar;
+    EXPECT_STREQ(line1, expected[k].line1);
+    EXPECT_EQ(line2, nullptr);
+    EXPECT_EQ(selection, expected[k].selection);
   }
   // The host reads the records back to back without gaps.
   EXPECT_EQ(reinterpret_cast<const char*>(&menu[1]) - reinterpret_cast<const char*>(&menu[0]),

@@ -91,6 +91,10 @@ std::vector<TraceCase> traceCases() {
   };
 }
 
+void PrintTo(const TraceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ExpectedTrace : public testing::TestWithParam<TraceCase> {};
 
 TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
