@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Drives `tarnwick run` in a detached tmux of 80 x 24, as a pilot would: check two items, change
 # section, load another checklist through the prompt, quit. Exits 77 (skipped) without tmux.
+# Usage: run_in_tmux.sh PROGRAM [DIR]; without DIR the program finds its shipped checklists
+# itself, and it is started from / to show that it needs no particular current folder.
 set -euo pipefail
 program=$1
-folder=$2
+folder=${2:-}
+dir_option=""
+if [[ -n $folder ]]; then
+  dir_option="--dir '$folder'"
+fi
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipped"
@@ -33,7 +39,7 @@ expect() {
 keys() { tmux_ send-keys -t pilot "$@"; }
 
 tmux_ new-session -d -s pilot -x 80 -y 24 \
-  "'$program' run --dir '$folder'; echo \"tarnwick-exit-\$?\"; sleep 30"
+  "cd / && '$program' run $dir_option; echo \"tarnwick-exit-\$?\"; sleep 30"
 
 expect "PRE-LAUNCH"
 expect "Tarnwick V2.0"
