@@ -1,0 +1,235 @@
+// One frame of the display against the floor: the same drawing calls made straight from a list.
+//
+// The page is full: 14 colour-coded items, the first 7 checked. The drawing calls only count, so
+// what is measured is the frame's own work: reading the tables, decoding the colour codes and
+// choosing each row's look. BM_RedrawFloor makes exactly the calls that one BM_Redraw frame makes
+// with every position, pointer, length and colour worked out beforehand.
+//
+// This file also defines, once for the whole bench program, the host's side that the display
+// code links against: the members of MFD, the host functions and the four drawing calls.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "display/colours.h"
+#include "document/checklist_document.h"
+#include "document/checklist_progress.h"
+#include "host/host_api.h"
+#include "host/tarnwick_mfd.h"
+
+namespace {
+
+// What the device context of the bench points at: a count of each kind of call.
+struct CountingSurface {
+  int64_t titles = 0;
+  int64_t settings = 0;
+  int64_t texts = 0;
+};
+
+CountingSurface& surfaceOf(HDC hdc) {
+  return *reinterpret_cast<CountingSurface*>(hdc);
+}
+
+}  // namespace
+
+// The host's side, counting. Kept out of line so that the floor pays for real calls too.
+void InitLib(HINSTANCE) {}
+int oapiRegisterMFDMode(MFDMODESPEC&) {
+  return 1;
+}
+bool oapiUnregisterMFDMode(int) {
+  return true;
+}
+void oapiOpenInputBox(const char*, InputBoxCallback, const char*, int, void*) {}
+int Date2Int(char*) {
+  return 0;
+}
+
+MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
+    : width_(width), height_(height), vessel_(vessel), hostReserved_{} {}
+MFD::~MFD() {}
+bool MFD::ConsumeKeyBuffered(DWORD) {
+  return false;
+}
+bool MFD::ConsumeKeyImmediate(char*) {
+  return false;
+}
+bool MFD::ConsumeButton(int, int) {
+  return false;
+}
+char* MFD::ButtonLabel(int) {
+  return nullptr;
+}
+int MFD::ButtonMenu(const MFDBUTTONMENU**) const {
+  return 0;
+}
+void MFD::WriteStatus(void*) const {}
+void MFD::ReadStatus(void*) {}
+void MFD::StoreStatus() const {}
+void MFD::RecallStatus() {}
+
+__attribute__((noinline)) void MFD::Title(HDC hdc, const char*) const {
+  ++surfaceOf(hdc).titles;
+}
+
+__attribute__((noinline)) int SetBkMode(HDC hdc, int) {
+  ++surfaceOf(hdc).settings;
+  return 0;
+}
+
+__attribute__((noinline)) COLORREF SetTextColor(HDC hdc, COLORREF) {
+  ++surfaceOf(hdc).settings;
+  return 0;
+}
+
+__attribute__((noinline)) COLORREF SetBkColor(HDC hdc, COLORREF) {
+  ++surfaceOf(hdc).settings;
+  return 0;
+}
+
+__attribute__((noinline)) int TextOutA(HDC hdc, int, int, const char*, int) {
+  ++surfaceOf(hdc).texts;
+  return 1;
+}
+
+namespace {
+
+const char* const itemCodes[] = {"BRNB", "NGBW", "BYLB", "LCNM", "BWNR", "NYLG", "BMBB"};
+
+// A section of exactly one full page of colour-coded items.
+std::string fullPageChecklist() {
+  std::string file;
+  for (int heading = 1; heading <= 6; ++heading) {
+    file += "Redraw bench heading " + std::to_string(heading) + "\n";
+  }
+  file += std::string(40, '_') + "\nFULL PAGE\n\n";
+  for (int item = 0; item < itemsPerPage; ++item) {
+    file += std::string("*") + itemCodes[item % 7] + "Item " + std::to_string(item + 1) +
+            " of the colour-coded page\n";
+  }
+  file.pop_back();  // no empty last item
+  return file;
+}
+
+// The module-wide document holding the page, with the first 7 items checked, for the whole run.
+class LoadedPage {
+ public:
+  LoadedPage() {
+    folder_ = (std::filesystem::temp_directory_path() / "tarnwick-redraw-XXXXXX").string();
+    if (mkdtemp(folder_.data()) == nullptr) {
+      throw std::runtime_error("cannot make a temporary folder");
+    }
+    const std::string path = folder_ + "/page.txt";
+    std::ofstream(path, std::ios::binary) << fullPageChecklist();
+    if (!createDocumentStorage() || loadChecklist(path.c_str()) != 0) {
+      throw std::runtime_error("cannot load the bench page");
+    }
+    for (int check = 0; check < itemsPerPage / 2; ++check) {
+      checkItem();
+    }
+    std::filesystem::remove_all(folder_);
+  }
+  ~LoadedPage() { releaseDocumentStorage(); }
+
+ private:
+  std::string folder_;
+};
+
+void loadPageOnce() {
+  static LoadedPage page;
+}
+
+HDC contextOf(CountingSurface& surface) {
+  return reinterpret_cast<HDC>(&surface);
+}
+
+void reportCalls(benchmark::State& state, const CountingSurface& surface) {
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["texts/frame"] = static_cast<double>(surface.texts) / frames;
+  state.counters["settings/frame"] = static_cast<double>(surface.settings) / frames;
+}
+
+void BM_Redraw(benchmark::State& state) {
+  loadPageOnce();
+  TarnwickMFD display(256, 256, nullptr);
+  CountingSurface surface;
+  for (auto _ : state) {
+    display.Redraw(contextOf(surface));
+    benchmark::ClobberMemory();
+  }
+  reportCalls(state, surface);
+}
+BENCHMARK(BM_Redraw);
+
+// A row of the page with everything a frame works out already worked out.
+struct FloorRow {
+  const char* shown;
+  int length;
+  int y;
+  bool checked;
+  COLORREF text;
+  COLORREF background;
+};
+
+std::vector<FloorRow> floorRows() {
+  const int32_t marker = checklistDocument.sectionFirstLine[0];
+  std::vector<FloorRow> rows;
+  for (int row = 0; row < itemsPerPage; ++row) {
+    const int32_t line = marker + 3 + row;
+    const char* text = lineText(checklistDocument, line);
+    rows.push_back({text + 5, lineLength(checklistDocument, line) - 5, 45 + 14 * row,
+                    line < checklistProgress.currentLine, colourOfCode(text + 1),
+                    colourOfCode(text + 3)});
+  }
+  return rows;
+}
+
+void BM_RedrawFloor(benchmark::State& state) {
+  loadPageOnce();
+  const int32_t marker = checklistDocument.sectionFirstLine[0];
+  const char* headings[2] = {lineText(checklistDocument, marker),
+                             lineText(checklistDocument, marker + 1)};
+  const int headingLengths[2] = {lineLength(checklistDocument, marker),
+                                 lineLength(checklistDocument, marker + 1)};
+  const std::vector<FloorRow> rows = floorRows();
+  TarnwickMFD display(256, 256, nullptr);
+  CountingSurface surface;
+  const HDC hdc = contextOf(surface);
+  for (auto _ : state) {
+    display.Title(hdc, "Tarnwick V2.0");
+    for (int heading = 0; heading < 2; ++heading) {
+      SetBkMode(hdc, TRANSPARENT);
+      SetTextColor(hdc, headingColour);
+      TextOutA(hdc, 3, 15 * heading, headings[heading], headingLengths[heading]);
+      SetBkMode(hdc, TRANSPARENT);
+      SetTextColor(hdc, itemColour);
+    }
+    for (const FloorRow& row : rows) {
+      if (row.checked) {
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, itemColour);
+        TextOutA(hdc, 3, row.y, row.shown, row.length);
+        TextOutA(hdc, 3, row.y - 7, checklistDocument.text, row.length);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, doneMarkColour);
+        TextOutA(hdc, 25, row.y, "OK!", 3);
+      } else {
+        SetBkMode(hdc, OPAQUE);
+        SetBkColor(hdc, row.background);
+        SetTextColor(hdc, row.text);
+        TextOutA(hdc, 3, row.y, row.shown, row.length);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  reportCalls(state, surface);
+}
+BENCHMARK(BM_RedrawFloor);
+
+}  // namespace
