@@ -13,3 +13,6 @@ void addTraceCommand(CLI::App& app, int& exitCode);
 void addRenderCommand(CLI::App& app, int& exitCode);
 // `tarnwick run [--dir DIR] [--png-dir DIR]`: the pilot's loop in a terminal.
 void addRunCommand(CLI::App& app, int& exitCode);
+// `tarnwick check [--json] [--width PIXELS] FILE...`: what the module will make of checklist
+// files (tools/check/).
+void addCheckCommand(CLI::App& app, int& exitCode);

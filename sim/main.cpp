@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   addTraceCommand(app, exitCode);
   addRenderCommand(app, exitCode);
   addRunCommand(app, exitCode);
+  addCheckCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);
