@@ -1,0 +1,166 @@
+#include "tests/win32/wine_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+std::string readWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The environment every Wine run shares: the one prefix of the build, no display, no messages.
+void setWineEnvironment() {
+  static const bool done = [] {
+    setenv("WINEPREFIX", TARNWICK_WINE_PREFIX, 1);
+    setenv("WINEARCH", "win32", 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
+    unsetenv("DISPLAY");
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& scratch) {
+  ProgramRun run;
+  const std::filesystem::path outPath = scratch / "run.out";
+  const std::filesystem::path errPath = scratch / "run.err";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int failure = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (failure != 0) {
+    run.err = "cannot start " + arguments[0] + ": " + std::generic_category().message(failure);
+    return run;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = readWhole(outPath);
+  run.err = readWhole(errPath);
+  return run;
+}
+
+std::string wineMissingReason() {
+  const std::string wine = TARNWICK_WINE;
+  if (wine.empty() || access(wine.c_str(), X_OK) != 0) {
+    return "Wine is not installed, so the Windows tests are skipped. Install it with: "
+           "dpkg --add-architecture i386 && apt-get update && apt-get install wine wine32";
+  }
+  return "";
+}
+
+namespace {
+
+ProgramRun runWineHost(const std::filesystem::path& dir, std::vector<std::string> arguments) {
+  setWineEnvironment();
+  arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WIN32_HOST});
+  return runProgram(arguments, dir);
+}
+
+}  // namespace
+
+ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                     const std::filesystem::path& frames) {
+  std::vector<std::string> arguments = {"trace", "--dir", dir.string()};
+  if (!frames.empty()) {
+    arguments.insert(arguments.end(), {"--frames", frames.string()});
+  }
+  arguments.insert(arguments.end(), actions.begin(), actions.end());
+  return runWineHost(dir, arguments);
+}
+
+ProgramRun wineCycles(const std::filesystem::path& dir, int cycles) {
+  return runWineHost(dir, {"cycles", "--dir", dir.string(), std::to_string(cycles)});
+}
+
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions) {
+  std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace",    "--dir",
+                                        dir.string(),     "--module", TARNWICK_MODULE};
+  arguments.insert(arguments.end(), actions.begin(), actions.end());
+  return runProgram(arguments, dir);
+}
+
+std::filesystem::path hostFolder(const std::string& name,
+                                 const std::vector<std::string>& fixtures) {
+  const std::filesystem::path dir = std::filesystem::path(TARNWICK_WIN32_WORK) / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  if (!fixtures.empty()) {
+    std::filesystem::create_directories(dir / "Checklist");
+  }
+  for (const std::string& fixture : fixtures) {
+    std::filesystem::copy_file(std::filesystem::path(TARNWICK_WIN32_FIXTURES) / fixture,
+                               dir / "Checklist" / fixture);
+  }
+  return dir;
+}
+
+namespace {
+
+uint32_t little32(const std::string& bytes, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+}  // namespace
+
+Frame readFrame(const std::filesystem::path& path) {
+  const std::string bytes = readWhole(path);
+  Frame frame;
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
+    ADD_FAILURE() << path << " is no BMP file";
+    return frame;
+  }
+  const uint32_t offset = little32(bytes, 10);
+  const int width = static_cast<int>(little32(bytes, 18));
+  const int height = static_cast<int>(little32(bytes, 22));
+  const int bits = static_cast<unsigned char>(bytes[28]) | static_cast<unsigned char>(bytes[29])
+                                                               << 8;
+  const int rows = height < 0 ? -height : height;
+  if (bits != 32 || width <= 0 ||
+      bytes.size() < offset + static_cast<size_t>(width) * static_cast<size_t>(rows) * 4) {
+    ADD_FAILURE() << path << " is not a whole 32-bit BMP file";
+    return frame;
+  }
+  frame.width = width;
+  frame.height = rows;
+  frame.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(rows));
+  for (int y = 0; y < rows; ++y) {
+    const int stored = height < 0 ? y : rows - 1 - y;  // bottom-up files store the last row first
+    for (int x = 0; x < width; ++x) {
+      frame.pixels[static_cast<size_t>(y * width + x)] =
+          little32(bytes, offset + (static_cast<size_t>(stored) * width + x) * 4) & 0xFFFFFF;
+    }
+  }
+  return frame;
+}

@@ -1,0 +1,44 @@
+// Running the Wine test host and the Linux stand-in from the tests, and reading the frames the
+// Wine host writes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `arguments` (the program first), standard output and error captured through files in
+// `scratch`.
+ProgramRun runProgram(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& scratch);
+
+// Why the Wine tests cannot run here, or empty when they can.
+std::string wineMissingReason();
+
+// `orbiter trace --dir DIR [--frames FRAMES] ACTIONS...` under Wine, in the shared prefix.
+ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                     const std::filesystem::path& frames = {});
+ProgramRun wineCycles(const std::filesystem::path& dir, int cycles);
+// `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`.
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions);
+
+// A fresh folder for one test under the build's work folder, with Checklist\ holding copies of
+// the named fixtures (none: no Checklist folder at all).
+std::filesystem::path hostFolder(const std::string& name, const std::vector<std::string>& fixtures);
+
+// A frame as the host wrote it: pixels 0x00RRGGBB from the top row down.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// Reads a 32-bit BMP file; fails the test (and gives an empty frame) when it cannot.
+Frame readFrame(const std::filesystem::path& path);

@@ -1,0 +1,220 @@
+// The real Tarnwick.dll in the Wine test host: its registration, its default checklist, real GDI
+// pixels, the load prompt, two displays and a thousand attach/detach cycles.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/win32/wine_run.h"
+
+namespace {
+
+#define SKIP_WITHOUT_WINE()                         \
+  do {                                              \
+    const std::string reason = wineMissingReason(); \
+    if (!reason.empty()) {                          \
+      GTEST_SKIP() << reason;                       \
+    }                                               \
+  } while (0)
+
+std::string testName() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines printed for the action whose echo is `echo`, its n-th occurrence counted from 0.
+std::vector<std::string> linesOfAction(const std::string& trace, const std::string& echo,
+                                       int occurrence = 0) {
+  std::vector<std::string> block;
+  bool inside = false;
+  for (const std::string& line : linesOf(trace)) {
+    if (line.rfind("> ", 0) == 0) {
+      inside = line == echo && occurrence-- == 0;
+      continue;
+    }
+    if (inside) {
+      block.push_back(line);
+    }
+  }
+  return block;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& wanted) {
+  for (const std::string& line : lines) {
+    if (line == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(WineHost, RegistersTheModeAtInitAndUnregistersItAtDetach) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineTrace(dir, {});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "InitLib\noapiRegisterMFDMode \"Tarnwick\" 23\noapiUnregisterMFDMode 1\n");
+}
+
+TEST(WineHost, LoadsTheDefaultChecklistFromTheChecklistFolder) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineTrace(dir, {"open", "redraw:0"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto frame = linesOfAction(run.out, "> redraw 0");
+  EXPECT_TRUE(contains(frame, "TextOutA 3 15 13 \"FIRST SECTION\"")) << run.out;
+  EXPECT_TRUE(contains(frame, "TextOutA 3 45 16 \"Master switch ON\"")) << run.out;
+}
+
+TEST(WineHost, WithoutTheDefaultChecklistRegistersAllTheSameAndShowsNoChecklist) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {});
+  const ProgramRun run = wineTrace(dir, {"open", "redraw:0"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(linesOf(run.out).at(1), "oapiRegisterMFDMode \"Tarnwick\" 23");
+  // The title, then one notice in the heading colour; then the end of the run.
+  const auto frame = linesOfAction(run.out, "> redraw 0");
+  ASSERT_EQ(frame.size(), 6u) << run.out;
+  EXPECT_EQ(frame[0], "MFD::Title \"Tarnwick V2.0\"");
+  EXPECT_EQ(frame[2], "SetTextColor 0x00FF00");
+  EXPECT_EQ(frame[3].rfind("TextOutA 3 0 ", 0), 0u) << run.out;
+  EXPECT_EQ(frame[4], "MFD::~MFD");
+}
+
+// Pixels of the real GDI frame: rows y0 to y1 (exclusive), columns x0 to x1 (exclusive).
+int countColour(const Frame& frame, uint32_t colour, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      count += frame.at(x, y) == colour ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+constexpr uint32_t headingPixel = 0x00FF00;
+constexpr uint32_t itemPixel = 0x00C000;
+constexpr uint32_t whitePixel = 0xFFFFFF;
+
+TEST(WineHost, FramesShowTheHeadingColourTheDoneMarkAndTheStrikeThrough) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineTrace(dir, {"open", "redraw:0", "key:0:27", "redraw:0"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Frame unchecked = readFrame(dir / "frame-0.bmp");
+  const Frame checked = readFrame(dir / "frame-1.bmp");
+  ASSERT_EQ(unchecked.width, 256);
+  ASSERT_EQ(checked.height, 256);
+
+  // The two heading rows (y 0 and 15, each a cell high) and nowhere below them.
+  EXPECT_GT(countColour(checked, headingPixel, 0, 256, 0, 29), 100);
+  EXPECT_EQ(countColour(checked, headingPixel, 0, 256, 31, 256), 0);
+
+  // The first item row (y 45): "OK!" in white from x 25 only once the item is checked.
+  constexpr int rowTop = 45;
+  constexpr int rowBottom = 59;
+  EXPECT_EQ(countColour(unchecked, whitePixel, 0, 256, rowTop, rowBottom), 0);
+  EXPECT_GT(countColour(checked, whitePixel, 25, 256, rowTop, rowBottom), 10);
+  EXPECT_EQ(countColour(checked, whitePixel, 0, 25, rowTop, rowBottom), 0);
+
+  // The strike-through, drawn 7 above the row (y 38) in the item colour: item-colour pixels that
+  // the unchecked frame lacks, forming one long horizontal stroke.
+  int strokeRow = -1;
+  int strokeLength = 0;
+  for (int y = 38; y < rowBottom; ++y) {
+    int added = 0;
+    for (int x = 0; x < 256; ++x) {
+      added += checked.at(x, y) == itemPixel && unchecked.at(x, y) != itemPixel ? 1 : 0;
+    }
+    if (added > strokeLength) {
+      strokeLength = added;
+      strokeRow = y;
+    }
+  }
+  EXPECT_GE(strokeLength, 60) << "at row " << strokeRow;  // 16 underscores of 5 pixels or more
+  EXPECT_GE(strokeRow, 38);
+  EXPECT_LT(strokeRow, 38 + 16);
+}
+
+TEST(WineHost, LoadKeyAndInputBoxLoadASecondChecklistAndAMissingOneChangesNothing) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt", "second.txt"});
+  const ProgramRun run = wineTrace(dir, {"open", "key:0:38", "input:second.txt", "redraw:0",
+                                         "key:0:27", "key:0:38", "input:missing.txt", "redraw:0"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(linesOfAction(run.out, "> key 0 38"),
+            (std::vector<std::string>{"oapiOpenInputBox \"Load Checklist:\" null 20", "= true"}));
+  EXPECT_EQ(linesOfAction(run.out, "> input \"second.txt\""), std::vector<std::string>{"= true"});
+  const auto loaded = linesOfAction(run.out, "> redraw 0", 0);
+  EXPECT_TRUE(contains(loaded, "TextOutA 3 15 13 \"LOADED SECOND\"")) << run.out;
+  EXPECT_EQ(linesOfAction(run.out, "> input \"missing.txt\""), std::vector<std::string>{"= false"});
+  // Still the second checklist, still with its first item checked.
+  const auto after = linesOfAction(run.out, "> redraw 0", 1);
+  EXPECT_TRUE(contains(after, "TextOutA 3 15 13 \"LOADED SECOND\"")) << run.out;
+  EXPECT_TRUE(contains(after, "TextOutA 25 45 3 \"OK!\"")) << run.out;
+}
+
+TEST(WineHost, TwoDisplaysShowTheSameChecklistAndOutliveEachOther) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineTrace(
+      dir, {"open", "open:280:200", "key:0:27", "redraw:1", "close:0", "key:1:27", "redraw:1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(linesOfAction(run.out, "> open 280 200"),
+            (std::vector<std::string>{"MFD::MFD 280 200", "= 1"}));
+  EXPECT_TRUE(contains(linesOfAction(run.out, "> redraw 1", 0), "TextOutA 25 45 3 \"OK!\""));
+  EXPECT_EQ(linesOfAction(run.out, "> close 0"), std::vector<std::string>{"MFD::~MFD"});
+  const auto later = linesOfAction(run.out, "> redraw 1", 1);
+  EXPECT_TRUE(contains(later, "TextOutA 25 59 3 \"OK!\"")) << run.out;
+  // At the end only display 1 is left to destroy, then the module detaches.
+  const auto lines = linesOf(run.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "MFD::~MFD");
+  EXPECT_EQ(lines.back(), "oapiUnregisterMFDMode 1");
+}
+
+// Each cycle loads the DLL (attach: its heap, InitLib, opcDLLInit with the default load), draws a
+// display and frees it (detach: opcDLLExit, the heap destroyed). A leak of the heap or of the
+// document storage would grow the process by tens of kilobytes a cycle.
+TEST(WineHost, AThousandAttachDetachCyclesLeaveTheProcessMemoryAsItWas) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineCycles(dir, 1000);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "cycles 1000");
+  unsigned long heapsBefore = 0, heapsAfter = 0;
+  unsigned long long committedBefore = 0, committedAfter = 0;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "heaps %lu %lu", &heapsBefore, &heapsAfter), 2);
+  ASSERT_EQ(std::sscanf(lines[2].c_str(), "committed %llu %llu", &committedBefore, &committedAfter),
+            2);
+  EXPECT_EQ(heapsAfter, heapsBefore);
+  EXPECT_LE(committedAfter, committedBefore + 64 * 1024) << run.out;
+}
+
+TEST(WineHost, MalformedActionsAndUnknownDisplaysExitWithTwo) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  for (const char* action : {"key:0", "open:70000:1", "frobnicate", "button:0:x:1"}) {
+    const ProgramRun run = wineTrace(dir, {action});
+    EXPECT_EQ(run.exitCode, 2) << action;
+    EXPECT_EQ(run.out, "") << action;
+    EXPECT_NE(run.err.find("action '"), std::string::npos) << action << ": " << run.err;
+  }
+  const ProgramRun unknown = wineTrace(dir, {"redraw:0"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("unknown display 0"), std::string::npos) << unknown.err;
+}
+
+}  // namespace
