@@ -152,8 +152,9 @@ class GlyphFontLoader {
       return false;
     }
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    const FT_Int32 flags =
-        FT_LOAD_RENDER | (FT_IS_SCALABLE(face) ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
+    // Two-level glyphs, as the host's text without font smoothing: every pixel is either the
+    // text colour or left as it was.
+    const FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
     if (index == 0 || FT_Load_Glyph(face, index, flags) != 0) {
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,6 +14,13 @@ constexpr int sequenceTimeoutMilliseconds = 60;
 constexpr char escapeByte = 0x1B;
 constexpr char enterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// Set when the terminal changes size; the wait for a key then ends so that the screen is redrawn.
+volatile sig_atomic_t resized = 0;
+
+void onResize(int) {
+  resized = 1;
+}
 
 TerminalKey functionKey(int number) {
   TerminalKey key;
@@ -60,6 +68,10 @@ bool RawTerminal::start(std::string* error) {
     return false;
   }
   started_ = true;
+  struct sigaction action {};
+  action.sa_handler = onResize;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: the wait must end
   write(enterScreen);
   return true;
 }
@@ -117,6 +129,11 @@ TerminalKey RawTerminal::readEscape() {
 TerminalKey RawTerminal::readKey() {
   char byte = 0;
   TerminalKey key;
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, -1) < 0 && errno == EINTR && resized != 0) {
+    resized = 0;
+    return key;  // no key: only redraw
+  }
   if (!readByte(&byte, -1)) {
     key.kind = TerminalKey::Kind::interrupt;
     return key;

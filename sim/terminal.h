@@ -26,7 +26,8 @@ class RawTerminal {
 
   // Waits for the next key. Escape sequences of the function keys F1 to F4 in the xterm, VT220
   // and Linux console forms are read as one key; an escape with nothing after it within a moment
-  // is the Escape key. Gives Kind::interrupt at the end of input.
+  // is the Escape key. Gives Kind::interrupt at the end of input, and Kind::none when the
+  // terminal changed size meanwhile.
   TerminalKey readKey();
 
   // Columns and rows, or 80 x 24 when the terminal does not say.

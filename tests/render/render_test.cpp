@@ -1,4 +1,6 @@
-// The pictures of `tarnwick render`, read back from its PNG files: what a pilot would see.
+// The pictures of `tarnwick render`, read back from its PNG files: what a pilot would see. The
+// pixel positions below are those of the 7x14 bitmap font (xfonts-base) that the layout was made
+// for, so every render here names that font.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -60,7 +62,7 @@ Rendered render(const std::string& checklistFolder, const std::vector<std::strin
   result.picture = folder / "picture.png";
   std::string command = std::string(TARNWICK_PROGRAM) + " render --dir " + quoted(checklistFolder) +
                         " --frames " + quoted(folder / "frames") + " -o " + quoted(result.picture) +
-                        " " + options;
+                        " --font " + quoted(TARNWICK_TEST_FONT) + " " + options;
   for (const std::string& action : actions) {
     command += " " + quoted(action);
   }

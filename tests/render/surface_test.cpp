@@ -10,8 +10,8 @@ namespace {
 const GlyphFont& font() {
   static std::unique_ptr<GlyphFont> opened = [] {
     std::string error;
-    std::unique_ptr<GlyphFont> loaded = GlyphFont::open(GlyphFont::defaultCandidates(), &error);
-    EXPECT_TRUE(loaded) << error;
+    std::unique_ptr<GlyphFont> loaded = GlyphFont::open({TARNWICK_TEST_FONT}, &error);
+    EXPECT_TRUE(loaded) << error << " (the tests need the 7x14 font of xfonts-base)";
     return loaded;
   }();
   return *opened;
@@ -27,9 +27,14 @@ int lit(const RgbFrame& frame) {
   return count;
 }
 
-TEST(GlyphFont, HasTheCellTheLayoutWasMadeFor) {
-  EXPECT_EQ(font().cellWidth(), 7);
-  EXPECT_EQ(font().cellHeight(), 14);
+TEST(GlyphFont, EveryDefaultFontHasTheCellTheLayoutWasMadeFor) {
+  for (const std::string& path : GlyphFont::defaultCandidates()) {
+    std::string error;
+    const std::unique_ptr<GlyphFont> candidate = GlyphFont::open({path}, &error);
+    ASSERT_TRUE(candidate) << error;
+    EXPECT_EQ(candidate->cellWidth(), 7) << path;
+    EXPECT_EQ(candidate->cellHeight(), 14) << path;
+  }
 }
 
 TEST(GlyphFont, AMissingFontIsAnErrorThatNamesIt) {
@@ -74,6 +79,7 @@ TEST(RasterSurface, TextIsClippedToTheFrame) {
   surface.beginFrame();
   surface.setBackgroundMode(OPAQUE);
   surface.setBackgroundColour(0x00FF00);
+  surface.setTextColour(0x00FF00);
   surface.textOut(-10, -5, "WWWWWWWWWW", 10);
   surface.textOut(15, 8, "WWWWWWWWWW", 1 << 30);
   surface.textOut(-2000000000, 2000000000, "W", 1);
