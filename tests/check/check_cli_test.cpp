@@ -1,4 +1,4 @@
-// The check subcommand as a user runs it: arguments, help, exit statuses and where messages go.
+// `tarnwick check` as a user runs it: arguments, help, exit statuses and where messages go.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string program = TARNWICK_CHECK_PROGRAM;
+const std::string program = TARNWICK_PROGRAM;
 const std::string fixtureDir = TARNWICK_CHECK_FIXTURES;
 
 struct ProgramRun {

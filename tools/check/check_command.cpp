@@ -90,12 +90,14 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
 }
 
 void addCheckCommand(CLI::App& app, int& exitCode) {
-  CLI::App* command = app.add_subcommand(
-      "check",
-      "Tell what the module will make of checklist files: the errors that make it refuse a file, "
-      "the pitfalls that change what the pilot sees, and each file's sections.\n"
-      "Diagnostics read FILE:LINE: error|warning|note: message. Exit status: 0 when no file has "
-      "an error, 1 when one has, 2 for bad arguments or a file that cannot be opened.");
+  CLI::App* command =
+      app.add_subcommand("check", "Tell a checklist author what the module will make of a file");
+  command->footer(
+      "Reads each FILE with the module's own loader and prints its diagnostics as\n"
+      "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
+      "module refuse the file; warnings change what the pilot sees; notes tell what is never\n"
+      "shown. Exit status: 0 when no file has an error, 1 when one has, 2 for bad arguments\n"
+      "or a file that cannot be opened.");
   auto arguments = std::make_shared<CheckArguments>();
   command->add_flag("--json", arguments->json, "Write one JSON document for the whole run");
   command
