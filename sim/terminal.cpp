@@ -12,8 +12,9 @@ namespace {
 // How long the rest of an escape sequence may take to arrive after its escape byte.
 constexpr int sequenceTimeoutMilliseconds = 60;
 constexpr char escapeByte = 0x1B;
-constexpr char enterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
-constexpr char leaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The alternate screen, no cursor, and no wrapping: a line too long for the terminal is cut.
+constexpr char enterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
+constexpr char leaveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // Set when the terminal changes size; the wait for a key then ends so that the screen is redrawn.
 volatile sig_atomic_t resized = 0;
