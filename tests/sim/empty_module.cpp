@@ -1,0 +1,4 @@
+// A module that loads but offers none of the three entry points.
+extern "C" int tarnwickEmptyModule() {
+  return 0;
+}
