@@ -63,9 +63,9 @@ TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
     display->Redraw(testDeviceContext());
     EXPECT_EQ(testHost.allocations, allocations) << check << " checked";
     EXPECT_EQ(testHost.releases, releases) << check << " checked";
-    // Page 0 with `check` items done: 2 heading rows, 14 rows, 2 more calls per checked row; the
-    // frame after the 14th check still shows the full page, the last one shows page 1.
-    const int expected = check < 15 ? 2 + 14 + 2 * std::min(check, 14) : 0;
+    // Page 0 with `check` items done: 2 heading rows, 14 rows, 2 more calls per checked row. The
+    // frame after the 14th check still shows the whole page: the most a frame draws, 44.
+    const int expected = 2 + 14 + 2 * check;
     EXPECT_EQ(testHost.textCalls - texts, expected) << check << " checked";
     EXPECT_LE(testHost.textCalls - texts, 44);
     display->ConsumeKeyBuffered(27);
