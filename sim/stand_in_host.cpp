@@ -126,9 +126,9 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
     return false;
   }
   const auto init = entryPoint<InitEntry>(library, "opcDLLInit");
-  const auto exit = entryPoint<InitEntry>(library, "opcDLLExit");
+  const auto exitEntry = entryPoint<InitEntry>(library, "opcDLLExit");
   const auto version = entryPoint<VersionEntry>(library, "GetModuleVersion");
-  if (init == nullptr || exit == nullptr || version == nullptr) {
+  if (init == nullptr || exitEntry == nullptr || version == nullptr) {
     *error = modulePath + " lacks one of opcDLLInit, opcDLLExit and GetModuleVersion";
     dlclose(library);
     modes_.clear();
