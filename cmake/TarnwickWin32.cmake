@@ -16,9 +16,8 @@ string(REGEX REPLACE "\\.[^.]*$" "" TARNWICK_HOST_EXE_STEM "${TARNWICK_HOST_EXE}
 # runtime helper).
 set(TARNWICK_WIN32_FLAGS -ffreestanding -nostdlibinc -fno-exceptions -fno-rtti
     -mno-stack-arg-probe -fvisibility=hidden)
-# No default library, no manifest, no C runtime at link time.
-set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib LINKER:/manifest:no
-    LINKER:/machine:x86)
+# No default library and no C runtime at link time.
+set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib LINKER:/machine:x86)
 
 # The platform's default libraries come from an SDK that is not here.
 set(CMAKE_CXX_STANDARD_LIBRARIES "")
@@ -100,6 +99,11 @@ if(EXISTS ${TARNWICK_SHIPPED_CHECKLIST})
                ${TARNWICK_DIST_DIR}/Checklist/spccheck.txt)
   list(APPEND dist_depends ${TARNWICK_SHIPPED_CHECKLIST})
 endif()
+set(TARNWICK_PILOTS_README ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md)
+list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/README-Tarnwick.md)
+list(APPEND dist_commands
+     COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_PILOTS_README} ${TARNWICK_DIST_DIR}/README-Tarnwick.md)
+list(APPEND dist_depends ${TARNWICK_PILOTS_README})
 add_custom_command(OUTPUT ${dist_outputs} ${dist_commands} DEPENDS ${dist_depends}
                    COMMENT "Distributable folder ${TARNWICK_DIST_DIR}")
 add_custom_target(tarnwick_dist ALL DEPENDS ${dist_outputs})

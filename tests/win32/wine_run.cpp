@@ -79,33 +79,38 @@ std::string wineMissingReason() {
 
 namespace {
 
-ProgramRun runWineHost(const std::filesystem::path& dir, std::vector<std::string> arguments) {
+ProgramRun runWineHost(const std::filesystem::path& scratch, std::vector<std::string> arguments) {
   setWineEnvironment();
   arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WIN32_HOST});
-  return runProgram(arguments, dir);
+  return runProgram(arguments, scratch);
 }
 
 }  // namespace
 
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
-                     const std::filesystem::path& frames) {
+                     const std::filesystem::path& frames, const std::filesystem::path& module) {
   std::vector<std::string> arguments = {"trace", "--dir", dir.string()};
   if (!frames.empty()) {
     arguments.insert(arguments.end(), {"--frames", frames.string()});
   }
+  if (!module.empty()) {
+    arguments.insert(arguments.end(), {"--module", module.string()});
+  }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
-  return runWineHost(dir, arguments);
+  // The run's own output files go beside the frames where there are frames.
+  return runWineHost(frames.empty() ? dir : frames, arguments);
 }
 
 ProgramRun wineCycles(const std::filesystem::path& dir, int cycles) {
   return runWineHost(dir, {"cycles", "--dir", dir.string(), std::to_string(cycles)});
 }
 
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions) {
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                      const std::filesystem::path& scratch) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace",    "--dir",
                                         dir.string(),     "--module", TARNWICK_MODULE};
   arguments.insert(arguments.end(), actions.begin(), actions.end());
-  return runProgram(arguments, dir);
+  return runProgram(arguments, scratch.empty() ? dir : scratch);
 }
 
 std::filesystem::path hostFolder(const std::string& name,

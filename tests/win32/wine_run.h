@@ -21,12 +21,16 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
 // Why the Wine tests cannot run here, or empty when they can.
 std::string wineMissingReason();
 
-// `orbiter trace --dir DIR [--frames FRAMES] ACTIONS...` under Wine, in the shared prefix.
+// `orbiter trace --dir DIR [--frames FRAMES] [--module MODULE] ACTIONS...` under Wine, in the
+// shared prefix. The captured output goes through files in FRAMES, else in DIR.
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
-                     const std::filesystem::path& frames = {});
+                     const std::filesystem::path& frames = {},
+                     const std::filesystem::path& module = {});
 ProgramRun wineCycles(const std::filesystem::path& dir, int cycles);
-// `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`.
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions);
+// `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`, its files beside the run in
+// `scratch` (default: DIR).
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                      const std::filesystem::path& scratch = {});
 
 // A fresh folder for one test under the build's work folder, with Checklist\ holding copies of
 // the named fixtures (none: no Checklist folder at all).

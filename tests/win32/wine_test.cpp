@@ -2,6 +2,8 @@
 // pixels, the load prompt, two displays and a thousand attach/detach cycles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +183,21 @@ TEST(WineHost, TwoDisplaysShowTheSameChecklistAndOutliveEachOther) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "MFD::~MFD");
   EXPECT_EQ(lines.back(), "oapiUnregisterMFDMode 1");
+}
+
+// The distributable folder as the host's folder: the DLL from Modules\Plugin\ reads the shipped
+// Checklist\spccheck.txt, and draws it as the Linux module does.
+TEST(WineHost, TheDistributableFolderWorksAsTheHostsFolder) {
+  SKIP_WITHOUT_WINE();
+  const std::filesystem::path dist = TARNWICK_DIST_DIR;
+  const auto scratch = hostFolder(testName(), {});
+  const std::vector<std::string> actions = {"open", "redraw:0", "key:0:27", "redraw:0"};
+  const ProgramRun windows =
+      wineTrace(dist, actions, scratch, dist / "Modules" / "Plugin" / "Tarnwick.dll");
+  ASSERT_EQ(windows.exitCode, 0) << windows.err;
+  EXPECT_TRUE(contains(linesOfAction(windows.out, "> redraw 0", 1), "TextOutA 25 45 3 \"OK!\""))
+      << windows.out;
+  EXPECT_EQ(windows.out, linuxTrace(dist, actions, scratch).out);
 }
 
 // Each cycle loads the DLL (attach: its heap, InitLib, opcDLLInit with the default load), draws a
