@@ -1,6 +1,7 @@
 // `tarnwick check` as a user runs it: arguments, help, exit statuses and where messages go.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,10 +27,15 @@ std::string readFile(const std::string& path) {
 }
 
 ProgramRun runProgram(const std::string& arguments) {
-  const std::string out = testing::TempDir() + "/check_cli_out.txt";
-  const std::string err = testing::TempDir() + "/check_cli_err.txt";
+  // ctest runs each case as a process of its own, side by side: each keeps its own files.
+  const std::string stem = testing::TempDir() + "/tarnwick_check_" + std::to_string(getpid());
+  const std::string out = stem + "_out.txt";
+  const std::string err = stem + "_err.txt";
   const int raw = std::system((program + " " + arguments + " >" + out + " 2>" + err).c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+  ProgramRun result = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return result;
 }
 
 struct CliCase {

@@ -1,6 +1,7 @@
 // The check subcommand against small checklist files, each holding one pitfall an author can fall
 // into, and against the checklists we ship.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,11 @@ const std::string fixtureDir = TARNWICK_CHECK_FIXTURES;
 
 std::string fixture(const std::string& name) {
   return fixtureDir + "/" + name;
+}
+
+// ctest runs each test as a process of its own, side by side: each writes its own files.
+std::string temporaryPath(const std::string& name) {
+  return testing::TempDir() + "/tarnwick_check_" + std::to_string(getpid()) + "_" + name;
 }
 
 struct RunResult {
@@ -144,6 +150,12 @@ const FixtureCase fixtureCases[] = {
      {"1: warning: heading line of 250 characters fills 2 of the 6 heading pieces, so fewer than "
       "six lines are skipped: the stored lines begin at line 6"},
      checkClean},
+    // 199 characters already make two pieces: the piece reader, not "200 or more", decides.
+    {"heading_199.txt",
+     256,
+     {"1: warning: heading line of 199 characters fills 2 of the 6 heading pieces, so fewer than "
+      "six lines are skipped: the stored lines begin at line 6"},
+     checkClean},
     {"heading_straddle.txt",
      256,
      {"6: warning: heading line of 210 characters fills 1 of the 6 heading pieces, and the rest of "
@@ -199,6 +211,17 @@ const FixtureCase fixtureCases[] = {
       "12: warning: " + longerThanLine0(4, 2, 7), "12: warning: " + tooWide(4, 31, 20, 2),
       "13: warning: " + longerThanLine0(41, 2, 7), "13: warning: " + tooWide(41, 290, 20, 2)},
      checkClean},
+    // Forty underscores need 3 + 40 x 7 = 283 pixels: one pixel less and the rows are cut.
+    {"worked_example.txt",
+     282,
+     {"7: warning: " + tooWide(40, 283, 282, 39, "marker line"),
+      "12: warning: " + tooWide(40, 283, 282, 39, "marker line"),
+      "16: note: the file's final line feed makes an empty last item of section 2"},
+     checkClean},
+    {"worked_example.txt",
+     283,
+     {"16: note: the file's final line feed makes an empty last item of section 2"},
+     checkClean},
 };
 
 class FixtureTest : public testing::TestWithParam<FixtureCase> {};
@@ -223,6 +246,18 @@ TEST(CheckSummary, GivesFiguresAndEachSectionWithItsPages) {
                                  "  section 2 at line 12: \"SECOND SECTION\", 1 item, 1 page\n");
 }
 
+TEST(CheckSummary, GivesTheModulesTablesForTheWorkedExample) {
+  const std::string path = fixture("worked_example.txt");
+  const std::string out = run({path}).out;
+  EXPECT_NE(out.find(path + ": 10 stored lines, 146 characters of stored text, 2 sections;"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  section 1 at line 7: \"HEADING LINE\", 2 items, 1 page\n"
+                     "  section 2 at line 12: \"HEADING 10\", 2 items, 1 page\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST(CheckSummary, CountsFourteenItemsToAPage) {
   // 15 items need a second page; a section without items still shows its heading page.
   std::vector<std::string> lines = {"h1",      "h2", "h3", "h4", "h5", "h6", std::string(36, '_'),
@@ -231,13 +266,14 @@ TEST(CheckSummary, CountsFourteenItemsToAPage) {
     lines.push_back("item " + std::to_string(item));
   }
   lines.insert(lines.end(), {std::string(36, '_'), "EMPTY", ""});
-  const std::string path = testing::TempDir() + "/fifteen_items.txt";
+  const std::string path = temporaryPath("fifteen_items.txt");
   std::ofstream file(path, std::ios::binary);
   for (size_t k = 0; k < lines.size(); ++k) {
     file << (k ? "\n" : "") << lines[k];
   }
   file.close();
   const std::string out = run({path}).out;
+  std::remove(path.c_str());
   EXPECT_NE(out.find("section 1 at line 7: \"FIFTEEN\", 15 items, 2 pages"), std::string::npos)
       << out;
   EXPECT_NE(out.find("section 2 at line 25: \"EMPTY\", 0 items, 1 page"), std::string::npos) << out;
@@ -249,7 +285,8 @@ class CapacityTest : public testing::Test {
   static constexpr const char* heading = "h1\nh2\nh3\nh4\nh5\nh6\n";
 
   std::string write(const std::string& name, const std::vector<std::string>& storedLines) {
-    const std::string path = testing::TempDir() + "/" + name;
+    const std::string path = temporaryPath(name);
+    written_.push_back(path);
     std::ofstream file(path, std::ios::binary);
     file << heading;
     for (size_t k = 0; k < storedLines.size(); ++k) {
@@ -273,12 +310,21 @@ class CapacityTest : public testing::Test {
     return lines;
   }
 
+  void TearDown() override {
+    for (const std::string& path : written_) {
+      std::remove(path.c_str());
+    }
+  }
+
   FileCheck check(const std::string& path) {
     EXPECT_TRUE(createDocumentStorage());
     FileCheck result = checkChecklistFile(path, CheckSettings{});
     releaseDocumentStorage();
     return result;
   }
+
+ private:
+  std::vector<std::string> written_;
 };
 
 TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
