@@ -80,6 +80,9 @@ set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
 if(EXISTS ${CMAKE_SOURCE_DIR}/sim/win32/CMakeLists.txt)
   add_subdirectory(sim/win32)
 endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/probe/CMakeLists.txt)
+  add_subdirectory(tests/win32/probe)
+endif()
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's

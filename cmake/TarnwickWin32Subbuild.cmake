@@ -33,7 +33,8 @@ ExternalProject_Add(tarnwick_win32
   # The subbuild tracks its own sources; asking it every time keeps it current.
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${TARNWICK_WIN32_DIR}/Tarnwick.dll ${TARNWICK_WIN32_DIR}/${TARNWICK_HOST_EXE})
+  BUILD_BYPRODUCTS ${TARNWICK_WIN32_DIR}/Tarnwick.dll ${TARNWICK_WIN32_DIR}/${TARNWICK_HOST_EXE}
+                   ${TARNWICK_WIN32_DIR}/RuntimeProbe.dll)
 
 set(TARNWICK_WIN32_DLL ${TARNWICK_WIN32_DIR}/Tarnwick.dll)
 set(TARNWICK_WIN32_HOST ${TARNWICK_WIN32_DIR}/${TARNWICK_HOST_EXE})

@@ -4,9 +4,11 @@
 //
 //   orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...
 //   orbiter cycles [--dir DIR] [--module PATH] N
+//   orbiter probe PATH
 //
 // `trace` speaks the contract of the Linux stand-in's `tarnwick trace` line for line; `cycles`
-// loads and frees the module N times and reports the process's memory.
+// loads and frees the module N times and reports the process's memory; `probe` loads and frees
+// the runtime probe DLL and prints the steps it noted.
 #include "sim/win32/actions.h"
 #include "sim/win32/frame.h"
 #include "sim/win32/output.h"
@@ -36,6 +38,7 @@ constexpr int exitUsage = 2;
 const char usageText[] =
     "Usage: orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...\n"
     "       orbiter cycles [--dir DIR] [--module PATH] N\n"
+    "       orbiter probe PATH\n"
     "\n"
     "The Wine test host of Tarnwick.dll. It exports the host interface under the host's file "
     "name,\n"
@@ -46,6 +49,8 @@ const char usageText[] =
     "cycles   Load and free the module N times, each time opening, drawing and closing a display,\n"
     "         then print the process's heap count and committed private bytes after the first\n"
     "         ten cycles and after the last.\n"
+    "probe    Load and free the runtime probe DLL at PATH and print the steps it noted in the\n"
+    "         environment variable TARNWICK_RUNTIME_PROBE.\n"
     "\n"
     "--dir DIR      the host's working folder, under which Checklist\\ lies (default: current)\n"
     "--module PATH  the module (default: Tarnwick.dll beside this program)\n"
@@ -368,6 +373,29 @@ int runCycles() {
   return exitSuccess;
 }
 
+// The probe notes its steps in the environment, which outlives it.
+int runProbe() {
+  if (options.positionalCount != 1 || !absolutePath(options.positional[0], modulePath)) {
+    errorOut.text("orbiter probe: give the path of the probe DLL").line();
+    return exitUsage;
+  }
+  HINSTANCE probe = LoadLibraryA(modulePath);
+  if (probe == nullptr) {
+    errorOut.text("orbiter probe: cannot load '")
+        .text(modulePath)
+        .text("' (error ")
+        .unsignedNumber(GetLastError())
+        .text(")")
+        .line();
+    return exitUsage;
+  }
+  FreeLibrary(probe);
+  char steps[256];
+  const DWORD length = GetEnvironmentVariableA("TARNWICK_RUNTIME_PROBE", steps, sizeof steps);
+  traceOut.text("steps ").bytes(steps, length < sizeof steps ? length : 0).line();
+  return exitSuccess;
+}
+
 int run() {
   const int count = splitCommandLine(GetCommandLineA());
   if (count < 2 || textEqual(arguments[1], "--help") || textEqual(arguments[1], "-h")) {
@@ -375,7 +403,8 @@ int run() {
     return count < 2 ? exitUsage : exitSuccess;
   }
   const bool trace = textEqual(arguments[1], "trace");
-  if (!trace && !textEqual(arguments[1], "cycles")) {
+  const bool probe = textEqual(arguments[1], "probe");
+  if (!trace && !probe && !textEqual(arguments[1], "cycles")) {
     errorOut.text("orbiter: unknown command '").text(arguments[1]).text("' (see --help)").line();
     return exitUsage;
   }
@@ -385,6 +414,9 @@ int run() {
   if (options.help) {
     traceOut.text(usageText);
     return exitSuccess;
+  }
+  if (probe) {
+    return runProbe();
   }
   return trace ? runTrace() : runCycles();
 }

@@ -105,6 +105,10 @@ ProgramRun wineCycles(const std::filesystem::path& dir, int cycles) {
   return runWineHost(dir, {"cycles", "--dir", dir.string(), std::to_string(cycles)});
 }
 
+ProgramRun wineProbe(const std::filesystem::path& scratch) {
+  return runWineHost(scratch, {"probe", TARNWICK_RUNTIME_PROBE});
+}
+
 ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
                       const std::filesystem::path& scratch) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace",    "--dir",

@@ -27,6 +27,8 @@ ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::st
                      const std::filesystem::path& frames = {},
                      const std::filesystem::path& module = {});
 ProgramRun wineCycles(const std::filesystem::path& dir, int cycles);
+// `orbiter probe RuntimeProbe.dll`, its output through files in `scratch`.
+ProgramRun wineProbe(const std::filesystem::path& scratch);
 // `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`, its files beside the run in
 // `scratch` (default: DIR).
 ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,

@@ -220,6 +220,16 @@ TEST(WineHost, AThousandAttachDetachCyclesLeaveTheProcessMemoryAsItWas) {
   EXPECT_LE(committedAfter, committedBefore + 64 * 1024) << run.out;
 }
 
+// The module's runtime around a DLL with a static object: its constructor runs before the attach
+// handler (c, A) and its destructor after the detach handler (D, d).
+TEST(WineHost, TheRuntimeRunsStaticInitialisersBeforeAttachAndDestructorsAfterDetach) {
+  SKIP_WITHOUT_WINE();
+  const auto scratch = hostFolder(testName(), {});
+  const ProgramRun run = wineProbe(scratch);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "steps cADd\n");
+}
+
 TEST(WineHost, MalformedActionsAndUnknownDisplaysExitWithTwo) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});

@@ -1,0 +1,40 @@
+// A DLL built on the module's Windows runtime (platform/win32/) with one static object of its own,
+// whose constructor and destructor the runtime must run: the constructor before the attach
+// handler, the destructor after the detach handler. Each step is noted in the process's
+// environment, which outlives the DLL, as one letter: c constructed, A attach, D detach,
+// d destroyed.
+#include "host/module_entry.h"
+#include "platform/win32/system.h"
+
+SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);
+
+namespace {
+
+char steps[64];
+int stepCount = 0;
+
+void note(char step) {
+  if (stepCount + 1 < static_cast<int>(sizeof steps)) {
+    steps[stepCount++] = step;
+    steps[stepCount] = '\0';
+  }
+  SetEnvironmentVariableA("TARNWICK_RUNTIME_PROBE", steps);
+}
+
+struct Witness {
+  Witness() { note('c'); }
+  ~Witness() { note('d'); }
+};
+
+Witness witness;
+
+}  // namespace
+
+bool onModuleEvent(HINSTANCE /*module*/, uint32_t reason, void* /*reserved*/) {
+  if (reason == moduleProcessAttach) {
+    note('A');
+  } else if (reason == moduleProcessDetach) {
+    note('D');
+  }
+  return true;
+}
