@@ -293,39 +293,53 @@ class FileChecker {
   void checkSection(int32_t section) {
     const int32_t marker = checklistDocument.sectionFirstLine[section];
     const int32_t items = checklistDocument.sectionItemCount[section];
-    const int32_t number = section + 1;
     if (section > 0) {
       checkUnderscoreStartedSection(section);
     }
-    if (section == checklistDocument.lastSection && items < 0) {
-      add(fileLineOf(marker), Severity::warning,
-          "section " + std::to_string(number) +
-              (items == -2 ? " has only its marker line before the end of the file: no heading "
-                             "line, no items"
-                           : " has only its marker line and heading line before the end of the "
-                             "file: no items"));
-    }
-    if (items == 0) {
-      add(fileLineOf(marker), Severity::note,
-          "section " + std::to_string(number) + " has no items");
-    }
-    // The heading rows are drawn whole, whatever their first character.
-    checkRowWidth(marker, "marker line", lineLength(checklistDocument, marker));
-    const int32_t heading = marker + headingLineOffset;
-    if (heading < storedCount()) {
-      checkRowWidth(heading, "heading line", lineLength(checklistDocument, heading));
-    }
-    const int32_t thirdLine = marker + firstItemOffset - 1;
-    if (items >= 0 && lineLength(checklistDocument, thirdLine) > 0) {
-      add(fileLineOf(thirdLine), Severity::note,
-          "the third line of section " + std::to_string(number) + " is never shown: " +
-              quotedFileText(lineText(checklistDocument, thirdLine),
-                             lineLength(checklistDocument, thirdLine)));
+    checkSectionLength(section);
+    checkHeadingRows(marker);
+    if (items >= 0) {
+      checkThirdLine(section, marker + firstItemOffset - 1);
     }
     for (int32_t item = 0; item < items; ++item) {
       checkItem(marker + firstItemOffset + item);
     }
     summarise(section);
+  }
+
+  void checkSectionLength(int32_t section) {
+    const int32_t marker = checklistDocument.sectionFirstLine[section];
+    const int32_t items = checklistDocument.sectionItemCount[section];
+    const std::string name = "section " + std::to_string(section + 1);
+    // A short section before another one is told at the marker line that cut it short.
+    if (section == checklistDocument.lastSection && items < 0) {
+      add(fileLineOf(marker), Severity::warning,
+          name + (items == -2 ? " has only its marker line before the end of the file: no "
+                                "heading line, no items"
+                              : " has only its marker line and heading line before the end of "
+                                "the file: no items"));
+    }
+    if (items == 0) {
+      add(fileLineOf(marker), Severity::note, name + " has no items");
+    }
+  }
+
+  // The heading rows are drawn whole, whatever their first character.
+  void checkHeadingRows(int32_t marker) {
+    checkRowWidth(marker, "marker line", lineLength(checklistDocument, marker));
+    const int32_t heading = marker + headingLineOffset;
+    if (heading < storedCount()) {
+      checkRowWidth(heading, "heading line", lineLength(checklistDocument, heading));
+    }
+  }
+
+  void checkThirdLine(int32_t section, int32_t thirdLine) {
+    const int32_t length = lineLength(checklistDocument, thirdLine);
+    if (length > 0) {
+      add(fileLineOf(thirdLine), Severity::note,
+          "the third line of section " + std::to_string(section + 1) +
+              " is never shown: " + quotedFileText(lineText(checklistDocument, thirdLine), length));
+    }
   }
 
   // Any underscore makes a marker line, so a heading, third line or item that holds one begins a
