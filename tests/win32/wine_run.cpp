@@ -126,6 +126,10 @@ std::filesystem::path hostFolder(const std::string& name,
     std::filesystem::create_directories(dir / "Checklist");
   }
   for (const std::string& fixture : fixtures) {
+    if (!fixture.empty() && fixture.back() == '/') {
+      std::filesystem::create_directories(dir / "Checklist" / fixture);
+      continue;
+    }
     std::filesystem::copy_file(std::filesystem::path(TARNWICK_WIN32_FIXTURES) / fixture,
                                dir / "Checklist" / fixture);
   }

@@ -35,7 +35,8 @@ ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::s
                       const std::filesystem::path& scratch = {});
 
 // A fresh folder for one test under the build's work folder, with Checklist\ holding copies of
-// the named fixtures (none: no Checklist folder at all).
+// the named fixtures, and an empty folder for each name that ends in "/" (no names: no Checklist
+// folder at all).
 std::filesystem::path hostFolder(const std::string& name, const std::vector<std::string>& fixtures);
 
 // A frame as the host wrote it: pixels 0x00RRGGBB from the top row down.
