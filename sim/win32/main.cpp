@@ -90,7 +90,8 @@ int splitCommandLine(const char* line) {
     while (isBlank(*at)) {
       ++at;
     }
-    if (*at == '\0') {
+    // A command line has at most 32767 characters, so the text always fits; the test stays.
+    if (*at == '\0' || used + 1 >= argumentBytes) {
       break;
     }
     arguments[count++] = argumentText + used;
