@@ -57,7 +57,11 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
   int32_t offset = 0;
   int32_t sections = 0;
   while (!stream->ended) {
-    Piece read = readPiece(stream, piece);
+    // While a whole piece and its NUL fit, a piece is read straight to where it is stored; the last
+    // ones go through the working buffer, so that nothing is ever written past the store.
+    char* const storedAt = document->text + offset;
+    const bool direct = offset + workingBufferSize <= textCapacity;
+    Piece read = readPiece(stream, direct ? storedAt : piece);
     if (line == maxStoredLines) {
       return LoadOutcome::tooManyLines;
     }
@@ -65,7 +69,9 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
       return LoadOutcome::tooMuchText;
     }
     document->lineStart[line] = offset;
-    copyPiece(piece, read.length, document->text + offset);
+    if (!direct) {
+      copyPiece(piece, read.length, storedAt);
+    }
     offset += read.length;
     if (read.hasUnderscore) {
       if (sections == sectionCapacity) {

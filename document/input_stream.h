@@ -6,7 +6,7 @@
 
 #include "platform/file.h"
 
-constexpr int32_t inputStreamBufferSize = 16384;
+constexpr int32_t inputStreamBufferSize = 32768;
 
 struct InputStream {
   PlatformFile file;

@@ -320,24 +320,27 @@ TEST_F(LoaderTest, BackslashPathsAreReadWithTheFolderSeparator) {
 }
 
 // The stream reads the file in blocks; a CR as the last byte of a block must still meet the LF
-// at the start of the next.
+// at the start of the next. Text after a NUL is not stored, so lines that hide most of their bytes
+// behind one fill a block without filling the text store.
 TEST_F(LoaderTest, ACarriageReturnAtTheEndOfAReadBlock) {
+  const size_t block = static_cast<size_t>(inputStreamBufferSize);
   std::string start = oneSectionThen("");
-  while (start.size() + 101 < static_cast<size_t>(inputStreamBufferSize)) {
-    start += std::string(100, 'x') + "\n";
+  while (start.size() + 199 < block) {
+    start += std::string("x") + '\0' + std::string(196, 'y') + "\n";
   }
-  start += std::string(static_cast<size_t>(inputStreamBufferSize) - 1 - start.size(), 'y');
-  ASSERT_EQ(start.size() + 1, static_cast<size_t>(inputStreamBufferSize));
+  start += std::string(block - 1 - start.size(), 'z');
+  ASSERT_EQ(start.size() + 1, block);
 
   ASSERT_EQ(loadBytes(start + "\r\nAfter"), 0);
   Lines lines = shownContent().lines;
-  EXPECT_EQ(lines[lines.size() - 2].back(), 'y');
+  EXPECT_EQ(lines[lines.size() - 2].back(), 'z');
   EXPECT_EQ(lines.back(), "After");
   EXPECT_FALSE(anyLineHolds(lines, '\r'));
 
   ASSERT_EQ(loadBytes(start + "\rAfter"), 0);
   lines = shownContent().lines;
-  EXPECT_EQ(lines.back().substr(lines.back().size() - 7), "y\rAfter");
+  const std::string end = lines[lines.size() - 2] + lines.back();
+  EXPECT_EQ(end.substr(end.size() - 7), "z\rAfter");
 }
 
 }  // namespace

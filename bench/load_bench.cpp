@@ -1,0 +1,144 @@
+// The loader against the cost of merely reading the file, and against the parse a C++ programmer
+// would write first, all on one checklist at the capacity limits with CR LF line ends.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document/checklist_document.h"
+#include "document/limits.h"
+
+namespace {
+
+// 499 stored lines of 17,499 characters in all, in 50 sections of a marker line, a heading line, a
+// third line and items, each line ended by CR LF except the last.
+std::string checklistAtTheLimits() {
+  std::string file;
+  for (int heading = 1; heading <= headingPieces; ++heading) {
+    file += "Heading line " + std::to_string(heading) + " of the capacity checklist\r\n";
+  }
+  const int32_t spacing = maxStoredLines / sectionCapacity;
+  for (int32_t line = 0; line < maxStoredLines; ++line) {
+    const int32_t length = maxStoredCharacters / maxStoredLines +
+                           (line < maxStoredCharacters % maxStoredLines ? 1 : 0);
+    const bool marker = line % spacing == 0 && line / spacing < sectionCapacity;
+    std::string text = marker ? std::string(static_cast<size_t>(length), '_')
+                              : "*GNBK Item " + std::to_string(line) + " ";
+    text.resize(static_cast<size_t>(length), 'x');
+    file += text;
+    if (line + 1 < maxStoredLines) {
+      file += "\r\n";
+    }
+  }
+  return file;
+}
+
+// The file in a temporary folder for the run of the program.
+class CapacityFile {
+ public:
+  CapacityFile() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a temporary folder");
+    }
+    folder_ = pattern;
+    path_ = (folder_ / "capacity.txt").string();
+    const std::string bytes = checklistAtTheLimits();
+    size_ = bytes.size();
+    std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size_));
+  }
+  ~CapacityFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  const char* path() const { return path_.c_str(); }
+  int64_t size() const { return static_cast<int64_t>(size_); }
+
+ private:
+  std::filesystem::path folder_;
+  std::string path_;
+  size_t size_ = 0;
+};
+
+const CapacityFile& capacityFile() {
+  static const CapacityFile file;
+  return file;
+}
+
+void BM_LoadChecklist(benchmark::State& state) {
+  const CapacityFile& file = capacityFile();
+  if (!createDocumentStorage()) {
+    state.SkipWithError("no document storage");
+    return;
+  }
+  if (loadChecklist(file.path()) != 0 || storedLineCount(checklistDocument) != maxStoredLines ||
+      checklistDocument.lastSection != sectionCapacity - 1) {
+    state.SkipWithError("the capacity checklist did not load in full");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(loadChecklist(file.path()));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_LoadChecklist);
+
+void BM_ReadFloor(benchmark::State& state) {
+  const CapacityFile& file = capacityFile();
+  static char buffer[1 << 16];
+  for (auto _ : state) {
+    int descriptor = open(file.path(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+      state.SkipWithError("cannot open the capacity checklist");
+      return;
+    }
+    ssize_t total = 0;
+    for (ssize_t count; (count = read(descriptor, buffer, sizeof buffer)) > 0;) {
+      total += count;
+    }
+    close(descriptor);
+    benchmark::DoNotOptimize(total);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_ReadFloor);
+
+struct ParsedChecklist {
+  std::vector<std::string> lines;
+  std::vector<int32_t> sectionFirstLine;
+};
+
+void BM_IfstreamGetline(benchmark::State& state) {
+  const CapacityFile& file = capacityFile();
+  for (auto _ : state) {
+    ParsedChecklist parsed;
+    std::ifstream in(file.path(), std::ios::binary);
+    std::string line;
+    for (int heading = 0; heading < headingPieces && std::getline(in, line); ++heading) {
+    }
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      if (line.find('_') != std::string::npos) {
+        parsed.sectionFirstLine.push_back(static_cast<int32_t>(parsed.lines.size()));
+      }
+      parsed.lines.push_back(std::move(line));
+    }
+    benchmark::DoNotOptimize(parsed);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_IfstreamGetline);
+
+}  // namespace
