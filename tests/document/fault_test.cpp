@@ -81,7 +81,7 @@ TEST_F(FaultTest, ShortReadsGiveTheSameDocument) {
       setFileFaults({});
       ASSERT_EQ(loadBytes(bytes), 0);
       const DocumentContent expected = shownContent();
-      for (int32_t largestRead : {1, 2, 3, 7, 199, 200}) {
+      for (int32_t largestRead : {1, 2, 3, 7, 15, 16, 17, 199, 200}) {
         SCOPED_TRACE(std::string(fixture) + " in reads of " + std::to_string(largestRead));
         setFileFaults({false, 0, largestRead});
         ASSERT_EQ(loadBytes(bytes), 0);
