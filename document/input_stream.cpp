@@ -145,6 +145,48 @@ Piece finishPiece(char* buffer, const PieceScan& scan, PieceEnd end) {
   return Piece{length, scan.taken, end, underscore, scan.loneCr};
 }
 
+// The common piece: a line shorter than a piece, ended by an LF or a CR LF, that lies whole in
+// the buffer. Reads it without touching the stream's state until it is taken, and gives false,
+// having taken nothing, for anything else (a NUL, a lone CR, a 0x1A, a long line, the buffer's
+// end), which the full read then takes byte by byte where it must.
+bool readCommonPiece(InputStream* stream, char* buffer, Piece* piece) {
+  if (stream->ended || stream->filled - stream->position <= pieceLength) {
+    return false;
+  }
+  const uint8_t* from = stream->buffer + stream->position;
+  int32_t firstUnderscore = -1;
+  int32_t run = 0;
+  // A block reaches at most byte 198 of the piece; the byte after a CR is at most byte 199 of the
+  // buffer's rest, which holds more than pieceLength bytes.
+  while (run + blockBytes <= pieceLength) {
+    const int32_t ordinary = ordinaryInBlock(from + run, buffer + run, firstUnderscore < 0);
+    run += ordinary;
+    if (ordinary == blockBytes) {
+      continue;
+    }
+    const uint8_t special = from[run];
+    if (special == '_') {
+      firstUnderscore = run;
+      ++run;
+      continue;
+    }
+    int32_t ending = 0;
+    if (special == lineFeed) {
+      ending = 1;
+    } else if (special == carriageReturn && from[run + 1] == lineFeed) {
+      ending = 2;
+    }
+    if (ending == 0) {
+      return false;
+    }
+    buffer[run] = '\0';
+    stream->position += run + ending;
+    *piece = Piece{run, run, PieceEnd::lineFeed, firstUnderscore >= 0, false};
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool openInputStream(InputStream* stream, const char* path) {
@@ -167,6 +209,10 @@ void closeInputStream(InputStream* stream) {
 }
 
 Piece readPiece(InputStream* stream, char* buffer) {
+  Piece common;
+  if (readCommonPiece(stream, buffer, &common)) {
+    return common;
+  }
   PieceScan scan = {0, -1, -1, false};
   PieceEnd end;
   for (;;) {
