@@ -119,8 +119,9 @@ class HOST_API MFD {
 
  private:
   // Room for whatever else the host keeps in its base object: the module allocates display
-  // objects itself, so the base must never be larger than the module believes.
-  unsigned char hostReserved_[64];
+  // objects itself, so the base must never be larger than the module believes. Only the host's
+  // constructor writes it.
+  [[maybe_unused]] unsigned char hostReserved_[64];
 };
 
 // Background modes of the drawing calls.
