@@ -86,22 +86,23 @@ endif()
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's
-# working folder. The shipped checklist is copied byte for byte (CR LF line ends).
+# working folder. The shipped checklists are copied byte for byte (CR LF line ends).
 set(TARNWICK_DIST_MODULE ${TARNWICK_DIST_DIR}/Modules/Plugin/Tarnwick.dll)
-set(TARNWICK_SHIPPED_CHECKLIST ${CMAKE_SOURCE_DIR}/Checklist/spccheck.txt)
+file(GLOB TARNWICK_SHIPPED_CHECKLISTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Checklist/*.txt)
+list(FILTER TARNWICK_SHIPPED_CHECKLISTS EXCLUDE REGEX "/CMakeLists\\.txt$")
 set(dist_outputs ${TARNWICK_DIST_MODULE})
 set(dist_commands
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Modules/Plugin
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwick> ${TARNWICK_DIST_MODULE})
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwick> ${TARNWICK_DIST_MODULE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Checklist)
 set(dist_depends Tarnwick)
-if(EXISTS ${TARNWICK_SHIPPED_CHECKLIST})
-  list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/Checklist/spccheck.txt)
+foreach(checklist ${TARNWICK_SHIPPED_CHECKLISTS})
+  get_filename_component(name ${checklist} NAME)
+  list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/Checklist/${name})
   list(APPEND dist_commands
-       COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Checklist
-       COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_SHIPPED_CHECKLIST}
-               ${TARNWICK_DIST_DIR}/Checklist/spccheck.txt)
-  list(APPEND dist_depends ${TARNWICK_SHIPPED_CHECKLIST})
-endif()
+       COMMAND ${CMAKE_COMMAND} -E copy ${checklist} ${TARNWICK_DIST_DIR}/Checklist/${name})
+  list(APPEND dist_depends ${checklist})
+endforeach()
 set(TARNWICK_PILOTS_README ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md)
 list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/README-Tarnwick.md)
 list(APPEND dist_commands
