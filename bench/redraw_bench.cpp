@@ -54,26 +54,6 @@ int Date2Int(char*) {
 MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
     : width_(width), height_(height), vessel_(vessel), hostReserved_{} {}
 MFD::~MFD() {}
-bool MFD::ConsumeKeyBuffered(DWORD) {
-  return false;
-}
-bool MFD::ConsumeKeyImmediate(char*) {
-  return false;
-}
-bool MFD::ConsumeButton(int, int) {
-  return false;
-}
-char* MFD::ButtonLabel(int) {
-  return nullptr;
-}
-int MFD::ButtonMenu(const MFDBUTTONMENU**) const {
-  return 0;
-}
-void MFD::WriteStatus(void*) const {}
-void MFD::ReadStatus(void*) {}
-void MFD::StoreStatus() const {}
-void MFD::RecallStatus() {}
-
 __attribute__((noinline)) void MFD::Title(HDC hdc, const char*) const {
   ++surfaceOf(hdc).titles;
 }

@@ -99,27 +99,6 @@ MFD::~MFD() {
   hostCalls::displayDestroyed();
 }
 
-// The base's own behaviours: consume nothing, label nothing, store nothing.
-bool MFD::ConsumeKeyBuffered(DWORD /*key*/) {
-  return false;
-}
-bool MFD::ConsumeKeyImmediate(char* /*keyState*/) {
-  return false;
-}
-bool MFD::ConsumeButton(int /*button*/, int /*event*/) {
-  return false;
-}
-char* MFD::ButtonLabel(int /*button*/) {
-  return nullptr;
-}
-int MFD::ButtonMenu(const MFDBUTTONMENU** /*menu*/) const {
-  return 0;
-}
-void MFD::WriteStatus(void* /*file*/) const {}
-void MFD::ReadStatus(void* /*file*/) {}
-void MFD::StoreStatus() const {}
-void MFD::RecallStatus() {}
-
 void MFD::Title(HDC hdc, const char* title) const {
   hostCalls::title(title);
   if (hdc == nullptr || title == nullptr) {

@@ -79,25 +79,6 @@ int Date2Int(char* /*date*/) {
 MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
     : width_(width), height_(height), vessel_(vessel), hostReserved_{} {}
 MFD::~MFD() {}
-bool MFD::ConsumeKeyBuffered(DWORD /*key*/) {
-  return false;
-}
-bool MFD::ConsumeKeyImmediate(char* /*keyState*/) {
-  return false;
-}
-bool MFD::ConsumeButton(int /*button*/, int /*event*/) {
-  return false;
-}
-char* MFD::ButtonLabel(int /*button*/) {
-  return nullptr;
-}
-int MFD::ButtonMenu(const MFDBUTTONMENU** /*menu*/) const {
-  return 0;
-}
-void MFD::WriteStatus(void* /*file*/) const {}
-void MFD::ReadStatus(void* /*file*/) {}
-void MFD::StoreStatus() const {}
-void MFD::RecallStatus() {}
 void MFD::Title(HDC /*hdc*/, const char* /*title*/) const {
   ++testHost.titles;
 }
