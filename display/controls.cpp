@@ -40,7 +40,9 @@ constexpr int longestEntry = 50;
 constexpr int pathBufferSize = 65;
 static_assert(checklistFolderLength + longestEntry < pathBufferSize, "path fits its buffer");
 
-bool isButton(int button) { return button >= 0 && button < buttonCount; }
+bool isButton(int button) {
+  return button >= 0 && button < buttonCount;
+}
 
 }  // namespace
 

@@ -38,7 +38,9 @@ void releaseTables() {
   spareDocument = emptyDocument;
 }
 
-bool storageExists() { return storage.text != nullptr; }
+bool storageExists() {
+  return storage.text != nullptr;
+}
 
 void copyPiece(const char* piece, int32_t length, char* to) {
   for (int32_t k = 0; k < length; ++k) {
@@ -124,7 +126,9 @@ bool createDocumentStorage() {
   return true;
 }
 
-void releaseDocumentStorage() { releaseTables(); }
+void releaseDocumentStorage() {
+  releaseTables();
+}
 
 LoadOutcome loadChecklistWithOutcome(const char* path) {
   if (!storageExists()) {

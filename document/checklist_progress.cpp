@@ -9,7 +9,9 @@ ChecklistProgress checklistProgress = {0, firstItemOffset, 0, false};
 
 namespace {
 
-bool checklistLoaded() { return checklistDocument.lastSection >= 0; }
+bool checklistLoaded() {
+  return checklistDocument.lastSection >= 0;
+}
 
 // Shows a section from its first item. A turn still pending belongs to the section that was left:
 // applied to the new one it would turn away from its first unchecked item.

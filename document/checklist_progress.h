@@ -4,9 +4,9 @@
 #include <stdint.h>
 
 struct ChecklistProgress {
-  int32_t section;      // shown section, 0 to lastSection
-  int32_t currentLine;  // stored line of the shown section's first unchecked item
-  int32_t page;         // shown page of itemsPerPage items
+  int32_t section;       // shown section, 0 to lastSection
+  int32_t currentLine;   // stored line of the shown section's first unchecked item
+  int32_t page;          // shown page of itemsPerPage items
   bool pageTurnPending;  // a turn asked for by checkItem, applied after the next frame is drawn
 };
 

@@ -86,7 +86,7 @@ static_assert(sizeof(MFDBUTTONMENU) == 2 * sizeof(void*) + 1, "button menu recor
 typedef bool (*InputBoxCallback)(void* box, char* entry, void* userData);
 
 HOST_API void InitLib(HINSTANCE module);
-HOST_API int oapiRegisterMFDMode(MFDMODESPEC& spec);
+HOST_API int oapiRegisterMFDMode(MFDMODESPEC& registration);
 HOST_API bool oapiUnregisterMFDMode(int mode);
 HOST_API void oapiOpenInputBox(const char* title, InputBoxCallback callback,
                                const char* initialText, int visibleLength, void* userData);
@@ -97,17 +97,17 @@ HOST_API int Date2Int(char* date);
 class HOST_API MFD {
  public:
   MFD(DWORD width, DWORD height, VESSEL* vessel);
-  virtual ~MFD();                                              // slot 0
-  virtual void Redraw(HDC hdc) = 0;                            // slot 1
-  virtual bool ConsumeKeyBuffered(DWORD key);                  // slot 2: false
-  virtual bool ConsumeKeyImmediate(char* keyState);            // slot 3: false
-  virtual bool ConsumeButton(int button, int event);           // slot 4: false
-  virtual char* ButtonLabel(int button);                       // slot 5: null
-  virtual int ButtonMenu(const MFDBUTTONMENU** menu) const;    // slot 6: 0, stores nothing
-  virtual void WriteStatus(void* file) const;                  // slot 7: nothing
-  virtual void ReadStatus(void* file);                         // slot 8: nothing
-  virtual void StoreStatus() const;                            // slot 9: nothing
-  virtual void RecallStatus();                                 // slot 10: nothing
+  virtual ~MFD();                                            // slot 0
+  virtual void Redraw(HDC hdc) = 0;                          // slot 1
+  virtual bool ConsumeKeyBuffered(DWORD key);                // slot 2: false
+  virtual bool ConsumeKeyImmediate(char* keyState);          // slot 3: false
+  virtual bool ConsumeButton(int button, int event);         // slot 4: false
+  virtual char* ButtonLabel(int button);                     // slot 5: null
+  virtual int ButtonMenu(const MFDBUTTONMENU** menu) const;  // slot 6: 0, stores nothing
+  virtual void WriteStatus(void* file) const;                // slot 7: nothing
+  virtual void ReadStatus(void* file);                       // slot 8: nothing
+  virtual void StoreStatus() const;                          // slot 9: nothing
+  virtual void RecallStatus();                               // slot 10: nothing
 
   // Draws the display's title in the host's style.
   void Title(HDC hdc, const char* title) const;

@@ -1,7 +1,7 @@
+#include "platform/module.h"
 #include "document/checklist_document.h"
 #include "host/module_entry.h"
 #include "host/tarnwick_mfd.h"
-#include "platform/module.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ void opcDLLInit(HINSTANCE /*module*/) {
     return;
   }
   started = true;
-  MFDMODESPEC spec = {modeName, modeKey, onModeMessage};
-  modeId = oapiRegisterMFDMode(spec);
+  MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
+  modeId = oapiRegisterMFDMode(registration);
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
   loadChecklist(defaultChecklist);

@@ -6,6 +6,10 @@ TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD(width,
 
 TarnwickMFD::~TarnwickMFD() {}
 
-void* TarnwickMFD::operator new(size_t bytes) noexcept { return moduleAllocate(bytes); }
+void* TarnwickMFD::operator new(size_t bytes) noexcept {
+  return moduleAllocate(bytes);
+}
 
-void TarnwickMFD::operator delete(void* object) { moduleRelease(object); }
+void TarnwickMFD::operator delete(void* object) {
+  moduleRelease(object);
+}

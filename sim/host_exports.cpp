@@ -11,9 +11,9 @@ void InitLib(HINSTANCE module) {
   }
 }
 
-int oapiRegisterMFDMode(MFDMODESPEC& spec) {
+int oapiRegisterMFDMode(MFDMODESPEC& registration) {
   StandInHost* host = StandInHost::active();
-  return host != nullptr ? host->handleRegisterMode(spec) : 0;
+  return host != nullptr ? host->handleRegisterMode(registration) : 0;
 }
 
 bool oapiUnregisterMFDMode(int mode) {

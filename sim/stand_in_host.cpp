@@ -244,11 +244,11 @@ void StandInHost::handleInitLib(HINSTANCE module) {
   listener().initLib(module);
 }
 
-int StandInHost::handleRegisterMode(const MFDMODESPEC& spec) {
+int StandInHost::handleRegisterMode(const MFDMODESPEC& registration) {
   const int id = nextModeId_++;
-  listener().registerMode(spec.name, spec.key, id);
-  if (spec.msgproc != nullptr) {
-    modes_.push_back(Mode{id, spec.msgproc});
+  listener().registerMode(registration.name, registration.key, id);
+  if (registration.msgproc != nullptr) {
+    modes_.push_back(Mode{id, registration.msgproc});
   }
   return id;
 }

@@ -106,7 +106,7 @@ class StandInHost {
 
   // The host side of the boundary; only the exported host functions call these.
   void handleInitLib(HINSTANCE module);
-  int handleRegisterMode(const MFDMODESPEC& spec);
+  int handleRegisterMode(const MFDMODESPEC& registration);
   bool handleUnregisterMode(int id);
   int handleDate2Int(const char* date);
   void handleOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,

@@ -22,7 +22,9 @@ bool toNativePath(const char* path, char* native, size_t capacity) {
   return true;
 }
 
-int descriptorOf(const PlatformFile* file) { return static_cast<int>(file->handle); }
+int descriptorOf(const PlatformFile* file) {
+  return static_cast<int>(file->handle);
+}
 
 }  // namespace
 

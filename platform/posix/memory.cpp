@@ -2,6 +2,10 @@
 
 #include <stdlib.h>
 
-void* moduleAllocate(size_t bytes) { return malloc(bytes); }
+void* moduleAllocate(size_t bytes) {
+  return malloc(bytes);
+}
 
-void moduleRelease(void* block) { free(block); }
+void moduleRelease(void* block) {
+  free(block);
+}

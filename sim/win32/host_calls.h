@@ -7,7 +7,7 @@
 namespace hostCalls {
 
 void initLib();
-int registerMode(const MFDMODESPEC& spec);
+int registerMode(const MFDMODESPEC& registration);
 bool unregisterMode(int id);
 void date2Int(const char* date);
 void openInputBox(const char* title, InputBoxCallback callback, const char* initialText,

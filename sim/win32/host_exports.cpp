@@ -72,8 +72,8 @@ void InitLib(HINSTANCE /*module*/) {
   hostCalls::initLib();
 }
 
-int oapiRegisterMFDMode(MFDMODESPEC& spec) {
-  return hostCalls::registerMode(spec);
+int oapiRegisterMFDMode(MFDMODESPEC& registration) {
+  return hostCalls::registerMode(registration);
 }
 
 bool oapiUnregisterMFDMode(int mode) {

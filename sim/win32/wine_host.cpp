@@ -190,17 +190,17 @@ void initLib() {
   }
 }
 
-int registerMode(const MFDMODESPEC& spec) {
+int registerMode(const MFDMODESPEC& registration) {
   const int id = state.nextModeId++;
   if (state.recording) {
     traceOut.text("oapiRegisterMFDMode ")
-        .quotedText(spec.name)
+        .quotedText(registration.name)
         .character(' ')
-        .number(spec.key)
+        .number(registration.key)
         .line();
   }
-  if (spec.msgproc != nullptr && state.modeCount < modeCapacity) {
-    state.modes[state.modeCount++] = Mode{id, spec.msgproc};
+  if (registration.msgproc != nullptr && state.modeCount < modeCapacity) {
+    state.modes[state.modeCount++] = Mode{id, registration.msgproc};
   }
   return id;
 }

@@ -62,7 +62,7 @@ void* platformFindOwnExport(HINSTANCE /*module*/, const char* /*name*/) {
 
 // The host functions.
 void InitLib(HINSTANCE /*module*/) {}
-int oapiRegisterMFDMode(MFDMODESPEC& /*spec*/) {
+int oapiRegisterMFDMode(MFDMODESPEC& /*registration*/) {
   return 1;
 }
 bool oapiUnregisterMFDMode(int /*mode*/) {
