@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -19,64 +18,12 @@ HostCallListener silentListener;
 constexpr UINT modeMessageOpen = 1;
 constexpr uintptr_t vesselStandIn = 0x7E550000;
 
-const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-int digitsValue(const char* text, int count) {
-  int value = 0;
-  for (int k = 0; k < count; ++k) {
-    value = value * 10 + (text[k] - '0');
-  }
-  return value;
-}
-
-int monthOf(const char* text) {
-  for (int month = 0; month < 12; ++month) {
-    if (std::strncmp(text, monthNames[month], 3) == 0) {
-      return month + 1;
-    }
-  }
-  return 0;
-}
-
-int daysIn(int month, int year) {
-  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
 template <typename Entry>
 Entry entryPoint(void* library, const char* name) {
   return reinterpret_cast<Entry>(dlsym(library, name));
 }
 
 }  // namespace
-
-int dateToInteger(const char* date) {
-  // "Mmm dd yyyy": 11 characters, the day's first place a blank or a digit.
-  if (date == nullptr || std::strlen(date) != 11 || date[3] != ' ' || date[6] != ' ') {
-    return 0;
-  }
-  const int month = monthOf(date);
-  if (month == 0 || !(date[4] == ' ' || isDigit(date[4])) || !isDigit(date[5])) {
-    return 0;
-  }
-  for (int k = 7; k < 11; ++k) {
-    if (!isDigit(date[k])) {
-      return 0;
-    }
-  }
-  const int day = (date[4] == ' ' ? 0 : date[4] - '0') * 10 + (date[5] - '0');
-  const int year = digitsValue(date + 7, 4);
-  if (year == 0 || day < 1 || day > daysIn(month, year)) {
-    return 0;
-  }
-  return year * 10000 + month * 100 + day;
-}
 
 std::string defaultModulePath() {
   std::error_code failure;

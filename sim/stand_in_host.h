@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_api.h"
+#include "sim/host_date.h"
 #include "sim/surface.h"
 
 // Hears of every call the module makes into the host, as the module makes it. Every method does
@@ -41,11 +42,6 @@ struct InputBox {
   InputBoxCallback callback = nullptr;
   void* userData = nullptr;
 };
-
-// The date format of the compiler's __DATE__, "Mmm dd yyyy" with the day right-aligned in two
-// places ("Feb  6 2005"), as YYYYMMDD (20050206). Gives 0 for anything else, also for a day the
-// month does not have.
-int dateToInteger(const char* date);
 
 // Where the program looks for the module: Tarnwick.so beside the executable, else the installed
 // ../lib/tarnwick/Tarnwick.so relative to it. Gives the first path when neither exists, so that

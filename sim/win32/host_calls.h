@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/host_api.h"
+#include "sim/host_date.h"
 
 namespace hostCalls {
 
@@ -17,6 +18,3 @@ void displayDestroyed();
 void title(const char* text);
 
 }  // namespace hostCalls
-
-// The date form of the compiler's __DATE__, "Mmm dd yyyy", as YYYYMMDD; 0 for anything else.
-int dateToInteger(const char* date);
