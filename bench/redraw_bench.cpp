@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_api.h"
+#include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
-#include "host/host_api.h"
-#include "host/tarnwick_mfd.h"
 
 namespace {
 

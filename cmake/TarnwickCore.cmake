@@ -1,4 +1,4 @@
-# The module's core: document/, display/ and host/. It uses no C++ standard library and no C
+# The module's core: document/, display/ and boundary/. It uses no C++ standard library and no C
 # library call, so the same sources build as a Linux shared library and as a Windows DLL without a
 # C runtime. Everything that touches the operating system lives in platform/.
 
@@ -6,7 +6,7 @@ set(TARNWICK_CORE_FLAGS -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibili
 
 file(GLOB TARNWICK_DOCUMENT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp)
 file(GLOB TARNWICK_DISPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/*.cpp
-     ${CMAKE_SOURCE_DIR}/host/*.cpp)
+     ${CMAKE_SOURCE_DIR}/boundary/*.cpp)
 set(TARNWICK_CORE_SOURCES ${TARNWICK_DOCUMENT_SOURCES} ${TARNWICK_DISPLAY_SOURCES})
 
 # The checklist document and progress, usable on their own by tests, tools, fuzzers and benchmarks.

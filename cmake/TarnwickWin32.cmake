@@ -1,5 +1,5 @@
 # The Windows side, built with cmake/toolchain-win32.cmake (preset win32, or the default Linux
-# build's win32 subbuild): Tarnwick.dll for the 32-bit host, the Wine test host in sim/win32/,
+# build's win32 subbuild): Tarnwick.dll for the 32-bit host, the Wine test host in sim/wine/,
 # and the distributable folder.
 #
 # Nothing here links a C runtime or a Windows SDK library. The import libraries are made at build
@@ -64,9 +64,9 @@ tarnwick_import_library(host_exe ${CMAKE_SOURCE_DIR}/platform/win32/host_exe.def
                         DECORATED DLL ${TARNWICK_HOST_EXE})
 
 # The module: the core and the Windows platform layer in one DLL, exporting the three entry
-# points (marked dllexport in host/module_entry.h) and nothing else.
+# points (marked dllexport in boundary/module_entry.h) and nothing else.
 file(GLOB TARNWICK_WIN32_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp
-     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/host/*.cpp)
+     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/boundary/*.cpp)
 file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
@@ -77,8 +77,8 @@ target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/sim/win32/CMakeLists.txt)
-  add_subdirectory(sim/win32)
+if(EXISTS ${CMAKE_SOURCE_DIR}/sim/wine/CMakeLists.txt)
+  add_subdirectory(sim/wine)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/probe/CMakeLists.txt)
   add_subdirectory(tests/win32/probe)

@@ -1,6 +1,6 @@
 #include "display/colours.h"
 
-#include "host/tarnwick_mfd.h"
+#include "boundary/tarnwick_mfd.h"
 
 COLORREF TarnwickMFD::colourFromCode(const char* code) const {
   return colourOfCode(code);

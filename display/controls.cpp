@@ -1,6 +1,6 @@
+#include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
-#include "host/tarnwick_mfd.h"
 
 namespace {
 

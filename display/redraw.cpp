@@ -1,8 +1,8 @@
+#include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
-#include "host/tarnwick_mfd.h"
 
 namespace {
 

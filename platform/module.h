@@ -2,7 +2,7 @@
 // entry point, which brackets onModuleEvent (host/module_entry.h) with its runtime's start and end.
 #pragma once
 
-#include "host/host_api.h"
+#include "boundary/host_api.h"
 
 // Finds an export of this module itself by its name, or null.
 void* platformFindOwnExport(HINSTANCE module, const char* name);

@@ -3,7 +3,7 @@
 // detach: the C runtime is up before the first runs and still up while the second runs.
 #include <dlfcn.h>
 
-#include "host/module_entry.h"
+#include "boundary/module_entry.h"
 #include "platform/module.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // What a host built with Microsoft's compiler relies on in the records and objects the module
 // hands over, checked where the DLL is built. (The virtual table's slot order is checked by
 // tests/win32, from the compiler's own layout of it.)
-#include "host/host_api.h"
-#include "host/tarnwick_mfd.h"
+#include "boundary/host_api.h"
+#include "boundary/tarnwick_mfd.h"
 
 static_assert(sizeof(void*) == 4, "the host is a 32-bit program");
 static_assert(sizeof(MFDBUTTONMENU) == 9, "button menu records are packed to 9 bytes");

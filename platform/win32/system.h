@@ -5,7 +5,7 @@
 
 #include <stddef.h>
 
-#include "host/host_api.h"
+#include "boundary/host_api.h"
 
 #define SYSTEM_API extern "C" __declspec(dllimport)
 #define SYSTEM_CALL __stdcall

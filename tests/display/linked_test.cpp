@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "boundary/module_entry.h"
+#include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
-#include "host/module_entry.h"
-#include "host/tarnwick_mfd.h"
 #include "tests/display/test_host.h"
 
 namespace {

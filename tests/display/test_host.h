@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_api.h"
+#include "boundary/host_api.h"
 
 struct TestHost {
   int allocations = 0;  // moduleAllocate calls, refused ones included

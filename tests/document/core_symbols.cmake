@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 
 
 set(allowed_functions
-    # The host, as host/host_api.h declares it.
+    # The host, as boundary/host_api.h declares it.
     InitLib oapiRegisterMFDMode oapiUnregisterMFDMode oapiOpenInputBox Date2Int
     # The drawing calls.
     SetBkMode SetTextColor SetBkColor TextOutA

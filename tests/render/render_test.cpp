@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/png_file.h"
+#include "sim/surfaces/png_file.h"
 
 namespace {
 

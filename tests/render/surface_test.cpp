@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sim/raster_surface.h"
+#include "sim/surfaces/raster_surface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sim/cell_surface.h"
+#include "sim/surfaces/cell_surface.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "sim/actions.h"
-#include "sim/stand_in_host.h"
-#include "sim/trace_writer.h"
+#include "sim/host/actions.h"
+#include "sim/host/stand_in_host.h"
+#include "sim/host/trace_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #   - it imports from kernel32.dll, gdi32.dll and the host executable only, from gdi32 exactly the
 #     four text calls, and from the host only names of our host_exe.def;
 #   - the test host exports every name of host_exe.def, so the .def's decorated names are the
-#     compiler's decoration of host/host_api.h.
+#     compiler's decoration of boundary/host_api.h.
 # cmake -DREADOBJ=... -DDLL=... -DHOST=... -DHOST_EXE=orbiter.exe -DHOST_DEF=... -P check_tables.cmake
 
 cmake_minimum_required(VERSION 3.25)

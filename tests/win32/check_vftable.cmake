@@ -7,10 +7,10 @@ cmake_minimum_required(VERSION 3.25)
 execute_process(
   COMMAND ${CLANG} --target=i686-pc-windows-msvc -ffreestanding -nostdlibinc -fno-rtti
           -fno-exceptions -std=c++17 -I${SOURCE_DIR} -Xclang -fdump-vtable-layouts -S
-          -o ${CMAKE_CURRENT_BINARY_DIR}/tarnwick_mfd.s ${SOURCE_DIR}/host/tarnwick_mfd.cpp
+          -o ${CMAKE_CURRENT_BINARY_DIR}/tarnwick_mfd.s ${SOURCE_DIR}/boundary/tarnwick_mfd.cpp
   OUTPUT_VARIABLE layouts RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${CLANG} cannot compile host/tarnwick_mfd.cpp for the 32-bit host")
+  message(FATAL_ERROR "${CLANG} cannot compile boundary/tarnwick_mfd.cpp for the 32-bit host")
 endif()
 string(REGEX MATCH "VFTable for 'MFD' in 'TarnwickMFD'[^\n]*\n( +[0-9]+ \\|[^\n]*\n)*" table
        "${layouts}")

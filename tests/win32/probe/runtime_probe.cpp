@@ -3,7 +3,7 @@
 // handler, the destructor after the detach handler. Each step is noted in the process's
 // environment, which outlives the DLL, as one letter: c constructed, A attach, D detach,
 // d destroyed.
-#include "host/module_entry.h"
+#include "boundary/module_entry.h"
 #include "platform/win32/system.h"
 
 SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);

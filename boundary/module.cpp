@@ -1,0 +1,78 @@
+#include "platform/module.h"
+#include "boundary/module_entry.h"
+#include "boundary/tarnwick_mfd.h"
+#include "document/checklist_document.h"
+
+namespace {
+
+typedef void (*ExitEntry)(HINSTANCE module);
+
+int modeId = 0;
+ExitEntry exitEntry = nullptr;
+int versionCache = 0;
+// Exit undoes init once; a host that also calls opcDLLExit itself changes nothing further.
+bool started = false;
+
+constexpr int modeKey = 23;  // the I key
+char modeName[] = "Tarnwick";
+char buildDate[] = "Feb  6 2005";
+const char defaultChecklist[] = "Checklist\\spccheck.txt";
+
+constexpr uint32_t low16 = 0xFFFF;
+
+}  // namespace
+
+bool onModuleEvent(HINSTANCE module, uint32_t reason, void* /*reserved*/) {
+  if (reason == moduleProcessAttach) {
+    InitLib(module);
+    void* found = platformFindOwnExport(module, "ExitModule");
+    if (found == nullptr) {
+      found = platformFindOwnExport(module, "opcDLLExit");
+    }
+    exitEntry = reinterpret_cast<ExitEntry>(found);
+  } else if (reason == moduleProcessDetach) {
+    if (exitEntry != nullptr) {
+      exitEntry(module);
+    }
+  }
+  return true;
+}
+
+void opcDLLInit(HINSTANCE /*module*/) {
+  if (started) {
+    return;
+  }
+  started = true;
+  MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
+  modeId = oapiRegisterMFDMode(registration);
+  // Without storage every load is refused and the displays say that no checklist is loaded.
+  createDocumentStorage();
+  loadChecklist(defaultChecklist);
+}
+
+void opcDLLExit(HINSTANCE /*module*/) {
+  if (!started) {
+    return;
+  }
+  started = false;
+  oapiUnregisterMFDMode(modeId);
+  releaseDocumentStorage();
+}
+
+int GetModuleVersion() {
+  if (versionCache == 0) {
+    versionCache = Date2Int(buildDate);
+  }
+  return versionCache;
+}
+
+MODE_RESULT onModeMessage(UINT message, UINT /*unused*/, WPARAM wordParameter,
+                          LPARAM longParameter) {
+  if (message != modeMessageOpened) {
+    return 0;
+  }
+  const DWORD width = static_cast<DWORD>(wordParameter & low16);
+  const DWORD height = static_cast<DWORD>((wordParameter >> 16) & low16);
+  TarnwickMFD* display = new TarnwickMFD(width, height, reinterpret_cast<VESSEL*>(longParameter));
+  return reinterpret_cast<MODE_RESULT>(display);
+}

@@ -1,0 +1,33 @@
+// The display class of the "Tarnwick" mode. It holds no state: every display shows the
+// module-wide checklist and progress.
+#pragma once
+
+#include "boundary/host_api.h"
+
+class TarnwickMFD : public MFD {
+ public:
+  TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel);
+  ~TarnwickMFD() override;
+
+  void Redraw(HDC hdc) override;
+  bool ConsumeKeyBuffered(DWORD key) override;
+  bool ConsumeButton(int button, int event) override;
+  char* ButtonLabel(int button) override;
+  int ButtonMenu(const MFDBUTTONMENU** menu) const override;
+
+  // The colour of a two-letter code; reads the second character only after an intensity letter.
+  COLORREF colourFromCode(const char* code) const;
+
+  // Display objects come from the module's own allocator and go back to it through the virtual
+  // destructor. Gives null, not an exception, when no memory can be had.
+  static void* operator new(size_t bytes) noexcept;
+  static void operator delete(void* object);
+};
+
+// The load prompt's callback: loads "Checklist\" followed by the entry.
+bool onLoadPrompt(void* box, char* entry, void* userData);
+
+// Transparent text in `text` colour.
+void setTextColour(HDC hdc, COLORREF text);
+// Opaque text in `text` colour on `background`.
+void setTextColours(HDC hdc, COLORREF text, COLORREF background);

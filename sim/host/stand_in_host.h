@@ -1,0 +1,131 @@
+// The stand-in host: loads the module with the dynamic loader, keeps its display mode, its displays
+// and the one input box it may open, and drives the displays as the real host does.
+//
+// The host's side of the boundary (host/host_api.h: InitLib, oapiRegisterMFDMode, ..., the MFD
+// members and the four drawing calls) is defined in this program and exported to the module; each
+// of those functions hands its call to the one StandInHost that exists, which reports it to its
+// listener. So only one StandInHost may exist at a time: the module, too, exists once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boundary/host_api.h"
+#include "sim/kernel/host_date.h"
+#include "sim/surfaces/surface.h"
+
+// Hears of every call the module makes into the host, as the module makes it. Every method does
+// nothing unless overridden. Drawing calls do not come here: they go to the frame's surface.
+class HostCallListener {
+ public:
+  virtual ~HostCallListener() = default;
+
+  virtual void initLib(HINSTANCE /*module*/) {}
+  // `id` is the mode id the host gives back.
+  virtual void registerMode(const char* /*name*/, int /*key*/, int /*id*/) {}
+  virtual void unregisterMode(int /*id*/) {}
+  virtual void date2Int(const char* /*date*/) {}
+  // `initialText` may be null.
+  virtual void openInputBox(const char* /*title*/, const char* /*initialText*/,
+                            int /*visibleLength*/) {}
+  // The base constructor and destructor of a display object.
+  virtual void displayConstructed(DWORD /*width*/, DWORD /*height*/) {}
+  virtual void displayDestroyed() {}
+};
+
+// The input box the module opened last and nobody has answered yet.
+struct InputBox {
+  std::string title;
+  std::optional<std::string> initialText;  // none when the module passed null
+  int visibleLength = 0;
+  InputBoxCallback callback = nullptr;
+  void* userData = nullptr;
+};
+
+// Where the program looks for the module: Tarnwick.so beside the executable, else the installed
+// ../lib/tarnwick/Tarnwick.so relative to it. Gives the first path when neither exists, so that
+// the message about it names the place a build puts it.
+std::string defaultModulePath();
+
+class StandInHost {
+ public:
+  // `listener` may be null; it must outlive the host.
+  explicit StandInHost(HostCallListener* listener = nullptr);
+  // Unloads the module if it is still loaded.
+  ~StandInHost();
+  StandInHost(const StandInHost&) = delete;
+  StandInHost& operator=(const StandInHost&) = delete;
+
+  // The host that the exported host functions report to, or null.
+  static StandInHost* active();
+
+  // Opens the module (its process attach runs), finds its three entry points and calls
+  // opcDLLInit. On failure gives false with the reason in `error`, and nothing stays loaded.
+  bool load(const std::string& modulePath, std::string* error);
+  // Destroys the displays still open, in opening order, forgets the input box and closes the
+  // module (its process detach runs).
+  void unload();
+  bool loaded() const { return library_ != nullptr; }
+
+  int moduleVersion();
+
+  // True while a mode is registered; the mode registered first of those still registered is the
+  // one that gets the messages.
+  bool hasMode() const { return !modes_.empty(); }
+  // Sends a message to the mode's message procedure, the long parameter the vessel. Gives the new
+  // display's index when the procedure made one. Needs a mode.
+  std::optional<int> sendModeMessage(UINT message, WPARAM wordParameter);
+  // Message 1 with the width in the low and the height in the high 16 bits.
+  std::optional<int> openDisplay(uint16_t width, uint16_t height);
+
+  // Display indices count from 0 in opening order and are never reused.
+  bool isOpen(int display) const;
+  int displaysOpened() const { return static_cast<int>(displays_.size()); }
+  MFD& display(int display) const;  // must be open
+  void closeDisplay(int display);   // through the virtual destructor
+  void closeAllDisplays();
+
+  // One frame: the surface's beginFrame, Redraw with a fresh device context, endFrame.
+  void redraw(int display, Surface& surface);
+  bool key(int display, DWORD code);
+  bool button(int display, int button, int event);
+  const char* label(int display, int button);
+  int menu(int display, const MFDBUTTONMENU** place);
+
+  const std::optional<InputBox>& inputBox() const { return inputBox_; }
+  // Closes the open input box and calls its callback with `entry` and its user data. Needs a box.
+  bool answerInputBox(const std::string& entry);
+
+  // The vessel every display is opened for: a fixed value that is never dereferenced.
+  static VESSEL* vessel();
+
+  // The host side of the boundary; only the exported host functions call these.
+  void handleInitLib(HINSTANCE module);
+  int handleRegisterMode(const MFDMODESPEC& registration);
+  bool handleUnregisterMode(int id);
+  int handleDate2Int(const char* date);
+  void handleOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+                          int visibleLength, void* userData);
+  void handleDisplayConstructed(DWORD width, DWORD height);
+  void handleDisplayDestroyed();
+
+ private:
+  struct Mode {
+    int id;
+    ModeMessageProcedure procedure;
+  };
+  typedef void (*InitEntry)(HINSTANCE);
+  typedef int (*VersionEntry)();
+
+  HostCallListener& listener() { return *listener_; }
+
+  HostCallListener* listener_;
+  void* library_ = nullptr;
+  HINSTANCE moduleHandle_ = nullptr;
+  VersionEntry versionEntry_ = nullptr;
+  std::vector<Mode> modes_;
+  int nextModeId_ = 1;
+  std::vector<MFD*> displays_;  // null once closed
+  std::optional<InputBox> inputBox_;
+};

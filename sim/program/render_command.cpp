@@ -1,0 +1,229 @@
+// `tarnwick render`: the actions of `trace`, and the display as a pilot would see it, as PNG.
+#include <stdio.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/host/actions.h"
+#include "sim/host/stand_in_host.h"
+#include "sim/program/commands.h"
+#include "sim/program/render_options.h"
+#include "sim/surfaces/cockpit_view.h"
+#include "sim/surfaces/png_file.h"
+#include "sim/surfaces/raster_surface.h"
+
+namespace {
+
+// A PNG could not be written, or no font could be read.
+constexpr int exitOutputFailed = 1;
+
+struct RenderOptions {
+  std::string folder;
+  std::string modulePath;
+  std::string size = "256x256";
+  std::string output = "tarnwick.png";
+  std::string framesFolder;
+  std::string font;
+  int scale = 1;
+  std::vector<std::string> actions;
+};
+
+const char renderHelp[] = R"(Actions are those of `tarnwick trace` (see `tarnwick trace --help`).
+Unless an action opens a display, display 0 is opened first, at --size. Unless the actions end
+with a redraw, one more frame of the display opened last is drawn at the end, so the picture
+shows the state the actions left. The picture is that last frame in the cockpit: the screen in
+its bezel with the button labels beside the buttons (0 to 5 down the left, 6 to 11 down the
+right). --frames writes every frame as DIR/frame-0001.png, ... at exactly the display's size.
+Relative output paths are taken from the current folder, not from --dir.
+Exit status: 0 done; 1 a PNG cannot be written or no font can be read; 2 a malformed action
+or option, an unknown display, or a module that cannot be loaded.)";
+
+// Keeps one raster surface for each display, writes each frame as it ends when asked to, and
+// remembers the last frame drawn with the labels its display gave at that moment.
+class RenderSurfaces : public SurfaceFactory {
+ public:
+  RenderSurfaces(const GlyphFont& font, std::string framesFolder)
+      : font_(font), framesFolder_(std::move(framesFolder)) {}
+
+  Surface& surfaceFor(int display, DWORD width, DWORD height) override {
+    auto surface =
+        std::make_unique<RasterSurface>(font_, static_cast<int>(width), static_cast<int>(height));
+    surface->setFrameEndListener(
+        [this, display](const RgbFrame& frame) { frameEnded(display, frame); });
+    surfaces_[display] = std::move(surface);
+    return *surfaces_[display];
+  }
+
+  bool anyFrame() const { return lastFrame_.has_value(); }
+  const RgbFrame& lastFrame() const { return *lastFrame_; }
+  const ButtonLabels& lastLabels() const { return lastLabels_; }
+  // Empty while every frame could be written.
+  const std::string& writeError() const { return writeError_; }
+
+ private:
+  void frameEnded(int display, const RgbFrame& frame) {
+    lastFrame_ = frame;
+    StandInHost* host = StandInHost::active();
+    for (int button = 0; button < cockpitButtonCount; ++button) {
+      const char* label = host != nullptr ? host->label(display, button) : nullptr;
+      lastLabels_[button] = label != nullptr ? label : "";
+    }
+    ++framesWritten_;
+    if (framesFolder_.empty() || !writeError_.empty()) {
+      return;
+    }
+    char name[32];
+    snprintf(name, sizeof name, "frame-%04d.png", framesWritten_);
+    std::string error;
+    if (!writePng((std::filesystem::path(framesFolder_) / name).string(), frame, &error)) {
+      writeError_ = error;
+    }
+  }
+
+  const GlyphFont& font_;
+  std::string framesFolder_;
+  std::map<int, std::unique_ptr<RasterSurface>> surfaces_;
+  std::optional<RgbFrame> lastFrame_;
+  ButtonLabels lastLabels_;
+  int framesWritten_ = 0;
+  std::string writeError_;
+};
+
+bool opensDisplay(const Action& action) {
+  return action.kind == Action::Kind::open || action.kind == Action::Kind::message;
+}
+
+// The actions as given, with the opening and the closing frame that the help text promises.
+std::vector<Action> completeActions(std::vector<Action> actions, const DisplaySize& size) {
+  bool opens = false;
+  int lastOpened = 0;
+  int opened = 0;
+  for (const Action& action : actions) {
+    if (opensDisplay(action)) {
+      opens = true;
+      lastOpened = opened++;
+    }
+  }
+  if (!opens) {
+    Action open;
+    open.kind = Action::Kind::open;
+    open.width = size.width;
+    open.height = size.height;
+    actions.insert(actions.begin(), open);
+  }
+  if (actions.back().kind != Action::Kind::redraw) {
+    Action redraw;
+    redraw.kind = Action::Kind::redraw;
+    redraw.display = lastOpened;
+    actions.push_back(redraw);
+  }
+  return actions;
+}
+
+std::optional<std::vector<Action>> parseActions(const std::vector<std::string>& written) {
+  std::vector<Action> actions;
+  for (const std::string& text : written) {
+    std::string error;
+    std::optional<Action> action = parseAction(text, &error);
+    if (!action) {
+      std::cerr << "tarnwick render: " << error << '\n';
+      return std::nullopt;
+    }
+    actions.push_back(*action);
+  }
+  return actions;
+}
+
+int writePicture(const RenderSurfaces& surfaces, const GlyphFont& font,
+                 const RenderOptions& options) {
+  if (!surfaces.writeError().empty()) {
+    std::cerr << "tarnwick render: " << surfaces.writeError() << '\n';
+    return exitOutputFailed;
+  }
+  if (!surfaces.anyFrame()) {
+    std::cerr << "tarnwick render: no frame was drawn (the module made no display)\n";
+    return exitOutputFailed;
+  }
+  const RgbFrame picture =
+      scaleFrame(composeCockpit(surfaces.lastFrame(), surfaces.lastLabels(), font), options.scale);
+  std::string error;
+  if (!writePng(options.output, picture, &error)) {
+    std::cerr << "tarnwick render: " << error << '\n';
+    return exitOutputFailed;
+  }
+  return exitSuccess;
+}
+
+// Output paths are made absolute first: the session enters the working folder.
+std::string absoluteFrom(const std::string& path, const std::filesystem::path& base) {
+  return path.empty() ? path : (base / path).lexically_normal().string();
+}
+
+int runRender(RenderOptions options) {
+  const std::optional<DisplaySize> size = parseDisplaySize(options.size);
+  if (!size) {
+    std::cerr << "tarnwick render: --size wants WxH with W and H from 1 to 4096, not '"
+              << options.size << "'\n";
+    return exitUsage;
+  }
+  std::optional<std::vector<Action>> actions = parseActions(options.actions);
+  if (!actions) {
+    return exitUsage;
+  }
+  std::string error;
+  std::unique_ptr<GlyphFont> font = openDisplayFont(options.font, &error);
+  if (!font) {
+    std::cerr << "tarnwick render: " << error << '\n';
+    return exitOutputFailed;
+  }
+  const std::filesystem::path here = std::filesystem::current_path();
+  options.output = absoluteFrom(options.output, here);
+  options.framesFolder = absoluteFrom(options.framesFolder, here);
+  if (!options.framesFolder.empty()) {
+    std::error_code failure;
+    std::filesystem::create_directories(options.framesFolder, failure);
+  }
+  RenderSurfaces surfaces(*font, options.framesFolder);
+  ActionSession session;
+  session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  session.workingFolder = options.folder;
+  session.surfaces = &surfaces;
+  session.errors = &std::cerr;
+  const int exitCode = runActions(session, completeActions(std::move(*actions), *size));
+  if (exitCode != exitSuccess) {
+    return exitCode;
+  }
+  return writePicture(surfaces, *font, options);
+}
+
+}  // namespace
+
+void addRenderCommand(CLI::App& app, int& exitCode) {
+  auto options = std::make_shared<RenderOptions>();
+  CLI::App* render = app.add_subcommand(
+      "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
+  render
+      ->add_option("--dir", options->folder,
+                   "The host's working folder, under which Checklist\\ lies (default: the "
+                   "current folder)")
+      ->check(CLI::ExistingDirectory);
+  render->add_option("--module", options->modulePath,
+                     "The module to load (default: Tarnwick.so beside this program)");
+  render->add_option("--size", options->size, "Size of the display opened first, WxH")
+      ->capture_default_str();
+  render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
+  render->add_option("--frames", options->framesFolder,
+                     "Also write every frame, exactly the display, as DIR/frame-0001.png, ...");
+  render->add_option("--scale", options->scale, "Enlarge the picture N times, without blurring")
+      ->check(CLI::Range(1, 16))
+      ->capture_default_str();
+  render->add_option("--font", options->font, fontOptionHelp);
+  render->add_option("ACTION", options->actions, "Actions, performed in order");
+  render->footer(renderHelp);
+  render->callback([options, &exitCode] { exitCode = runRender(*options); });
+}

@@ -1,0 +1,69 @@
+#include "sim/program/render_options.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr long maxDisplaySide = 4096;
+
+std::optional<uint16_t> parseSide(const std::string& text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos) {
+    return std::nullopt;
+  }
+  const long value = std::stol(text);
+  if (value < 1 || value > maxDisplaySide) {
+    return std::nullopt;
+  }
+  return static_cast<uint16_t>(value);
+}
+
+std::filesystem::path programFolder() {
+  std::error_code failure;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
+  return failure ? std::filesystem::path() : program.parent_path();
+}
+
+}  // namespace
+
+const char fontOptionHelp[] =
+    "Font file for the display, read with FreeType (default: the X11 misc-fixed 7x14 font, "
+    "else DejaVu Sans Mono)";
+
+std::optional<DisplaySize> parseDisplaySize(const std::string& written) {
+  const size_t cross = written.find('x');
+  if (cross == written.npos) {
+    return std::nullopt;
+  }
+  const std::optional<uint16_t> width = parseSide(written.substr(0, cross));
+  const std::optional<uint16_t> height = parseSide(written.substr(cross + 1));
+  if (!width || !height) {
+    return std::nullopt;
+  }
+  return DisplaySize{*width, *height};
+}
+
+std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string* error) {
+  const std::vector<std::string> candidates =
+      path.empty() ? GlyphFont::defaultCandidates() : std::vector<std::string>{path};
+  std::unique_ptr<GlyphFont> font = GlyphFont::open(candidates, error);
+  if (!font && path.empty()) {
+    *error += " (install xfonts-base or fonts-dejavu-core, or name a font with --font)";
+  }
+  return font;
+}
+
+std::string shippedChecklistFolder() {
+  const std::filesystem::path folder = programFolder();
+  if (folder.empty()) {
+    return std::string();
+  }
+  const std::filesystem::path candidates[] = {folder, folder / ".." / "share" / "tarnwick"};
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code failure;
+    if (std::filesystem::is_directory(candidate / "Checklist", failure)) {
+      return candidate.lexically_normal().string();
+    }
+  }
+  return std::string();
+}

@@ -1,0 +1,28 @@
+// What `tarnwick render` and `tarnwick run` share: the display size option, the font and the
+// folder of the shipped checklists.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sim/surfaces/raster_surface.h"
+
+struct DisplaySize {
+  uint16_t width = 256;
+  uint16_t height = 256;
+};
+
+// "WxH", each from 1 to 4096.
+std::optional<DisplaySize> parseDisplaySize(const std::string& written);
+
+extern const char fontOptionHelp[];
+
+// The named font, or the default ones when `path` is empty; on failure null and why in `error`.
+std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string* error);
+
+// The folder that holds the shipped Checklist/ folder for this program: the program's own folder
+// in a build tree, <prefix>/share/tarnwick once installed. Empty when neither holds one.
+std::string shippedChecklistFolder();

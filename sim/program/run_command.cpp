@@ -1,0 +1,414 @@
+// `tarnwick run`: the pilot's loop in a terminal. One display is opened and shown as character
+// cells in true colour, with the button labels beside it; each key goes to the module as the host
+// would hand it over, and the display is redrawn after it, as the host redraws.
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sim/host/actions.h"
+#include "sim/host/stand_in_host.h"
+#include "sim/program/commands.h"
+#include "sim/program/render_options.h"
+#include "sim/program/terminal.h"
+#include "sim/surfaces/cell_surface.h"
+#include "sim/surfaces/cockpit_view.h"
+#include "sim/surfaces/png_file.h"
+#include "sim/surfaces/raster_surface.h"
+
+namespace {
+
+constexpr int exitNoTerminal = 2;
+constexpr int exitFailed = 1;
+
+// PC keyboard scan codes of the keys the pilot types, as the host hands them to the display.
+constexpr DWORD scanMinus = 12;
+constexpr DWORD scanEquals = 13;
+constexpr DWORD scanRightBracket = 27;
+constexpr DWORD scanL = 38;
+constexpr int buttonPressed = 1;
+constexpr size_t maxEntryLength = 255;
+constexpr int gutterWidth = 5;
+
+const char helpLine[] = "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit";
+
+struct RunOptions {
+  std::string folder;
+  std::string modulePath;
+  std::string size = "256x256";
+  std::string pngFolder;
+  std::string font;
+};
+
+// Learns when the module opens an input box, so that the prompt can appear.
+class PromptListener : public HostCallListener {
+ public:
+  void openInputBox(const char* boxTitle, const char* initialText, int length) override {
+    open = true;
+    title = boxTitle != nullptr ? boxTitle : "";
+    entry = initialText != nullptr ? initialText : "";
+    visibleLength = std::max(length, 1);
+  }
+
+  bool open = false;
+  std::string title;
+  std::string entry;
+  int visibleLength = 20;
+};
+
+std::string colourCode(bool background, COLORREF colour) {
+  char code[32];
+  snprintf(code, sizeof code, "\x1b[%d;2;%u;%u;%um", background ? 48 : 38, colour & 0xFF,
+           (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return code;
+}
+
+// `text` cut or padded to `width` columns; the texts here are ASCII.
+std::string fitted(const std::string& text, int width) {
+  std::string out = text.substr(0, static_cast<size_t>(std::max(width, 0)));
+  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return out;
+}
+
+class PilotScreen {
+ public:
+  PilotScreen(const CellSurface& cells, const ButtonLabels& labels, const PromptListener& prompt,
+              const std::string& status)
+      : cells_(cells), labels_(labels), prompt_(prompt), status_(status) {}
+
+  std::string compose(int columns, int rows) const {
+    std::string out = "\x1b[H\x1b[0m";
+    int line = 0;
+    auto emit = [&](const std::string& text) {
+      if (line < rows) {
+        out += text + "\x1b[0m\x1b[K";
+        ++line;
+        if (line < rows) {
+          out += "\r\n";
+        }
+      }
+    };
+    emit(border(true));
+    for (int row = 0; row < cells_.rows(); ++row) {
+      emit(displayRow(row));
+    }
+    emit(border(false));
+    emit(fitted(helpLine, columns));
+    emit(promptLine());
+    emit(fitted(status_, columns));
+    out += "\x1b[J";
+    return out;
+  }
+
+ private:
+  std::string border(bool top) const {
+    const int width = cells_.columns();
+    std::string title = top && !cells_.titleText().empty() ? " " + cells_.titleText() + " " : "";
+    title = title.substr(0, static_cast<size_t>(std::max(width, 0)));
+    std::string line(gutterWidth, ' ');
+    line += top ? "\u250c" : "\u2514";
+    line += title;
+    for (int column = static_cast<int>(title.size()); column < width; ++column) {
+      line += "\u2500";
+    }
+    line += top ? "\u2510" : "\u2518";
+    return line;
+  }
+
+  // The button whose label stands beside this display row on one side, or -1.
+  int buttonAt(int row, bool left) const {
+    for (int slot = 0; slot < cockpitButtonsPerSide; ++slot) {
+      if (row == cells_.rows() * (2 * slot + 1) / (2 * cockpitButtonsPerSide)) {
+        return left ? slot : slot + cockpitButtonsPerSide;
+      }
+    }
+    return -1;
+  }
+
+  std::string label(int row, bool left) const {
+    const int button = buttonAt(row, left);
+    const std::string text = button >= 0 ? labels_[button].substr(0, gutterWidth - 1) : "";
+    const std::string padding(gutterWidth - 1 - text.size(), ' ');
+    return left ? padding + text + " " : " " + text + padding;
+  }
+
+  std::string displayRow(int row) const {
+    std::string line = label(row, true) + "\u2502";
+    for (int column = 0; column < cells_.columns(); ++column) {
+      const Cell& cell = cells_.cell(column, row);
+      line += colourCode(false, cell.text) + colourCode(true, cell.background);
+      line += cell.struck ? "\x1b[9m" : "\x1b[29m";
+      line += cellCharacter(cell.byte);
+    }
+    line += "\x1b[0m\u2502" + label(row, false);
+    return line;
+  }
+
+  std::string promptLine() const {
+    if (!prompt_.open) {
+      return "";
+    }
+    const size_t shown = static_cast<size_t>(prompt_.visibleLength);
+    const std::string& entry = prompt_.entry;
+    const std::string tail = entry.size() > shown ? entry.substr(entry.size() - shown) : entry;
+    return prompt_.title + " [" + fitted(tail, prompt_.visibleLength) +
+           "]  Enter: load  Esc: cancel";
+  }
+
+  const CellSurface& cells_;
+  const ButtonLabels& labels_;
+  const PromptListener& prompt_;
+  const std::string& status_;
+};
+
+class PilotLoop {
+ public:
+  PilotLoop(StandInHost& host, int display, DisplaySize size, const GlyphFont* font,
+            std::string pngFolder, PromptListener& prompt)
+      : host_(host),
+        display_(display),
+        cells_(size.width, size.height),
+        font_(font),
+        pngFolder_(std::move(pngFolder)),
+        prompt_(prompt) {
+    if (font_ != nullptr) {
+      raster_ = std::make_unique<RasterSurface>(*font_, size.width, size.height);
+      tee_ = std::make_unique<TeeSurface>(cells_, *raster_);
+    }
+  }
+
+  int run(RawTerminal& terminal) {
+    redraw(terminal);
+    for (;;) {
+      const TerminalKey key = terminal.readKey();
+      if (key.kind == TerminalKey::Kind::interrupt) {
+        return exitSuccess;
+      }
+      if (prompt_.open) {
+        handlePromptKey(key);
+      } else if (key.kind == TerminalKey::Kind::character &&
+                 (key.character == 'q' || key.character == 'Q')) {
+        return exitSuccess;
+      } else {
+        handlePilotKey(key);
+      }
+      redraw(terminal);
+      if (!pngError_.empty()) {
+        return exitFailed;
+      }
+    }
+  }
+
+  const std::string& pngError() const { return pngError_; }
+
+ private:
+  void handlePilotKey(const TerminalKey& key) {
+    if (key.kind == TerminalKey::Kind::function && key.number <= 4) {
+      pressButton(key.number - 1);
+      return;
+    }
+    if (key.kind != TerminalKey::Kind::character) {
+      return;
+    }
+    switch (key.character) {
+      case '=':
+        sendKey(scanEquals, "=");
+        break;
+      case '-':
+        sendKey(scanMinus, "-");
+        break;
+      case ']':
+        sendKey(scanRightBracket, "]");
+        break;
+      case 'L':
+      case 'l':
+        sendKey(scanL, "L");
+        break;
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+        pressButton(key.character - '1');
+        break;
+      default:
+        status_ = std::string("key '") + key.character + "' does nothing here";
+        break;
+    }
+  }
+
+  void sendKey(DWORD code, const char* name) {
+    const bool consumed = host_.key(display_, code);
+    status_ = std::string("key ") + name + " (" + std::to_string(code) + ")" +
+              (consumed ? "" : ", not consumed");
+  }
+
+  void pressButton(int button) {
+    const bool consumed = host_.button(display_, button, buttonPressed);
+    const std::string& label = labels_[button];
+    status_ = "button " + std::to_string(button) + (label.empty() ? "" : " " + label) +
+              (consumed ? "" : ", not consumed");
+  }
+
+  void handlePromptKey(const TerminalKey& key) {
+    switch (key.kind) {
+      case TerminalKey::Kind::escape:
+        prompt_.open = false;
+        status_ = "load cancelled";
+        break;
+      case TerminalKey::Kind::enter: {
+        prompt_.open = false;
+        const std::string entry = prompt_.entry;
+        const bool loaded = host_.inputBox() && host_.answerInputBox(entry);
+        status_ = (loaded ? "loaded '" : "could not load '") + entry + "'";
+        break;
+      }
+      case TerminalKey::Kind::backspace:
+        if (!prompt_.entry.empty()) {
+          prompt_.entry.pop_back();
+        }
+        break;
+      case TerminalKey::Kind::character:
+        if (static_cast<unsigned char>(key.character) >= 0x20 &&
+            prompt_.entry.size() < maxEntryLength) {
+          prompt_.entry += key.character;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void redraw(RawTerminal& terminal) {
+    Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(cells_);
+    host_.redraw(display_, surface);
+    for (int button = 0; button < cockpitButtonCount; ++button) {
+      const char* label = host_.label(display_, button);
+      labels_[button] = label != nullptr ? label : "";
+    }
+    savePng();
+    int columns = 0;
+    int rows = 0;
+    terminal.size(&columns, &rows);
+    RawTerminal::write(PilotScreen(cells_, labels_, prompt_, status_).compose(columns, rows));
+  }
+
+  void savePng() {
+    if (!raster_ || pngFolder_.empty()) {
+      return;
+    }
+    char name[32];
+    snprintf(name, sizeof name, "frame-%04d.png", ++framesSaved_);
+    std::string error;
+    if (!writePng((std::filesystem::path(pngFolder_) / name).string(), raster_->frame(), &error)) {
+      pngError_ = error;
+    }
+  }
+
+  StandInHost& host_;
+  int display_;
+  CellSurface cells_;
+  const GlyphFont* font_;
+  std::unique_ptr<RasterSurface> raster_;
+  std::unique_ptr<TeeSurface> tee_;
+  std::string pngFolder_;
+  PromptListener& prompt_;
+  ButtonLabels labels_;
+  std::string status_ = "ready";
+  int framesSaved_ = 0;
+  std::string pngError_;
+};
+
+std::string defaultFolder() {
+  const std::string shipped = shippedChecklistFolder();
+  return shipped.empty() ? std::string(".") : shipped;
+}
+
+int runPilot(RunOptions options) {
+  const std::optional<DisplaySize> size = parseDisplaySize(options.size);
+  if (!size) {
+    std::cerr << "tarnwick run: --size wants WxH with W and H from 1 to 4096, not '" << options.size
+              << "'\n";
+    return exitUsage;
+  }
+  std::unique_ptr<GlyphFont> font;
+  if (!options.pngFolder.empty()) {
+    std::string error;
+    font = openDisplayFont(options.font, &error);
+    if (!font) {
+      std::cerr << "tarnwick run: " << error << '\n';
+      return exitFailed;
+    }
+    options.pngFolder = std::filesystem::absolute(options.pngFolder).lexically_normal().string();
+    std::error_code failure;
+    std::filesystem::create_directories(options.pngFolder, failure);
+  }
+  if (!isatty(STDIN_FILENO)) {
+    std::cerr << "tarnwick run: standard input is not a terminal; run it in a terminal, or use "
+                 "`tarnwick render` for pictures\n";
+    return exitNoTerminal;
+  }
+  const std::string modulePath = std::filesystem::absolute(
+      options.modulePath.empty() ? defaultModulePath() : options.modulePath);
+  const std::string folder = options.folder.empty() ? defaultFolder() : options.folder;
+  if (chdir(folder.c_str()) != 0) {
+    std::cerr << "tarnwick run: cannot enter the folder '" << folder << "'\n";
+    return exitModuleUnavailable;
+  }
+  PromptListener prompt;
+  StandInHost host(&prompt);
+  std::string error;
+  if (!host.load(modulePath, &error)) {
+    std::cerr << "tarnwick run: cannot load the module: " << error << '\n';
+    return exitModuleUnavailable;
+  }
+  const std::optional<int> display =
+      host.hasMode() ? host.openDisplay(size->width, size->height) : std::optional<int>();
+  if (!display) {
+    std::cerr << "tarnwick run: the module made no display\n";
+    host.unload();
+    return exitFailed;
+  }
+  RawTerminal terminal;
+  if (!terminal.start(&error)) {
+    std::cerr << "tarnwick run: " << error << '\n';
+    host.unload();
+    return exitNoTerminal;
+  }
+  PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt);
+  const int exitCode = loop.run(terminal);
+  host.unload();
+  if (!loop.pngError().empty()) {
+    std::cerr << "tarnwick run: " << loop.pngError() << '\n';
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+void addRunCommand(CLI::App& app, int& exitCode) {
+  auto options = std::make_shared<RunOptions>();
+  CLI::App* run = app.add_subcommand(
+      "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
+  run->add_option("--dir", options->folder,
+                  "The host's working folder, under which Checklist\\ lies (default: the folder "
+                  "of the shipped checklists: the build folder, or <prefix>/share/tarnwick when "
+                  "installed)")
+      ->check(CLI::ExistingDirectory);
+  run->add_option("--module", options->modulePath,
+                  "The module to load (default: Tarnwick.so beside this program)");
+  run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
+  run->add_option("--png-dir", options->pngFolder,
+                  "Also save every frame as DIR/frame-0001.png, ...");
+  run->add_option("--font", options->font, fontOptionHelp);
+  run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
+L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
+At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
+Exit status: 0 quit; 1 a frame cannot be saved or no font can be read; 2 no terminal on
+standard input, a bad option or a module that cannot be loaded.)");
+  run->callback([options, &exitCode] { exitCode = runPilot(*options); });
+}

@@ -1,0 +1,432 @@
+// The Wine test host: a console program that stands where the real host's executable stands. It
+// exports the host interface under the host's file name, loads Tarnwick.dll with LoadLibraryA and
+// drives it through a real memory device context.
+//
+//   orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...
+//   orbiter cycles [--dir DIR] [--module PATH] N
+//   orbiter probe PATH
+//
+// `trace` speaks the contract of the Linux stand-in's `tarnwick trace` line for line; `cycles`
+// loads and frees the module N times and reports the process's memory; `probe` loads and frees
+// the runtime probe DLL and prints the steps it noted.
+#include "sim/wine/actions.h"
+#include "sim/wine/frame.h"
+#include "sim/wine/output.h"
+#include "sim/wine/system.h"
+#include "sim/wine/wine_host.h"
+
+// What the compiler needs of a runtime: the base class's pure Redraw slot and the deleting
+// destructors of the host's own objects.
+extern "C" int __cdecl _purecall() {
+  ExitProcess(3);
+}
+void* operator new(size_t bytes) {
+  return HeapAlloc(GetProcessHeap(), 0, bytes);
+}
+void operator delete(void* block) noexcept {
+  HeapFree(GetProcessHeap(), 0, block);
+}
+void operator delete(void* block, size_t) noexcept {
+  HeapFree(GetProcessHeap(), 0, block);
+}
+
+namespace {
+
+constexpr int exitSuccess = 0;
+constexpr int exitUsage = 2;
+
+const char usageText[] =
+    "Usage: orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...\n"
+    "       orbiter cycles [--dir DIR] [--module PATH] N\n"
+    "       orbiter probe PATH\n"
+    "\n"
+    "The Wine test host of Tarnwick.dll. It exports the host interface under the host's file "
+    "name,\n"
+    "loads the module with LoadLibraryA and draws its frames into a memory device context.\n"
+    "\n"
+    "trace    Load the module, perform the actions and print every call it makes into the host,\n"
+    "         as `tarnwick trace` does. --frames writes each redraw as DIR\\frame-K.bmp.\n"
+    "cycles   Load and free the module N times, each time opening, drawing and closing a display,\n"
+    "         then print the process's heap count and committed private bytes after the first\n"
+    "         ten cycles and after the last.\n"
+    "probe    Load and free the runtime probe DLL at PATH and print the steps it noted in the\n"
+    "         environment variable TARNWICK_RUNTIME_PROBE.\n"
+    "\n"
+    "--dir DIR      the host's working folder, under which Checklist\\ lies (default: current)\n"
+    "--module PATH  the module (default: Tarnwick.dll beside this program)\n"
+    "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
+    "\n"
+    "Actions (D: a display index, counted from 0 in opening order):\n"
+    "  open | open:W:H      open a display of W x H (0 to 65535; default 256 x 256)\n"
+    "  message:M:WPARAM     send message M with that word parameter (decimal or 0x hex)\n"
+    "  close:D              destroy display D\n"
+    "  redraw:D             draw one frame of display D\n"
+    "  key:D:CODE           hand key CODE to display D\n"
+    "  button:D:B:EVENT     press button B of display D with event code EVENT\n"
+    "  label:D:B            ask display D for the label of button B\n"
+    "  menu:D               ask display D for its button menu\n"
+    "  input:TEXT           answer the open input box with TEXT\n"
+    "  version              ask the module for its version\n"
+    "Exit status: 0 done; 2 a malformed command line or action, an unknown display, input: with\n"
+    "no input box open, or a module that cannot be loaded.\n";
+
+// The command line, split by the rules of the Microsoft C runtime.
+constexpr int argumentCapacity = 4096;
+constexpr size_t argumentBytes = 65536;
+char argumentText[argumentBytes];
+const char* arguments[argumentCapacity];
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// 2n backslashes before a quote give n and the quote delimits; 2n + 1 give n and a literal quote;
+// backslashes before anything else stand as they are. "" inside quotes is a literal quote.
+int splitCommandLine(const char* line) {
+  int count = 0;
+  size_t used = 0;
+  const char* at = line;
+  while (count < argumentCapacity) {
+    while (isBlank(*at)) {
+      ++at;
+    }
+    // A command line has at most 32767 characters, so the text always fits; the test stays.
+    if (*at == '\0' || used + 1 >= argumentBytes) {
+      break;
+    }
+    arguments[count++] = argumentText + used;
+    bool quoted = false;
+    while (*at != '\0' && (quoted || !isBlank(*at)) && used + 1 < argumentBytes) {
+      size_t backslashes = 0;
+      while (*at == '\\') {
+        ++backslashes;
+        ++at;
+      }
+      if (*at == '"') {
+        for (size_t k = 0; k < backslashes / 2 && used + 1 < argumentBytes; ++k) {
+          argumentText[used++] = '\\';
+        }
+        if (backslashes % 2 == 1) {
+          argumentText[used++] = '"';
+        } else if (quoted && at[1] == '"') {
+          argumentText[used++] = '"';
+          ++at;
+        } else {
+          quoted = !quoted;
+        }
+        ++at;
+      } else {
+        for (size_t k = 0; k < backslashes && used + 1 < argumentBytes; ++k) {
+          argumentText[used++] = '\\';
+        }
+        if (*at != '\0' && (quoted || !isBlank(*at)) && used + 1 < argumentBytes) {
+          argumentText[used++] = *at++;
+        }
+      }
+    }
+    argumentText[used++] = '\0';
+  }
+  return count;
+}
+
+constexpr size_t pathCapacity = 1024;
+
+// A POSIX path (beginning with "/") is taken on Wine's Z: drive; any other path as it is. Then
+// made absolute, so that it still names the same place after the working folder changes.
+bool absolutePath(const char* path, char* full) {
+  char native[pathCapacity];
+  size_t length = 0;
+  if (path[0] == '/') {
+    native[length++] = 'Z';
+    native[length++] = ':';
+  }
+  for (size_t k = 0; path[k] != '\0'; ++k) {
+    if (length + 1 == pathCapacity) {
+      return false;
+    }
+    native[length++] = path[k] == '/' ? '\\' : path[k];
+  }
+  native[length] = '\0';
+  const DWORD written = GetFullPathNameA(native, pathCapacity, full, nullptr);
+  return written > 0 && written < pathCapacity;
+}
+
+bool defaultModulePath(char* path) {
+  const DWORD length = GetModuleFileNameA(nullptr, path, pathCapacity);
+  if (length == 0 || length >= pathCapacity) {
+    return false;
+  }
+  size_t folder = length;
+  while (folder > 0 && path[folder - 1] != '\\' && path[folder - 1] != '/') {
+    --folder;
+  }
+  const char name[] = "Tarnwick.dll";
+  if (folder + sizeof name > pathCapacity) {
+    return false;
+  }
+  for (size_t k = 0; k < sizeof name; ++k) {
+    path[folder + k] = name[k];
+  }
+  return true;
+}
+
+struct Options {
+  const char* folder;
+  const char* module;
+  const char* frames;
+  const char* positional[argumentCapacity];
+  int positionalCount;
+  bool help;
+};
+
+Options options;
+Action actions[argumentCapacity];
+char modulePath[pathCapacity];
+char folderPath[pathCapacity];
+char framesPath[pathCapacity];
+
+bool startsWith(const char* text, const char* prefix) {
+  for (size_t k = 0; prefix[k] != '\0'; ++k) {
+    if (text[k] != prefix[k]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Options may stand anywhere among the positional arguments, until "--".
+bool parseOptions(int count, bool framesAllowed) {
+  const char* const named[] = {"--dir", "--module", "--frames"};
+  const char** targets[] = {&options.folder, &options.module, &options.frames};
+  bool optionsEnded = false;
+  for (int k = 2; k < count; ++k) {
+    const char* argument = arguments[k];
+    if (optionsEnded || argument[0] != '-' || argument[1] == '\0') {
+      options.positional[options.positionalCount++] = argument;
+      continue;
+    }
+    if (textEqual(argument, "--")) {
+      optionsEnded = true;
+      continue;
+    }
+    if (textEqual(argument, "--help") || textEqual(argument, "-h")) {
+      options.help = true;
+      continue;
+    }
+    bool known = false;
+    for (int n = 0; n < (framesAllowed ? 3 : 2) && !known; ++n) {
+      const size_t length = textLength(named[n]);
+      if (textEqual(argument, named[n])) {
+        if (k + 1 == count) {
+          errorOut.text("orbiter: ").text(named[n]).text(" needs a value").line();
+          return false;
+        }
+        *targets[n] = arguments[++k];
+        known = true;
+      } else if (startsWith(argument, named[n]) && argument[length] == '=') {
+        *targets[n] = argument + length + 1;
+        known = true;
+      }
+    }
+    if (!known) {
+      errorOut.text("orbiter: unknown option '").text(argument).text("' (see --help)").line();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Resolves the module and frame paths, then enters the working folder.
+bool prepareSession() {
+  if (options.module != nullptr ? !absolutePath(options.module, modulePath)
+                                : !defaultModulePath(modulePath)) {
+    errorOut.text("orbiter: cannot resolve the module path").line();
+    return false;
+  }
+  if (options.frames != nullptr && !absolutePath(options.frames, framesPath)) {
+    errorOut.text("orbiter: cannot resolve the frame folder '")
+        .text(options.frames)
+        .text("'")
+        .line();
+    return false;
+  }
+  if (options.folder != nullptr &&
+      (!absolutePath(options.folder, folderPath) || SetCurrentDirectoryA(folderPath) == 0)) {
+    errorOut.text("orbiter: cannot enter the folder '").text(options.folder).text("'").line();
+    return false;
+  }
+  return true;
+}
+
+int runTrace() {
+  for (int k = 0; k < options.positionalCount; ++k) {
+    if (!parseAction(options.positional[k], &actions[k])) {
+      return exitUsage;
+    }
+  }
+  if (!prepareSession()) {
+    return exitUsage;
+  }
+  Frame frame;
+  if (!createFrame(&frame)) {
+    return exitUsage;
+  }
+  wineHost::setRecording(true);
+  int exitCode = exitUsage;
+  if (wineHost::loadModule(modulePath)) {
+    exitCode = runActions(actions, options.positionalCount, &frame,
+                          options.frames != nullptr ? framesPath : nullptr);
+    wineHost::unloadModule();
+  }
+  destroyFrame(&frame);
+  return exitCode;
+}
+
+struct MemorySample {
+  uint32_t heaps;
+  uint64_t committedPrivate;
+};
+
+MemorySample sampleMemory() {
+  MemorySample sample{GetProcessHeaps(0, nullptr), 0};
+  const uint8_t* address = nullptr;
+  MEMORY_BASIC_INFORMATION region;
+  while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+      sample.committedPrivate += region.RegionSize;
+    }
+    const uint8_t* next = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize;
+    if (next <= address) {
+      break;
+    }
+    address = next;
+  }
+  return sample;
+}
+
+// One attach/detach cycle: load, open a display, draw it, close it, free the module.
+bool cycleOnce(Frame* frame) {
+  if (!wineHost::loadModule(modulePath)) {
+    return false;
+  }
+  if (wineHost::hasMode()) {
+    const int display = wineHost::openDisplay(frameSize, frameSize);
+    if (display >= 0) {
+      clearFrame(frame);
+      wineHost::redraw(display, frame->dc);
+      wineHost::closeDisplay(display);
+    }
+  }
+  wineHost::unloadModule();
+  return true;
+}
+
+int runCycles() {
+  int64_t cycles = 0;
+  if (options.positionalCount != 1) {
+    errorOut.text("orbiter cycles: give the number of cycles, N").line();
+    return exitUsage;
+  }
+  const char* written = options.positional[0];
+  for (size_t k = 0; written[k] != '\0'; ++k) {
+    if (written[k] < '0' || written[k] > '9' || cycles > 100000000) {
+      cycles = -1;
+      break;
+    }
+    cycles = cycles * 10 + (written[k] - '0');
+  }
+  if (cycles < 1 || cycles > 100000000) {
+    errorOut.text("orbiter cycles: N must be a number from 1 to 100000000").line();
+    return exitUsage;
+  }
+  if (!prepareSession()) {
+    return exitUsage;
+  }
+  Frame frame;
+  if (!createFrame(&frame)) {
+    return exitUsage;
+  }
+  wineHost::setRecording(false);
+  constexpr int64_t warmUp = 10;
+  MemorySample before{};
+  for (int64_t k = 0; k < cycles; ++k) {
+    if (!cycleOnce(&frame)) {
+      destroyFrame(&frame);
+      return exitUsage;
+    }
+    if (k + 1 == (cycles < warmUp ? cycles : warmUp)) {
+      before = sampleMemory();
+    }
+  }
+  const MemorySample after = sampleMemory();
+  destroyFrame(&frame);
+  traceOut.text("cycles ").number(cycles).line();
+  traceOut.text("heaps ")
+      .unsignedNumber(before.heaps)
+      .character(' ')
+      .unsignedNumber(after.heaps)
+      .line();
+  traceOut.text("committed ")
+      .unsignedNumber(before.committedPrivate)
+      .character(' ')
+      .unsignedNumber(after.committedPrivate)
+      .line();
+  return exitSuccess;
+}
+
+// The probe notes its steps in the environment, which outlives it.
+int runProbe() {
+  if (options.positionalCount != 1 || !absolutePath(options.positional[0], modulePath)) {
+    errorOut.text("orbiter probe: give the path of the probe DLL").line();
+    return exitUsage;
+  }
+  HINSTANCE probe = LoadLibraryA(modulePath);
+  if (probe == nullptr) {
+    errorOut.text("orbiter probe: cannot load '")
+        .text(modulePath)
+        .text("' (error ")
+        .unsignedNumber(GetLastError())
+        .text(")")
+        .line();
+    return exitUsage;
+  }
+  FreeLibrary(probe);
+  char steps[256];
+  const DWORD length = GetEnvironmentVariableA("TARNWICK_RUNTIME_PROBE", steps, sizeof steps);
+  traceOut.text("steps ").bytes(steps, length < sizeof steps ? length : 0).line();
+  return exitSuccess;
+}
+
+int run() {
+  const int count = splitCommandLine(GetCommandLineA());
+  if (count < 2 || textEqual(arguments[1], "--help") || textEqual(arguments[1], "-h")) {
+    (count < 2 ? errorOut : traceOut).text(usageText);
+    return count < 2 ? exitUsage : exitSuccess;
+  }
+  const bool trace = textEqual(arguments[1], "trace");
+  const bool probe = textEqual(arguments[1], "probe");
+  if (!trace && !probe && !textEqual(arguments[1], "cycles")) {
+    errorOut.text("orbiter: unknown command '").text(arguments[1]).text("' (see --help)").line();
+    return exitUsage;
+  }
+  if (!parseOptions(count, trace)) {
+    return exitUsage;
+  }
+  if (options.help) {
+    traceOut.text(usageText);
+    return exitSuccess;
+  }
+  if (probe) {
+    return runProbe();
+  }
+  return trace ? runTrace() : runCycles();
+}
+
+}  // namespace
+
+extern "C" void SYSTEM_CALL hostEntry() {
+  const int exitCode = run();
+  traceOut.flush();
+  errorOut.flush();
+  ExitProcess(static_cast<UINT>(exitCode));
+}

@@ -1,0 +1,43 @@
+// The Wine test host's side of the module boundary: it loads Tarnwick.dll with LoadLibraryA,
+// keeps the mode the module registers, its displays and the one input box it may open, and drives
+// the displays as the real host does. There is one module and so one host: plain functions over
+// one state.
+#pragma once
+
+#include "boundary/host_api.h"
+
+namespace wineHost {
+
+// Whether the host functions and the module's four drawing calls print their trace lines.
+void setRecording(bool recording);
+bool recording();
+
+// Loads the module (its process attach runs), points its drawing imports at the recording
+// wrappers, finds its three entry points and calls opcDLLInit. On failure says why on standard
+// error, gives false and leaves nothing loaded.
+bool loadModule(const char* path);
+// Destroys the displays still open, in opening order, forgets the input box and frees the module
+// (its process detach runs).
+void unloadModule();
+int moduleVersion();
+
+bool hasMode();
+// Sends a message to the mode's message procedure, the long parameter the vessel. Gives the new
+// display's index, or -1 when the procedure made none. Needs a mode.
+int sendModeMessage(UINT message, WPARAM wordParameter);
+int openDisplay(uint32_t width, uint32_t height);
+// Room is left for this many displays in one run; a run that wants more fails.
+constexpr int displayCapacity = 8192;
+bool displayRoomLeft();
+
+bool isOpen(int display);
+MFD& display(int display);
+void closeDisplay(int display);
+// Draws one frame of the display into the host's device context.
+void redraw(int display, HDC hdc);
+
+bool inputBoxOpen();
+// Closes the open input box and calls its callback with `entry`. Needs a box.
+bool answerInputBox(const char* entry);
+
+}  // namespace wineHost
