@@ -33,3 +33,13 @@ ExternalProject_Add(tarnwick_winexe
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TARNWICK_WINEXE})
+
+# The distributable folder (laid out by the Windows module's build) holds the program in Tools\,
+# beside Modules\ and Checklist\, where an author runs it from the host's folder.
+set(TARNWICK_WINEXE_DIST ${CMAKE_BINARY_DIR}/dist/Tools/tarnwick.exe)
+add_custom_command(OUTPUT ${TARNWICK_WINEXE_DIST}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist/Tools
+                   COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_WINEXE} ${TARNWICK_WINEXE_DIST}
+                   DEPENDS tarnwick_winexe ${TARNWICK_WINEXE}
+                   COMMENT "Distributable folder: Tools/tarnwick.exe")
+add_custom_target(tarnwick_winexe_dist ALL DEPENDS ${TARNWICK_WINEXE_DIST})
