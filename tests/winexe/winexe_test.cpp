@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path fixtureDir = TARNWICK_CHECK_FIXTURES;
+const fs::path fixFixtureDir = TARNWICK_WINEXE_FIXTURES;
 
 struct ProgramRun {
   int exitCode = -1;
@@ -37,6 +38,16 @@ std::string readWhole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A fresh folder of this test process's own: ctest runs the cases side by side.
 fs::path scratchFolder() {
   static int runs = 0;
@@ -47,14 +58,16 @@ fs::path scratchFolder() {
   return folder;
 }
 
-// Runs `arguments` (the program first) in `folder`, its output captured through files.
-ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& arguments) {
+// Runs `arguments` (the program first) in `folder`, its output captured through files, its
+// standard input read from `input`.
+ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& arguments,
+                 const fs::path& input = "/dev/null") {
   const fs::path scratch = scratchFolder();
   const fs::path outPath = scratch / "run.out";
   const fs::path errPath = scratch / "run.err";
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
@@ -82,13 +95,15 @@ ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& argumen
   return run;
 }
 
-ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder = fixtureDir) {
+ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder = fixtureDir,
+                    const fs::path& input = "/dev/null") {
   arguments.insert(arguments.begin(), TARNWICK_PROGRAM);
-  return runIn(folder, arguments);
+  return runIn(folder, arguments, input);
 }
 
 // The one prefix of the build, no display, no Wine messages.
-ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder = fixtureDir) {
+ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder = fixtureDir,
+                      const fs::path& input = "/dev/null") {
   static const bool environmentSet = [] {
     setenv("WINEPREFIX", TARNWICK_WINE_PREFIX, 1);
     setenv("WINEARCH", "win32", 1);
@@ -99,7 +114,7 @@ ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder
   }();
   (void)environmentSet;
   arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WINEXE});
-  return runIn(folder, arguments);
+  return runIn(folder, arguments, input);
 }
 
 #define SKIP_WITHOUT_WINE()                                                                  \
@@ -131,11 +146,24 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
   }
 }
 
-// The Windows program's text as the Linux one writes it: LF line ends, Linux paths.
+// The system's words for the same failure, on Windows (as Wine and Windows write them) and in the
+// C library.
+const std::pair<const char*, const char*> sameReasons[] = {
+    {": File not found", ": No such file or directory"},
+    {": The system cannot find the file specified", ": No such file or directory"},
+    {": Path not found", ": No such file or directory"},
+    {": The system cannot find the path specified", ": No such file or directory"},
+};
+
+// The Windows program's text as the Linux one writes it: LF line ends, Linux paths, the C
+// library's words for a failure.
 std::string asLinuxText(std::string text, const std::vector<PathPair>& paths) {
   replaceAll(text, "\r\n", "\n");
   for (const PathPair& path : paths) {
     replaceAll(text, path.windows, path.linux);
+  }
+  for (const auto& [windows, linux] : sameReasons) {
+    replaceAll(text, windows, linux);
   }
   return text;
 }
@@ -265,6 +293,32 @@ TEST(WindowsCheckTest, RelativePathWithBackslashesIsPrintedAsGiven) {
   expectSameResult({"check"}, {{windowsName, name}}, fixtureDir.parent_path());
 }
 
+TEST(WindowsCheckTest, StandardInputIsReadAsTheLinuxToolReadsIt) {
+  SKIP_WITHOUT_WINE();
+  for (const char* name : {"worked_example.txt", "utf8.txt"}) {
+    const fs::path input = fixtureDir / name;
+    const ProgramRun linux = runLinux({"check", "-"}, fixtureDir, input);
+    const ProgramRun windows = runWindows({"check", "-"}, fixtureDir, input);
+    EXPECT_EQ(windows.exitCode, linux.exitCode) << name;
+    EXPECT_EQ(asLinuxText(windows.out, {}), linux.out) << name;
+    EXPECT_EQ(asLinuxText(windows.err, {}), linux.err) << name;
+  }
+}
+
+TEST(WindowsCheckTest, FolderChecksEachTextFileInIt) {
+  SKIP_WITHOUT_WINE();
+  std::vector<PathPair> paths;
+  for (const std::string& name : filesIn(fixFixtureDir)) {
+    paths.push_back({windowsPath(fixFixtureDir / name), (fixFixtureDir / name).string()});
+  }
+  paths.push_back({windowsPath(fixFixtureDir), fixFixtureDir.string()});
+  const ProgramRun linux = runLinux({"check", fixFixtureDir.string()});
+  const ProgramRun windows = runWindows({"check", windowsPath(fixFixtureDir)});
+  EXPECT_EQ(windows.exitCode, linux.exitCode);
+  EXPECT_EQ(asLinuxText(windows.out, paths), linux.out);
+  EXPECT_EQ(asLinuxText(windows.err, paths), linux.err);
+}
+
 // Help and the command's own usage errors come from the same code on both platforms.
 const std::vector<std::string> usageCases[] = {
     {"check", "--help"},
@@ -282,5 +336,123 @@ TEST_P(UsageAgreementTest, SameTextAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, UsageAgreementTest, testing::ValuesIn(usageCases));
+
+// `fix` run by each program on a copy of its own of `fixture`, in a folder of its own.
+struct FixRun {
+  ProgramRun linux;
+  ProgramRun windows;
+  fs::path linuxFolder;
+  fs::path windowsFolder;
+  std::vector<PathPair> paths;  // the fixed file, then the output when there is one
+};
+
+fs::path freshFolder(const std::string& name) {
+  const fs::path folder = fs::path(TARNWICK_WINEXE_WORK) / (std::to_string(getpid()) + "_" + name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+FixRun runFixOnBoth(const std::string& fixture, const std::vector<std::string>& options,
+                    const std::string& output = "") {
+  FixRun run;
+  run.linuxFolder = freshFolder("linux");
+  run.windowsFolder = freshFolder("windows");
+  for (const fs::path& folder : {run.linuxFolder, run.windowsFolder}) {
+    fs::copy_file(fixFixtureDir / fixture, folder / fixture);
+  }
+  run.paths.push_back(
+      {windowsPath(run.windowsFolder / fixture), (run.linuxFolder / fixture).string()});
+  std::vector<std::string> linuxArguments = {"fix"};
+  std::vector<std::string> windowsArguments = {"fix"};
+  linuxArguments.insert(linuxArguments.end(), options.begin(), options.end());
+  windowsArguments.insert(windowsArguments.end(), options.begin(), options.end());
+  if (!output.empty()) {
+    run.paths.push_back(
+        {windowsPath(run.windowsFolder / output), (run.linuxFolder / output).string()});
+    linuxArguments.insert(linuxArguments.end(), {"-o", run.paths[1].linux});
+    windowsArguments.insert(windowsArguments.end(), {"-o", run.paths[1].windows});
+    const fs::path outputFolder = fs::path(output).parent_path();
+    run.paths.push_back(
+        {windowsPath(run.windowsFolder / outputFolder), (run.linuxFolder / outputFolder).string()});
+  }
+  linuxArguments.push_back(run.paths[0].linux);
+  windowsArguments.push_back(run.paths[0].windows);
+  run.linux = runLinux(linuxArguments);
+  run.windows = runWindows(windowsArguments);
+  // The folders' own names differ; what is in them must not.
+  run.paths.push_back({windowsPath(run.windowsFolder), run.linuxFolder.string()});
+  return run;
+}
+
+void expectSameMessages(const FixRun& run) {
+  EXPECT_EQ(run.windows.exitCode, run.linux.exitCode) << run.windows.err;
+  EXPECT_EQ(asLinuxText(run.windows.out, run.paths), run.linux.out);
+  EXPECT_EQ(asLinuxText(run.windows.err, run.paths), run.linux.err);
+}
+
+// utf8_lf.txt as the cockpit wants it: Windows-1252, CR LF, no line end after the last line.
+const std::string fixedUtf8Lf =
+    "Fix test\r\nUTF-8 with LF line ends\r\nh3\r\nh4\r\nh5\r\nh6\r\n______________\r\n"
+    "D\xC9PART\r\nsubtitle\r\nHeading 270\xB0\r\nCaf\xE9 \x80 5";
+
+TEST(WindowsFixTest, WritesTheWindows1252BytesTheLinuxToolWrites) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth("utf8_lf.txt", {});
+  expectSameMessages(run);
+  EXPECT_EQ(run.windows.exitCode, 0);
+  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), fixedUtf8Lf);
+  EXPECT_EQ(readWhole(run.linuxFolder / "utf8_lf.txt"), fixedUtf8Lf);
+  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
+}
+
+TEST(WindowsFixTest, OutputFileLeavesTheOriginalAsItWas) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth("utf8_lf.txt", {}, "fixed.txt");
+  expectSameMessages(run);
+  EXPECT_EQ(readWhole(run.windowsFolder / "fixed.txt"), fixedUtf8Lf);
+  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), readWhole(fixFixtureDir / "utf8_lf.txt"));
+}
+
+TEST(WindowsFixTest, DryRunWritesNothing) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth("utf8_lf.txt", {"--dry-run"});
+  expectSameMessages(run);
+  EXPECT_EQ(run.windows.exitCode, 0);
+  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), readWhole(fixFixtureDir / "utf8_lf.txt"));
+  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
+}
+
+TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth("utf8_refused.txt", {});
+  expectSameMessages(run);
+  EXPECT_EQ(run.windows.exitCode, 1);
+  EXPECT_NE(run.windows.err.find("utf8_refused.txt:10:4: error: "), std::string::npos)
+      << run.windows.err;
+  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_refused.txt"),
+            readWhole(fixFixtureDir / "utf8_refused.txt"));
+  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_refused.txt"});
+}
+
+TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth("utf8_refused.txt", {"--translit"});
+  EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
+  const std::string fixed = readWhole(run.windowsFolder / "utf8_refused.txt");
+  // Windows' nearest character may differ from the C library's, never its place or its size.
+  ASSERT_GE(fixed.size(), 10u);
+  EXPECT_EQ(fixed.substr(fixed.size() - 10, 3), "Go ");
+  EXPECT_EQ(fixed.substr(fixed.size() - 6), " orbit");
+}
+
+TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth("utf8_lf.txt", {}, "no_such_folder/fixed.txt");
+  expectSameMessages(run);
+  EXPECT_EQ(run.windows.exitCode, 2);
+  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), readWhole(fixFixtureDir / "utf8_lf.txt"));
+  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
+}
 
 }  // namespace

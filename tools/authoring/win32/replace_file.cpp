@@ -21,8 +21,14 @@ std::string folderPrefixOf(const std::string& path) {
   return "";
 }
 
+// The folder for a message: without its closing separator, unless it is a drive's root.
 std::string folderNameOf(const std::string& prefix) {
-  return prefix.empty() ? "." : prefix;
+  if (prefix.empty()) {
+    return ".";
+  }
+  const bool endsInSeparator = prefix.back() == '\\' || prefix.back() == '/';
+  const bool isRoot = prefix.size() == 1 || (prefix.size() == 3 && prefix[1] == ':');
+  return endsInSeparator && !isRoot ? prefix.substr(0, prefix.size() - 1) : prefix;
 }
 
 bool writeWhole(HANDLE file, const std::string& bytes) {
