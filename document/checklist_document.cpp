@@ -138,15 +138,22 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
   if (!openInputStream(&stream, path)) {
     return LoadOutcome::cannotOpen;
   }
+  const LoadOutcome outcome = loadChecklistFromStream(&stream);
+  closeInputStream(&stream);
+  return outcome;
+}
+
+LoadOutcome loadChecklistFromStream(InputStream* stream) {
+  if (!storageExists()) {
+    return LoadOutcome::noStorage;
+  }
   char* piece = static_cast<char*>(moduleAllocate(workingBufferSize));
   if (piece == nullptr) {
-    closeInputStream(&stream);
     return LoadOutcome::noWorkingBuffer;
   }
   spareDocument.lastSection = -1;
-  LoadOutcome outcome = readDocument(&stream, piece, &spareDocument);
+  LoadOutcome outcome = readDocument(stream, piece, &spareDocument);
   moduleRelease(piece);
-  closeInputStream(&stream);
   if (outcome != LoadOutcome::loaded) {
     return outcome;
   }

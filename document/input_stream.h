@@ -35,6 +35,9 @@ struct Piece {
 };
 
 bool openInputStream(InputStream* stream, const char* path);
+// A stream over bytes already in memory, as if the file had given them all in one read. Nothing is
+// allocated and nothing needs closing; the bytes must outlive the stream and are never written.
+void openInputStreamOnBytes(InputStream* stream, const uint8_t* bytes, int32_t count);
 void closeInputStream(InputStream* stream);
 
 // Takes the next piece into `buffer` (workingBufferSize bytes) and NUL-terminates it. Once the
