@@ -247,6 +247,8 @@ const OptionSet optionSets[] = {
     {"plain", {"check"}},
     {"json", {"check", "--json"}},
     {"narrow", {"check", "--width", "20"}},
+    {"notes_strict", {"check", "--notes", "--strict"}},
+    {"notes_json", {"check", "--notes", "--json"}},
 };
 
 using FixtureRun = std::tuple<std::string, OptionSet>;
@@ -319,6 +321,15 @@ TEST(WindowsCheckTest, FolderChecksEachTextFileInIt) {
   EXPECT_EQ(asLinuxText(windows.err, paths), linux.err);
 }
 
+TEST(WindowsCheckTest, DeviceIsRefusedAtOnce) {
+  SKIP_WITHOUT_WINE();
+  expectSameResult({"check"}, {{"Z:\\dev\\zero", "/dev/zero"}});
+  const ProgramRun windows = runWindows({"check", "NUL"});
+  EXPECT_EQ(windows.exitCode, 2);
+  EXPECT_NE(windows.err.find("will not read NUL: it is a character device"), std::string::npos)
+      << windows.err;
+}
+
 // Help and the command's own usage errors come from the same code on both platforms.
 const std::vector<std::string> usageCases[] = {
     {"check", "--help"},
@@ -326,6 +337,12 @@ const std::vector<std::string> usageCases[] = {
     {"check", "--bogus", "clean.txt"},
     {"check", "--width", "0", "clean.txt"},
     {"check", "--width", "wide", "clean.txt"},
+    {"fix", "--help"},
+    {"fix"},
+    {"fix", "--bogus", "clean.txt"},
+    {"fix", "-o", "out.txt", "clean.txt", "crlf.txt"},
+    {"fix", "-"},
+    {"fix", "--dry-run", "crlf.txt", "final_line_feed.txt", "utf8.txt", "no_such_file.txt"},
 };
 
 class UsageAgreementTest : public testing::TestWithParam<std::vector<std::string>> {};

@@ -77,7 +77,7 @@ void readStandardInput(size_t limit, SourceFile* source) {
 const char* kindOf(DWORD fileType) {
   switch (fileType) {
     case FILE_TYPE_CHAR:
-      return "a character device (such as CON or NUL)";
+      return "a character device";
     case FILE_TYPE_PIPE:
       return "a pipe";
     default:
