@@ -109,8 +109,5 @@ void TarnwickMFD::Redraw(HDC hdc) {
   drawHeadingRows(hdc, markerLine);
   drawItemRows(*this, hdc, markerLine);
   // The turn comes only after drawing, so this frame still shows the page just completed.
-  if (checklistProgress.pageTurnPending) {
-    checklistProgress.pageTurnPending = false;
-    checklistProgress.page = checklistProgress.page + 1;
-  }
+  applyPendingPageTurn();
 }

@@ -60,3 +60,11 @@ void checkItem() {
     checklistProgress.pageTurnPending = true;
   }
 }
+
+void applyPendingPageTurn() {
+  if (!checklistProgress.pageTurnPending) {
+    return;
+  }
+  checklistProgress.pageTurnPending = false;
+  checklistProgress.page = checklistProgress.page + 1;
+}
