@@ -13,13 +13,18 @@ namespace {
 // the pilot was flying exactly as it was. Each table is one block holding both copies.
 ChecklistDocument spareDocument = {nullptr, nullptr, nullptr, nullptr, -1};
 
+// Everything a load works in, created once at start: the two sets of tables, then the stream's
+// read block and the working buffer for one piece. A load thus obtains nothing, and can fail only
+// for a reason of its file.
 struct DocumentStorage {
   char* text;
   int32_t* lineStart;
   int32_t* sectionFirstLine;
   int32_t* sectionItemCount;
+  uint8_t* streamBuffer;  // inputStreamBufferSize bytes
+  char* workingBuffer;    // workingBufferSize bytes
 };
-DocumentStorage storage = {nullptr, nullptr, nullptr, nullptr};
+DocumentStorage storage = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 constexpr ChecklistDocument emptyDocument = {nullptr, nullptr, nullptr, nullptr, -1};
 
@@ -33,7 +38,9 @@ void releaseTables() {
   moduleRelease(storage.lineStart);
   moduleRelease(storage.sectionFirstLine);
   moduleRelease(storage.sectionItemCount);
-  storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr};
+  moduleRelease(storage.streamBuffer);
+  moduleRelease(storage.workingBuffer);
+  storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   checklistDocument = emptyDocument;
   spareDocument = emptyDocument;
 }
@@ -113,8 +120,11 @@ bool createDocumentStorage() {
   storage.lineStart = allocateTable<int32_t>(lineTableCapacity);
   storage.sectionFirstLine = allocateTable<int32_t>(sectionCapacity);
   storage.sectionItemCount = allocateTable<int32_t>(sectionCapacity);
+  storage.streamBuffer = static_cast<uint8_t*>(moduleAllocate(inputStreamBufferSize));
+  storage.workingBuffer = static_cast<char*>(moduleAllocate(workingBufferSize));
   if (storage.text == nullptr || storage.lineStart == nullptr ||
-      storage.sectionFirstLine == nullptr || storage.sectionItemCount == nullptr) {
+      storage.sectionFirstLine == nullptr || storage.sectionItemCount == nullptr ||
+      storage.streamBuffer == nullptr || storage.workingBuffer == nullptr) {
     releaseTables();
     return false;
   }
@@ -135,17 +145,11 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
     return LoadOutcome::noStorage;
   }
   InputStream stream;
-  if (!openInputStream(&stream, path)) {
+  if (!openInputStream(&stream, path, storage.streamBuffer)) {
     return LoadOutcome::cannotOpen;
   }
-  char* piece = static_cast<char*>(moduleAllocate(workingBufferSize));
-  if (piece == nullptr) {
-    closeInputStream(&stream);
-    return LoadOutcome::noWorkingBuffer;
-  }
   spareDocument.lastSection = -1;
-  LoadOutcome outcome = readDocument(&stream, piece, &spareDocument);
-  moduleRelease(piece);
+  LoadOutcome outcome = readDocument(&stream, storage.workingBuffer, &spareDocument);
   closeInputStream(&stream);
   if (outcome != LoadOutcome::loaded) {
     return outcome;

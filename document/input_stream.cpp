@@ -1,7 +1,6 @@
 #include "document/input_stream.h"
 
 #include "document/limits.h"
-#include "platform/memory.h"
 
 namespace {
 
@@ -189,21 +188,16 @@ bool readCommonPiece(InputStream* stream, char* buffer, Piece* piece) {
 
 }  // namespace
 
-bool openInputStream(InputStream* stream, const char* path) {
+bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer) {
   *stream = InputStream{};
   if (path == nullptr || !platformOpenFile(path, &stream->file)) {
     return false;
   }
-  stream->buffer = static_cast<uint8_t*>(moduleAllocate(inputStreamBufferSize));
-  if (stream->buffer == nullptr) {
-    platformCloseFile(&stream->file);
-    return false;
-  }
+  stream->buffer = buffer;
   return true;
 }
 
 void closeInputStream(InputStream* stream) {
-  moduleRelease(stream->buffer);
   stream->buffer = nullptr;
   platformCloseFile(&stream->file);
 }

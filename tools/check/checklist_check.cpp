@@ -513,8 +513,6 @@ const char* outcomeName(LoadOutcome outcome) {
       return "noStorage";
     case LoadOutcome::cannotOpen:
       return "cannotOpen";
-    case LoadOutcome::noWorkingBuffer:
-      return "noWorkingBuffer";
     case LoadOutcome::readError:
       return "readError";
     case LoadOutcome::tooManyLines:
@@ -544,8 +542,8 @@ FileCheck checkChecklistFile(const std::string& path, const CheckSettings& setti
   }
   check.opened = true;
   check.outcome = loadChecklistWithOutcome(path.c_str());
-  if (check.outcome == LoadOutcome::noStorage || check.outcome == LoadOutcome::noWorkingBuffer) {
-    throw std::runtime_error("the module cannot get the memory for a load");
+  if (check.outcome == LoadOutcome::noStorage) {
+    throw std::runtime_error("the module could not create its document storage");
   }
   if (check.outcome == LoadOutcome::cannotOpen) {
     throw std::runtime_error(path + " could be opened once but not a second time");
