@@ -1,15 +1,12 @@
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 
 namespace {
 
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int codedTextStart = 5;
-constexpr int textCodeStart = 1;
-constexpr int backgroundCodeStart = 3;
 // Two characters that name no colour, read in place of a code that runs past its line.
 const char noCode[2] = {'\0', '\0'};
 
@@ -21,7 +18,7 @@ struct ItemRow {
 };
 
 const char* codeAt(const ItemRow& row, int start) {
-  return start + 2 <= row.length ? row.line + start : noCode;
+  return start + colourCodeLength <= row.length ? row.line + start : noCode;
 }
 
 // The strike-through repeats the start of the text store, then the white mark over the text.
@@ -84,7 +81,7 @@ void drawItemRows(const TarnwickMFD& display, HDC hdc, int32_t markerLine) {
     const ItemRow itemRow = {lineText(checklistDocument, line), lineLength(checklistDocument, line),
                              firstItemRowY + itemRowPitch * row,
                              line < checklistProgress.currentLine};
-    if (itemRow.length > 0 && itemRow.line[0] == '*') {
+    if (itemRow.length > 0 && itemRow.line[0] == colourCodedMark) {
       drawColourCodedItem(display, hdc, itemRow);
     } else {
       drawPlainItem(hdc, itemRow);

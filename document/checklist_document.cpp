@@ -1,5 +1,6 @@
 #include "document/checklist_document.h"
 
+#include "document/assert.h"
 #include "document/checklist_progress.h"
 #include "document/input_stream.h"
 #include "platform/memory.h"
@@ -110,6 +111,42 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
   return LoadOutcome::loaded;
 }
 
+bool holdsUnderscore(const char* text, int32_t length) {
+  for (int32_t k = 0; k < length; ++k) {
+    if (text[k] == '_') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What every reader relies on, walked over a whole loaded document: line starts that rise from 0
+// by at most a piece, the NUL after the last line, and marker lines exactly where the section table
+// names them, with the item counts that follow from them.
+void assertInvariants(const ChecklistDocument& document) {
+  TARNWICK_ASSERT(document.lastSection >= 0 && document.lastSection < sectionCapacity);
+  const int32_t lines = storedLineCount(document);
+  TARNWICK_ASSERT(lines > 0 && lines <= maxStoredLines);
+  TARNWICK_ASSERT(document.lineStart[0] == 0);
+  int32_t section = 0;
+  for (int32_t line = 0; line < lines; ++line) {
+    const int32_t length = lineLength(document, line);
+    TARNWICK_ASSERT(length >= 0 && length <= pieceLength);
+    const bool listed =
+        section <= document.lastSection && document.sectionFirstLine[section] == line;
+    TARNWICK_ASSERT(holdsUnderscore(lineText(document, line), length) == listed);
+    if (listed) {
+      const int32_t end =
+          section < document.lastSection ? document.sectionFirstLine[section + 1] : lines;
+      TARNWICK_ASSERT(document.sectionItemCount[section] == end - line - firstItemOffset);
+      ++section;
+    }
+  }
+  TARNWICK_ASSERT(section == document.lastSection + 1);
+  TARNWICK_ASSERT(document.lineStart[lines] <= maxStoredCharacters);
+  TARNWICK_ASSERT(document.text[document.lineStart[lines]] == '\0');
+}
+
 }  // namespace
 
 bool createDocumentStorage() {
@@ -153,6 +190,9 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
   closeInputStream(&stream);
   if (outcome != LoadOutcome::loaded) {
     return outcome;
+  }
+  if (tarnwickDebugChecks) {
+    assertInvariants(spareDocument);
   }
   ChecklistDocument shown = checklistDocument;
   checklistDocument = spareDocument;

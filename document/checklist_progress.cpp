@@ -1,5 +1,6 @@
 #include "document/checklist_progress.h"
 
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/limits.h"
 

@@ -6,8 +6,6 @@ namespace {
 
 constexpr uint8_t lineFeed = 0x0A;
 constexpr uint8_t carriageReturn = 0x0D;
-// The old end-of-file mark: nothing from it on belongs to the input.
-constexpr uint8_t endOfFileMark = 0x1A;
 
 // The bytes that interrupt a run of ordinary characters.
 struct BreakBytes {

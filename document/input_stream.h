@@ -4,9 +4,8 @@
 
 #include <stdint.h>
 
+#include "document/limits.h"
 #include "platform/file.h"
-
-constexpr int32_t inputStreamBufferSize = 32768;
 
 struct InputStream {
   PlatformFile file;

@@ -4,17 +4,12 @@
 #include <stdexcept>
 
 #include "display/colours.h"
+#include "display/layout.h"
 #include "document/limits.h"
 #include "platform/file.h"
 #include "tools/check/file_walk.h"
 
 namespace {
-
-constexpr uint8_t endOfFileMark = 0x1A;
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int32_t textCodeStart = 1;
-constexpr int32_t backgroundCodeStart = 3;
-constexpr int32_t codedTextStart = 5;
 
 // The bytes of the file after its first 0x1A, which the input stream never looks at. Read through
 // the module's own file layer, so the path means what it means to the module.
@@ -363,11 +358,11 @@ class FileChecker {
   }
 
   void checkRowWidth(int32_t line, const char* what, int32_t characters) {
-    const int64_t pixels = textStartX + int64_t{characterCellWidth} * characters;
+    const int64_t pixels = textLeft + int64_t{displayCellWidth} * characters;
     if (pixels <= settings_.displayWidth) {
       return;
     }
-    const int32_t fitting = std::max(0, (settings_.displayWidth - textStartX) / characterCellWidth);
+    const int32_t fitting = std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
     add(fileLineOf(line), Severity::warning,
         std::string(what) + " of " + std::to_string(characters) + " characters needs " +
             std::to_string(pixels) + " pixels from the left edge: the display is " +
@@ -376,7 +371,8 @@ class FileChecker {
   }
 
   static bool isColourCoded(int32_t line) {
-    return lineLength(checklistDocument, line) > 0 && lineText(checklistDocument, line)[0] == '*';
+    return lineLength(checklistDocument, line) > 0 &&
+           lineText(checklistDocument, line)[0] == colourCodedMark;
   }
 
   static int32_t shownLength(int32_t line) {
@@ -411,8 +407,8 @@ class FileChecker {
     }
     const COLORREF textColour = colourOfCode(text + textCodeStart);
     const COLORREF backgroundColour = colourOfCode(text + backgroundCodeStart);
-    const std::string textCode = quotedFileText(text + textCodeStart, 2);
-    const std::string backgroundCode = quotedFileText(text + backgroundCodeStart, 2);
+    const std::string textCode = quotedFileText(text + textCodeStart, colourCodeLength);
+    const std::string backgroundCode = quotedFileText(text + backgroundCodeStart, colourCodeLength);
     if (textColour == unknownCodeColour) {
       add(fileLineOf(line), Severity::warning,
           "text colour code " + textCode + " is not in the colour table: drawn black");
