@@ -1,3 +1,7 @@
+// The pilot's controls: the display class's keys, buttons, labels and menu, and the load prompt.
+// The class declares them in boundary/tarnwick_mfd.h, the callback is in display/controls.h.
+#include "display/controls.h"
+
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"

@@ -1,3 +1,5 @@
+// One frame of the display: TarnwickMFD::Redraw, declared with the class (boundary/tarnwick_mfd.h).
+// The title, the section's heading rows, a page of its items, then the page turn a check asked for.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"

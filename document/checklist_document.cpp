@@ -1,3 +1,4 @@
+// The checklist loader: a file is read into the spare tables, shown once read whole and accepted.
 #include "document/checklist_document.h"
 
 #include "document/assert.h"

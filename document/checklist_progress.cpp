@@ -1,3 +1,4 @@
+// The operations on the pilot's place: load reset, section changes, item check and page turn.
 #include "document/checklist_progress.h"
 
 #include "document/assert.h"

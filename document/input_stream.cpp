@@ -1,3 +1,4 @@
+// The reading rules of a checklist file (CR LF, 0x1A, pieces of 199) over the platform's reads.
 #include "document/input_stream.h"
 
 #include "document/limits.h"
