@@ -41,20 +41,32 @@ class FaultTest : public DocumentTest {
   }
 };
 
-TEST_F(FaultTest, AReadErrorAnywhereRefusesTheFile) {
+// Fails each read of the file in turn, the first, those of the heading, the body, and the one that
+// would find the end, until a load gets through them all without meeting the fault.
+TEST_F(FaultTest, AReadErrorAtAnyReadRefusesTheFile) {
   const std::string file = checklistOfShape(60, 2000, 3);
-  setFileFaults({false, 0, 64});
-  ASSERT_EQ(loadBytes(file), 0);
-  const int32_t reads = readsMade();
-  ASSERT_GT(reads, 30);
-  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
-  checkItem();
-
-  // The first read, reads inside the heading, the body, and the read that would find the end.
-  for (int32_t failing : {1, 2, reads / 2, reads - 1, reads}) {
-    SCOPED_TRACE(failing);
-    setFileFaults({false, failing, 64});
-    expectRefused(file, LoadOutcome::readError);
+  for (int32_t largestRead : {0, 64}) {
+    int32_t failing = 1;
+    for (;; ++failing) {
+      SCOPED_TRACE("read " + std::to_string(failing) + " of at most " +
+                   std::to_string(largestRead) + " bytes fails");
+      ASSERT_LT(failing, 1000);
+      setFileFaults({false, failing, largestRead});
+      const ShownState before = shownState();
+      const LoadOutcome outcome = loadBytesWithOutcome(file);
+      EXPECT_EQ(openFiles(), 0);
+      if (!readFailed()) {
+        EXPECT_EQ(outcome, LoadOutcome::loaded);
+        break;
+      }
+      EXPECT_EQ(outcome, LoadOutcome::readError);
+      EXPECT_EQ(shownState(), before);
+    }
+    // Every read was failed once: the whole file in one read and the end read, or many short ones.
+    EXPECT_GT(failing, largestRead == 0 ? 2 : 30);
+    setFileFaults({});
+    ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+    checkItem();
   }
 }
 
