@@ -53,13 +53,15 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
     return false;
   }
   // Read-only and without O_CREAT: a missing file is never made. POSIX takes no share locks, so
-  // other openers may read and write the file meanwhile.
-  int descriptor = posixFileCalls.openFile(native, O_RDONLY | O_CLOEXEC);
+  // other openers may read and write the file meanwhile. O_NONBLOCK keeps the open itself from
+  // waiting, as it would on a FIFO without a writer; only a regular file is then read, since a FIFO
+  // or a device could keep a read waiting for ever and a folder holds no text.
+  int descriptor = posixFileCalls.openFile(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     return false;
   }
   struct stat status;
-  if (posixFileCalls.statFile(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (posixFileCalls.statFile(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     posixFileCalls.closeFile(descriptor);
     return false;
   }
