@@ -17,7 +17,8 @@ constexpr char frameTitle[] = "Tarnwick V2.0";
 constexpr char doneMark[] = "OK!";
 constexpr int doneMarkLength = 3;
 
-// Shown in the first heading row while no checklist is loaded.
+// Shown in the second heading row while no checklist is loaded: the host draws its title across
+// the first.
 constexpr char noChecklistNotice[] = "No checklist loaded: LOD loads one";
 constexpr int noChecklistNoticeLength = sizeof(noChecklistNotice) - 1;
 static_assert(textLeft + displayCellWidth * noChecklistNoticeLength <= layoutDisplayWidth,

@@ -93,7 +93,8 @@ void drawItemRows(const TarnwickMFD& display, HDC hdc, int32_t markerLine) {
 
 void drawNoChecklist(HDC hdc) {
   setTextColour(hdc, headingColour);
-  TextOutA(hdc, textLeft, 0, noChecklistNotice, noChecklistNoticeLength);
+  TextOutA(hdc, textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
+           noChecklistNoticeLength);
 }
 
 }  // namespace
