@@ -187,10 +187,6 @@ bool StandInHost::answerInputBox(const std::string& entry) {
   return box.callback(&box, text.data(), box.userData);
 }
 
-void StandInHost::handleInitLib(HINSTANCE module) {
-  listener().initLib(module);
-}
-
 int StandInHost::handleRegisterMode(const MFDMODESPEC& registration) {
   const int id = nextModeId_++;
   listener().registerMode(registration.name, registration.key, id);
@@ -231,12 +227,4 @@ void StandInHost::handleOpenInputBox(const char* title, InputBoxCallback callbac
   box.callback = callback;
   box.userData = userData;
   inputBox_ = box;  // a second box replaces the first: the host shows one at a time
-}
-
-void StandInHost::handleDisplayConstructed(DWORD width, DWORD height) {
-  listener().displayConstructed(width, height);
-}
-
-void StandInHost::handleDisplayDestroyed() {
-  listener().displayDestroyed();
 }

@@ -101,14 +101,16 @@ class StandInHost {
   static VESSEL* vessel();
 
   // The host side of the boundary; only the exported host functions call these.
-  void handleInitLib(HINSTANCE module);
+  void handleInitLib(HINSTANCE module) { listener().initLib(module); }
   int handleRegisterMode(const MFDMODESPEC& registration);
   bool handleUnregisterMode(int id);
   int handleDate2Int(const char* date);
   void handleOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
                           int visibleLength, void* userData);
-  void handleDisplayConstructed(DWORD width, DWORD height);
-  void handleDisplayDestroyed();
+  void handleDisplayConstructed(DWORD width, DWORD height) {
+    listener().displayConstructed(width, height);
+  }
+  void handleDisplayDestroyed() { listener().displayDestroyed(); }
 
  private:
   struct Mode {

@@ -246,6 +246,15 @@ bool prepareSession() {
   return true;
 }
 
+// The session, then the frame the module draws into, and whether its calls are traced.
+bool startSession(Frame* frame, bool recording) {
+  if (!prepareSession() || !createFrame(frame)) {
+    return false;
+  }
+  wineHost::setRecording(recording);
+  return true;
+}
+
 void writeUsage(TextWriter& out) {
   out.text(usageHead).text(actionHelpText).text(usageTail);
 }
@@ -260,14 +269,10 @@ int runTrace() {
       return exitUsage;
     }
   }
-  if (!prepareSession()) {
-    return exitUsage;
-  }
   Frame frame;
-  if (!createFrame(&frame)) {
+  if (!startSession(&frame, true)) {
     return exitUsage;
   }
-  wineHost::setRecording(true);
   int exitCode = exitUsage;
   if (wineHost::loadModule(modulePath)) {
     exitCode = runWineActions(actions, options.positionalCount, &frame,
@@ -335,14 +340,10 @@ int runCycles() {
     errorOut.text("orbiter cycles: N must be a number from 1 to 100000000").line();
     return exitUsage;
   }
-  if (!prepareSession()) {
-    return exitUsage;
-  }
   Frame frame;
-  if (!createFrame(&frame)) {
+  if (!startSession(&frame, false)) {
     return exitUsage;
   }
-  wineHost::setRecording(false);
   constexpr int64_t warmUp = 10;
   MemorySample before{};
   for (int64_t k = 0; k < cycles; ++k) {
