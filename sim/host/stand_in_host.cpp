@@ -1,3 +1,4 @@
+// The Linux stand-in host: loading the module with the dynamic loader and driving its displays.
 #include "sim/host/stand_in_host.h"
 
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
 // The stand-in host: loads the module with the dynamic loader, keeps its display mode, its displays
 // and the one input box it may open, and drives the displays as the real host does.
 //
-// The host's side of the boundary (host/host_api.h: InitLib, oapiRegisterMFDMode, ..., the MFD
+// The host's side of the boundary (boundary/host_api.h: InitLib, oapiRegisterMFDMode, ..., the MFD
 // members and the four drawing calls) is defined in this program and exported to the module; each
 // of those functions hands its call to the one StandInHost that exists, which reports it to its
 // listener. So only one StandInHost may exist at a time: the module, too, exists once.

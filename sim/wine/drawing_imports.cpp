@@ -1,3 +1,4 @@
+// The recording wrappers of the module's four text calls and the walk of its import table.
 #include "sim/wine/drawing_imports.h"
 
 #include "sim/kernel/trace_lines.h"

@@ -1,3 +1,4 @@
+// The Wine test host's state: the module, its mode, its displays and its input box.
 #include "sim/wine/wine_host.h"
 
 #include "sim/kernel/trace_lines.h"
