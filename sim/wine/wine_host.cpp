@@ -1,5 +1,7 @@
+// The Wine test host's state: the module, its mode, its displays and its input box.
 #include "sim/wine/wine_host.h"
 
+#include "sim/kernel/trace_lines.h"
 #include "sim/wine/drawing_imports.h"
 #include "sim/wine/output.h"
 #include "sim/wine/system.h"
@@ -138,8 +140,8 @@ int openDisplay(uint32_t width, uint32_t height) {
   return sendModeMessage(modeMessageOpen, static_cast<WPARAM>(height << 16 | width));
 }
 
-bool displayRoomLeft() {
-  return state.displayCount < displayCapacity;
+int displaysOpened() {
+  return state.displayCount;
 }
 
 bool isOpen(int display) {
@@ -186,18 +188,14 @@ namespace hostCalls {
 
 void initLib() {
   if (state.recording) {
-    traceOut.text("InitLib").line();
+    traceLine::initLib(traceOut);
   }
 }
 
 int registerMode(const MFDMODESPEC& registration) {
   const int id = state.nextModeId++;
   if (state.recording) {
-    traceOut.text("oapiRegisterMFDMode ")
-        .quotedText(registration.name)
-        .character(' ')
-        .number(registration.key)
-        .line();
+    traceLine::registerMode(traceOut, registration.name, registration.key);
   }
   if (registration.msgproc != nullptr && state.modeCount < modeCapacity) {
     state.modes[state.modeCount++] = Mode{id, registration.msgproc};
@@ -207,7 +205,7 @@ int registerMode(const MFDMODESPEC& registration) {
 
 bool unregisterMode(int id) {
   if (state.recording) {
-    traceOut.text("oapiUnregisterMFDMode ").number(id).line();
+    traceLine::unregisterMode(traceOut, id);
   }
   for (int k = 0; k < state.modeCount; ++k) {
     if (state.modes[k].id == id) {
@@ -223,20 +221,14 @@ bool unregisterMode(int id) {
 
 void date2Int(const char* date) {
   if (state.recording) {
-    traceOut.text("Date2Int ").quotedText(date).line();
+    traceLine::date2Int(traceOut, date);
   }
 }
 
 void openInputBox(const char* title, InputBoxCallback callback, const char* initialText,
                   int visibleLength, void* userData) {
   if (state.recording) {
-    traceOut.text("oapiOpenInputBox ")
-        .quotedText(title)
-        .character(' ')
-        .quotedText(initialText)
-        .character(' ')
-        .number(visibleLength)
-        .line();
+    traceLine::openInputBox(traceOut, title, initialText, visibleLength);
   }
   if (callback == nullptr) {
     return;  // nobody could hear the answer
@@ -246,19 +238,19 @@ void openInputBox(const char* title, InputBoxCallback callback, const char* init
 
 void displayConstructed(DWORD width, DWORD height) {
   if (state.recording) {
-    traceOut.text("MFD::MFD ").unsignedNumber(width).character(' ').unsignedNumber(height).line();
+    traceLine::displayConstructed(traceOut, width, height);
   }
 }
 
 void displayDestroyed() {
   if (state.recording) {
-    traceOut.text("MFD::~MFD").line();
+    traceLine::displayDestroyed(traceOut);
   }
 }
 
 void title(const char* text) {
   if (state.recording) {
-    traceOut.text("MFD::Title ").quotedText(text).line();
+    traceLine::title(traceOut, text);
   }
 }
 
