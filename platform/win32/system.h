@@ -62,4 +62,5 @@ SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
                                                        BY_HANDLE_FILE_INFORMATION* information);
 SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 
+SYSTEM_API HINSTANCE SYSTEM_CALL GetModuleHandleA(const char* name);
 SYSTEM_API FARPROC SYSTEM_CALL GetProcAddress(HINSTANCE module, const char* name);
