@@ -74,6 +74,9 @@ endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/probe/CMakeLists.txt)
   add_subdirectory(tests/win32/probe)
 endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/counted/CMakeLists.txt)
+  add_subdirectory(tests/win32/counted)
+endif()
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's

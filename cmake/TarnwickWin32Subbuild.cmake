@@ -31,7 +31,11 @@ ExternalProject_Add(tarnwick_win32
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TARNWICK_WIN32_DIR}/Tarnwick.dll ${TARNWICK_WIN32_DIR}/orbiter.exe
-                   ${TARNWICK_WIN32_DIR}/RuntimeProbe.dll)
+                   ${TARNWICK_WIN32_DIR}/Simulator.exe ${TARNWICK_WIN32_DIR}/host_eight.exe
+                   ${TARNWICK_WIN32_DIR}/host_other.exe ${TARNWICK_WIN32_DIR}/host_roomy.exe
+                   ${TARNWICK_WIN32_DIR}/host_no_date.exe ${TARNWICK_WIN32_DIR}/RuntimeProbe.dll
+                   ${TARNWICK_WIN32_DIR}/TarnwickCounted.dll
+                   ${TARNWICK_WIN32_DIR}/TarnwickForgetful.dll)
 
 set(TARNWICK_WIN32_DLL ${TARNWICK_WIN32_DIR}/Tarnwick.dll)
 # The Wine test host; its variants (sim/wine/CMakeLists.txt) lie beside it.

@@ -5,6 +5,13 @@
 #include "platform/win32/runtime.h"
 #include "platform/win32/system.h"
 
+#if defined(TARNWICK_REPORT_BLOCKS_LEFT)
+#include "platform/win32/heap.h"
+// A test build's note of the blocks the module left allocated once its exit has run, before the
+// runtime's shut-down frees them with the heap (tests/win32/counted/).
+void reportBlocksLeft(int32_t blocks);
+#endif
+
 namespace {
 
 // Whether attach got as far as the module's own handler; a failed start has nothing to undo.
@@ -25,6 +32,9 @@ extern "C" BOOL SYSTEM_CALL _DllMainCRTStartup(HINSTANCE module, DWORD reason, v
         return TRUE;
       }
       onModuleEvent(module, moduleProcessDetach, reserved);
+#if defined(TARNWICK_REPORT_BLOCKS_LEFT)
+      reportBlocksLeft(moduleBlocksInUse());
+#endif
       attached = false;
       stopRuntime();
       return TRUE;

@@ -32,10 +32,10 @@ typedef void* DrawingHandle;
 typedef unsigned int DisplayValue;
 typedef long SignedValue;
 typedef int Truth;
-typedef char* TitleText;           // the title of an input box and of a display
-typedef char* InitialText;         // an input box's initial text
-typedef const char* EntryText;     // the entry handed to the input box's callback
-typedef const char* DateText;      // Date2Int's date
+typedef char* TitleText;        // the title of an input box and of a display
+typedef char* InitialText;      // an input box's initial text
+typedef const char* EntryText;  // the entry handed to the input box's callback
+typedef const char* DateText;   // Date2Int's date
 #define REGISTRATION const MFDMODESPEC&
 #define MEMBER_ACCESS protected
 #else
@@ -64,8 +64,7 @@ struct MFDMODESPEC {
 typedef Truth (*BoxCallback)(void* box, EntryText entry, void* userData);
 
 class MFD {
- MEMBER_ACCESS:
-  HOST_EXPORT MFD(DisplayValue width, DisplayValue height, VESSEL* vessel);
+  MEMBER_ACCESS : HOST_EXPORT MFD(DisplayValue width, DisplayValue height, VESSEL* vessel);
 
  public:
   HOST_EXPORT virtual ~MFD();
@@ -80,8 +79,7 @@ class MFD {
   virtual void StoreStatus() const;
   virtual void RecallStatus();
 
- MEMBER_ACCESS:
-  HOST_EXPORT void Title(DrawingHandle hdc, TitleText title) const;
+  MEMBER_ACCESS : HOST_EXPORT void Title(DrawingHandle hdc, TitleText title) const;
 
  private:
   // Ends the run with `failure` when a guard byte has changed.
@@ -91,8 +89,8 @@ class MFD {
   DisplayValue height_;
   [[maybe_unused]] VESSEL* vessel_;
 #if defined(VARIANT_BASE_BYTES)
-  static constexpr size_t guardBytes = VARIANT_BASE_BYTES - sizeof(void*) - 2 * sizeof(DisplayValue) -
-                                       sizeof(VESSEL*);
+  static constexpr size_t guardBytes =
+      VARIANT_BASE_BYTES - sizeof(void*) - 2 * sizeof(DisplayValue) - sizeof(VESSEL*);
   unsigned char guard_[guardBytes];
 #endif
 };
