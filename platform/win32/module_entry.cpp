@@ -1,6 +1,8 @@
 // The DLL's entry point. The system calls it with the reason codes of the module's life; it starts
-// the runtime before the module's attach handler runs and shuts it down after its detach handler,
-// so that opcDLLExit still releases the document storage into a live heap.
+// the runtime (the host's functions bound, the heap, the static objects) before the module's
+// attach handler runs and shuts it down after its detach handler, so that opcDLLExit still
+// releases the document storage into a live heap. A failed start refuses the load: FALSE, and
+// nothing of the module runs.
 #include "boundary/module_entry.h"
 #include "platform/win32/runtime.h"
 #include "platform/win32/system.h"
