@@ -230,31 +230,14 @@ class PilotLoop {
   // Gives the exit code: 0 when the pilot quits, 128 + N after stop signal N, 1 when a frame
   // cannot be saved (pngError() says why).
   int run(RawTerminal& terminal) {
-    redraw(terminal);
     for (;;) {
-      const TerminalKey key = terminal.readKey(millisecondsToNextRedraw());
-      switch (key.kind) {
-        case TerminalKey::Kind::stopSignal:
-          return exitSignalBase + key.number;
-        case TerminalKey::Kind::ended:
-          return exitSuccess;
-        case TerminalKey::Kind::none:
-          break;  // the timer, or a new terminal size: only redraw
-        default:
-          if (!prompt_.open && key.kind == TerminalKey::Kind::character &&
-              (key.character == 'q' || key.character == 'Q')) {
-            return exitSuccess;
-          }
-          if (prompt_.open) {
-            handlePromptKey(key);
-          } else {
-            handlePilotKey(key);
-          }
-          break;
-      }
       redraw(terminal);
       if (!pngError_.empty()) {
         return exitFailed;
+      }
+      const std::optional<int> exitCode = handle(terminal.readKey(millisecondsToNextRedraw()));
+      if (exitCode) {
+        return *exitCode;
       }
     }
   }
@@ -262,6 +245,30 @@ class PilotLoop {
   const std::string& pngError() const { return pngError_; }
 
  private:
+  // Gives the exit code when the key ends the loop. No key (the timer, a new terminal size) only
+  // asks for the redraw that follows every wait.
+  std::optional<int> handle(const TerminalKey& key) {
+    switch (key.kind) {
+      case TerminalKey::Kind::none:
+        return std::nullopt;
+      case TerminalKey::Kind::stopSignal:
+        return exitSignalBase + key.number;
+      case TerminalKey::Kind::ended:
+        return exitSuccess;
+      default:
+        break;
+    }
+    if (prompt_.open) {
+      handlePromptKey(key);
+    } else if (key.kind == TerminalKey::Kind::character &&
+               (key.character == 'q' || key.character == 'Q')) {
+      return exitSuccess;
+    } else {
+      handlePilotKey(key);
+    }
+    return std::nullopt;
+  }
+
   void handlePilotKey(const TerminalKey& key) {
     if (key.kind == TerminalKey::Kind::function && key.number <= 4) {
       pressButton(key.number - 1);

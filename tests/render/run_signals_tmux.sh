@@ -24,7 +24,7 @@ mkdir -p "$work/host/Checklist"
 cp "$checklists"/*.txt "$work/host/Checklist/"
 printf 'one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nno marker here\r\n' >"$work/host/Checklist/plain.txt"
 
-screen() { tmux_ capture-pane -p -t pilot; }
+screen() { tmux_ capture-pane -p -J -t pilot; }  # -J: wrapped lines joined
 expect() {
   local text=$1
   for _ in $(seq 100); do
