@@ -5,6 +5,7 @@
 #include "platform/memory.h"
 
 ChecklistDocument checklistDocument = {nullptr, nullptr, nullptr, nullptr, -1};
+uint64_t checklistDocumentVersion = 0;
 
 namespace {
 
@@ -35,6 +36,7 @@ void releaseTables() {
   moduleRelease(storage.sectionItemCount);
   storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr};
   checklistDocument = emptyDocument;
+  ++checklistDocumentVersion;
   spareDocument = emptyDocument;
 }
 
@@ -120,6 +122,7 @@ bool createDocumentStorage() {
   }
   checklistDocument = {storage.text, storage.lineStart, storage.sectionFirstLine,
                        storage.sectionItemCount, -1};
+  ++checklistDocumentVersion;
   spareDocument = {storage.text + textCapacity, storage.lineStart + lineTableCapacity,
                    storage.sectionFirstLine + sectionCapacity,
                    storage.sectionItemCount + sectionCapacity, -1};
@@ -152,6 +155,7 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
   }
   ChecklistDocument shown = checklistDocument;
   checklistDocument = spareDocument;
+  ++checklistDocumentVersion;
   spareDocument = shown;
   resetProgress();
   return LoadOutcome::loaded;
