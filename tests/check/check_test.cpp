@@ -407,7 +407,8 @@ TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
             std::vector<std::string>{
                 "506: error: 500 stored lines: the module holds at most 499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file (too many lines)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file: too many lines (more than 499 stored lines); "),
+            std::string::npos);
 }
 
 TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
@@ -426,7 +427,9 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
             std::vector<std::string>{"107: error: 17500 characters of stored text: the module "
                                      "holds at most 17499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file (too much text)"), std::string::npos);
+  EXPECT_NE(result.out.find(
+                "refuses this file: too much text (more than 17499 characters of stored lines); "),
+            std::string::npos);
 }
 
 TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
@@ -454,7 +457,9 @@ TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
                 "506: error: 550 stored lines: the module holds at most 499 and refuses the file",
                 "507: error: 55 marker lines: the module holds at most 50 sections and refuses "
                 "the file"}));
-  EXPECT_NE(result.out.find("refuses this file (too much text)"), std::string::npos);
+  EXPECT_NE(result.out.find(
+                "refuses this file: too much text (more than 17499 characters of stored lines); "),
+            std::string::npos);
   EXPECT_EQ(result.status, checkFoundErrors);
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/authoring/text_encoding.h"
+#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
         << diagnostic.message << '\n';
   }
   if (check.outcome != LoadOutcome::loaded) {
-    out << check.file << ": the module refuses this file (" << outcomeWords(check.outcome)
-        << "): " << figures(check) << '\n';
+    out << check.file << ": the module refuses this file: " << loadOutcomeWords(check.outcome)
+        << "; " << figures(check) << '\n';
     return;
   }
   out << check.file << ": " << figures(check) << '\n';

@@ -7,18 +7,16 @@
 #include <stdexcept>
 
 #include "display/colours.h"
+#include "display/layout.h"
 #include "document/input_stream.h"
 #include "document/limits.h"
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/check/file_walk.h"
+#include "tools/check/load_verdict.h"
 
 namespace {
 
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int32_t textCodeStart = 1;
-constexpr int32_t backgroundCodeStart = 3;
-constexpr int32_t codedTextStart = 5;
 constexpr char tab = '\t';
 
 // Figures in words, "199, 199 and 51"; past a handful, the first ones and how many more.
@@ -72,11 +70,11 @@ std::string meantCode(const char* code) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   const char upperCase[2] = {upper(code[0]), upper(code[1])};
   if (isColourCode(upperCase)) {
-    return std::string(upperCase, 2);
+    return std::string(upperCase, colourCodeLength);
   }
   const char swapped[2] = {upperCase[1], upperCase[0]};
   if (isColourCode(swapped)) {
-    return std::string(swapped, 2);
+    return std::string(swapped, colourCodeLength);
   }
   return "";
 }
@@ -427,7 +425,7 @@ class FileChecker {
     const char* text = lineText(checklistDocument, thirdLine);
     const std::string quoted = quotedFileText(text, length);
     const std::string name = "section " + std::to_string(section + 1);
-    const bool colourCoded = length > codedTextStart && text[0] == '*' &&
+    const bool colourCoded = length > codedTextStart && text[0] == colourCodedMark &&
                              isColourCode(text + textCodeStart) &&
                              isColourCode(text + backgroundCodeStart);
     if (colourCoded || mostOtherThirdLinesAreEmpty(section)) {
@@ -478,11 +476,11 @@ class FileChecker {
   }
 
   void checkRowWidth(int32_t line, const char* what, int32_t characters) {
-    const int64_t pixels = textStartX + int64_t{characterCellWidth} * characters;
+    const int64_t pixels = textLeft + int64_t{displayCellWidth} * characters;
     if (pixels <= settings_.displayWidth) {
       return;
     }
-    const int32_t fitting = std::max(0, (settings_.displayWidth - textStartX) / characterCellWidth);
+    const int32_t fitting = std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
     add(fileLineOf(line), Severity::warning, "too wide",
         std::string(what) + " of " + std::to_string(characters) + " characters needs " +
             std::to_string(pixels) + " pixels from the left edge: the display is " +
@@ -491,7 +489,8 @@ class FileChecker {
   }
 
   static bool isColourCoded(int32_t line) {
-    return lineLength(checklistDocument, line) > 0 && lineText(checklistDocument, line)[0] == '*';
+    return lineLength(checklistDocument, line) > 0 &&
+           lineText(checklistDocument, line)[0] == colourCodedMark;
   }
 
   static int32_t shownLength(int32_t line) {
@@ -540,7 +539,7 @@ class FileChecker {
     }
     const std::string meant = meantCode(code);
     add(fileLineOf(line), Severity::warning, "unknown colour code",
-        std::string(which) + " colour code " + quotedFileText(code, 2) +
+        std::string(which) + " colour code " + quotedFileText(code, colourCodeLength) +
             " is not a colour code: drawn black; " +
             (meant.empty() ? "a code is an intensity L, N or B, then a hue B, C, G, M, R, W or Y, "
                              "in capitals"
@@ -563,8 +562,9 @@ class FileChecker {
     if (isColourCode(text + textCodeStart) && isColourCode(text + backgroundCodeStart) &&
         textColour == colourOfCode(text + backgroundCodeStart)) {
       add(fileLineOf(line), Severity::warning, "same colours",
-          "text colour code " + quotedFileText(text + textCodeStart, 2) +
-              " and background colour code " + quotedFileText(text + backgroundCodeStart, 2) +
+          "text colour code " + quotedFileText(text + textCodeStart, colourCodeLength) +
+              " and background colour code " +
+              quotedFileText(text + backgroundCodeStart, colourCodeLength) +
               " give the same colour: the text cannot be seen");
     }
     return true;
@@ -671,8 +671,6 @@ const char* outcomeName(LoadOutcome outcome) {
       return "noStorage";
     case LoadOutcome::cannotOpen:
       return "cannotOpen";
-    case LoadOutcome::noWorkingBuffer:
-      return "noWorkingBuffer";
     case LoadOutcome::readError:
       return "readError";
     case LoadOutcome::tooManyLines:
@@ -683,29 +681,6 @@ const char* outcomeName(LoadOutcome outcome) {
       return "tooManySections";
     case LoadOutcome::noMarkerLine:
       return "noMarkerLine";
-  }
-  return "unknown";
-}
-
-const char* outcomeWords(LoadOutcome outcome) {
-  switch (outcome) {
-    case LoadOutcome::loaded:
-      return "loaded";
-    case LoadOutcome::noStorage:
-    case LoadOutcome::noWorkingBuffer:
-      return "no memory for the load";
-    case LoadOutcome::cannotOpen:
-      return "it cannot be opened";
-    case LoadOutcome::readError:
-      return "it cannot be read to its end";
-    case LoadOutcome::tooManyLines:
-      return "too many lines";
-    case LoadOutcome::tooMuchText:
-      return "too much text";
-    case LoadOutcome::tooManySections:
-      return "too many sections";
-    case LoadOutcome::noMarkerLine:
-      return "no line after the heading block holds an underscore";
   }
   return "unknown";
 }
@@ -731,8 +706,8 @@ FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes,
   openInputStreamOnBytes(&stream, reinterpret_cast<const uint8_t*>(bytes.data()),
                          static_cast<int32_t>(bytes.size()));
   check.outcome = loadChecklistFromStream(&stream);
-  if (check.outcome == LoadOutcome::noStorage || check.outcome == LoadOutcome::noWorkingBuffer) {
-    throw std::runtime_error("the module cannot get the memory for a load");
+  if (check.outcome == LoadOutcome::noStorage) {
+    throw std::runtime_error("the module could not create its document storage");
   }
   FileChecker checker(walk, bytes, settings, check);
   checker.checkWalk();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/checklist_document.h"
+#include "document/limits.h"
 
 enum class Severity { error, warning, note };
 
@@ -52,7 +53,7 @@ struct FileCheck {
 };
 
 struct CheckSettings {
-  int32_t displayWidth = 256;  // pixels
+  int32_t displayWidth = layoutDisplayWidth;  // pixels
 };
 
 // A checklist is at most some 100 KB before the module has refused it for a capacity; reading
@@ -60,10 +61,6 @@ struct CheckSettings {
 constexpr size_t checkReadLimit = 256 * 1024;
 // Copies of one pitfall told per file before one line says how many more there are.
 constexpr int32_t copiesPerKind = 5;
-
-// The pixels of one character cell of the stand-in host, and where every text row starts.
-constexpr int32_t characterCellWidth = 7;
-constexpr int32_t textStartX = 3;
 
 // The module's document storage must exist (createDocumentStorage). Reads the file once (standard
 // input for "-"), at most checkReadLimit bytes, and loads those bytes as the module does, so the
@@ -74,9 +71,8 @@ FileCheck checkChecklistFile(const std::string& path, const CheckSettings& setti
 FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes, bool cut,
                               const CheckSettings& settings);
 
-// The module's name for a load's outcome, for programs (JSON), and in words, for authors.
+// The module's name for a load's outcome, for programs (JSON); loadOutcomeWords has it in words.
 const char* outcomeName(LoadOutcome outcome);
-const char* outcomeWords(LoadOutcome outcome);
 
 // The file's own 8-bit text between double quotes as the cockpit draws it (Windows-1252, written
 // in UTF-8), with control bytes, quotes and backslashes written as \xNN so that they show.

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char endOfFileMark = 0x1A;
-
 class PieceReader {
  public:
   explicit PieceReader(InputStream* stream) : stream_(stream) {}
@@ -65,7 +63,8 @@ FileWalk walkBytes(const std::string& bytes) {
   }
   walk.endMarkMet = stream.endMarkMet;
   if (walk.endMarkMet) {
-    walk.bytesAfterEndMark = static_cast<int64_t>(bytes.size() - bytes.find(endOfFileMark) - 1);
+    walk.bytesAfterEndMark =
+        static_cast<int64_t>(bytes.size() - bytes.find(static_cast<char>(endOfFileMark)) - 1);
   }
   return walk;
 }
