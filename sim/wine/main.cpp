@@ -1,6 +1,6 @@
 // The Wine test host: a console program that stands where the real host's executable stands. It
-// exports the host interface under the host's file name, loads Tarnwick.dll with LoadLibraryA and
-// drives it through a real memory device context.
+// exports the host interface (the module finds it in whatever executable loaded it), loads
+// Tarnwick.dll with LoadLibraryA and drives it through a real memory device context.
 //
 //   orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...
 //   orbiter cycles [--dir DIR] [--module PATH] N
@@ -40,9 +40,8 @@ const char usageText[] =
     "       orbiter cycles [--dir DIR] [--module PATH] N\n"
     "       orbiter probe PATH\n"
     "\n"
-    "The Wine test host of Tarnwick.dll. It exports the host interface under the host's file "
-    "name,\n"
-    "loads the module with LoadLibraryA and draws its frames into a memory device context.\n"
+    "The Wine test host of Tarnwick.dll. It exports the host interface, loads the module\n"
+    "with LoadLibraryA and draws its frames into a memory device context.\n"
     "\n"
     "trace    Load the module, perform the actions and print every call it makes into the host,\n"
     "         as `tarnwick trace` does. --frames writes each redraw as DIR\\frame-K.bmp.\n"
