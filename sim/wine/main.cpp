@@ -32,10 +32,7 @@ void operator delete(void* block, size_t) noexcept {
 
 namespace {
 
-constexpr int exitSuccess = 0;
-constexpr int exitUsage = 2;
-
-const char usageText[] =
+const char usageHead[] =
     "Usage: orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...\n"
     "       orbiter cycles [--dir DIR] [--module PATH] N\n"
     "       orbiter probe PATH\n"
@@ -55,18 +52,9 @@ const char usageText[] =
     "--dir DIR      the host's working folder, under which Checklist\\ lies (default: current)\n"
     "--module PATH  the module (default: Tarnwick.dll beside this program)\n"
     "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
-    "\n"
-    "Actions (D: a display index, counted from 0 in opening order):\n"
-    "  open | open:W:H      open a display of W x H (0 to 65535; default 256 x 256)\n"
-    "  message:M:WPARAM     send message M with that word parameter (decimal or 0x hex)\n"
-    "  close:D              destroy display D\n"
-    "  redraw:D             draw one frame of display D\n"
-    "  key:D:CODE           hand key CODE to display D\n"
-    "  button:D:B:EVENT     press button B of display D with event code EVENT\n"
-    "  label:D:B            ask display D for the label of button B\n"
-    "  menu:D               ask display D for its button menu\n"
-    "  input:TEXT           answer the open input box with TEXT\n"
-    "  version              ask the module for its version\n"
+    "\n";
+// The actions' lines (sim/kernel/actions.h) stand between the two.
+const char usageTail[] =
     "Exit status: 0 done; 2 a malformed command line or action, an unknown display, input: with\n"
     "no input box open, or a module that cannot be loaded.\n";
 
@@ -180,7 +168,7 @@ struct Options {
 };
 
 Options options;
-Action actions[argumentCapacity];
+[[clang::require_constant_initialization]] Action actions[argumentCapacity];
 char modulePath[pathCapacity];
 char folderPath[pathCapacity];
 char framesPath[pathCapacity];
@@ -258,24 +246,37 @@ bool prepareSession() {
   return true;
 }
 
+// The session, then the frame the module draws into, and whether its calls are traced.
+bool startSession(Frame* frame, bool recording) {
+  if (!prepareSession() || !createFrame(frame)) {
+    return false;
+  }
+  wineHost::setRecording(recording);
+  return true;
+}
+
+void writeUsage(TextWriter& out) {
+  out.text(usageHead).text(actionHelpText).text(usageTail);
+}
+
 int runTrace() {
   for (int k = 0; k < options.positionalCount; ++k) {
-    if (!parseAction(options.positional[k], &actions[k])) {
+    ActionError error;
+    if (!parseAction(options.positional[k], &actions[k], &error)) {
+      errorOut.text("orbiter trace: ");
+      writeActionError(errorOut, options.positional[k], error);
+      errorOut.line();
       return exitUsage;
     }
   }
-  if (!prepareSession()) {
-    return exitUsage;
-  }
   Frame frame;
-  if (!createFrame(&frame)) {
+  if (!startSession(&frame, true)) {
     return exitUsage;
   }
-  wineHost::setRecording(true);
   int exitCode = exitUsage;
   if (wineHost::loadModule(modulePath)) {
-    exitCode = runActions(actions, options.positionalCount, &frame,
-                          options.frames != nullptr ? framesPath : nullptr);
+    exitCode = runWineActions(actions, options.positionalCount, &frame,
+                              options.frames != nullptr ? framesPath : nullptr);
     wineHost::unloadModule();
   }
   destroyFrame(&frame);
@@ -360,14 +361,10 @@ int runCycles() {
     errorOut.text("orbiter cycles: N must be a number from 1 to 100000000").line();
     return exitUsage;
   }
-  if (!prepareSession()) {
-    return exitUsage;
-  }
   Frame frame;
-  if (!createFrame(&frame)) {
+  if (!startSession(&frame, false)) {
     return exitUsage;
   }
-  wineHost::setRecording(false);
   constexpr int64_t warmUp = 10;
   MemorySample before{};
   int64_t mostBlocksLeft = -1;
@@ -430,7 +427,7 @@ int runProbe() {
 int run() {
   const int count = splitCommandLine(GetCommandLineA());
   if (count < 2 || textEqual(arguments[1], "--help") || textEqual(arguments[1], "-h")) {
-    (count < 2 ? errorOut : traceOut).text(usageText);
+    writeUsage(count < 2 ? errorOut : traceOut);
     return count < 2 ? exitUsage : exitSuccess;
   }
   const bool trace = textEqual(arguments[1], "trace");
@@ -443,7 +440,7 @@ int run() {
     return exitUsage;
   }
   if (options.help) {
-    traceOut.text(usageText);
+    writeUsage(traceOut);
     return exitSuccess;
   }
   if (probe) {
@@ -456,7 +453,6 @@ int run() {
 
 extern "C" void SYSTEM_CALL hostEntry() {
   const int exitCode = run();
-  traceOut.flush();
-  errorOut.flush();
+  flushOutput();
   ExitProcess(static_cast<UINT>(exitCode));
 }

@@ -1,6 +1,6 @@
 // The Windows calls the Wine test host makes, declared here: the host builds, like the module,
 // with no SDK and no C runtime. kernel32.def and gdi32.def beside this file list them for the
-// import libraries. The four text calls come from host/host_api.h, which the module uses too.
+// import libraries. The four text calls come from boundary/host_api.h, which the module uses too.
 #pragma once
 
 #include <stddef.h>
@@ -92,7 +92,7 @@ SYSTEM_API void* SYSTEM_CALL HeapAlloc(HANDLE heap, DWORD flags, size_t bytes);
 SYSTEM_API BOOL SYSTEM_CALL HeapFree(HANDLE heap, DWORD flags, void* block);
 SYSTEM_API DWORD SYSTEM_CALL GetLastError();
 
-// gdi32 (besides the four text calls of host/host_api.h)
+// gdi32 (besides the four text calls of boundary/host_api.h)
 SYSTEM_API HDC SYSTEM_CALL CreateCompatibleDC(HDC like);
 SYSTEM_API BOOL SYSTEM_CALL DeleteDC(HDC hdc);
 SYSTEM_API HGDIOBJ SYSTEM_CALL CreateDIBSection(HDC hdc, const BITMAPINFOHEADER* info, UINT usage,

@@ -1,5 +1,7 @@
+// The Wine test host's state: the module, its mode, its displays and its input box.
 #include "sim/wine/wine_host.h"
 
+#include "sim/kernel/trace_lines.h"
 #include "sim/wine/drawing_imports.h"
 #include "sim/wine/host_calls.h"
 #include "sim/wine/output.h"
@@ -146,8 +148,8 @@ int openDisplay(uint32_t width, uint32_t height) {
   return sendModeMessage(modeMessageOpen, static_cast<WPARAM>(height << 16 | width));
 }
 
-bool displayRoomLeft() {
-  return state.displayCount < displayCapacity;
+int displaysOpened() {
+  return state.displayCount;
 }
 
 bool isOpen(int display) {
@@ -194,14 +196,14 @@ namespace hostCalls {
 
 void initLib() {
   if (state.recording) {
-    traceOut.text("InitLib").line();
+    traceLine::initLib(traceOut);
   }
 }
 
 int registerMode(const char* name, int key, void* procedure) {
   const int id = state.nextModeId++;
   if (state.recording) {
-    traceOut.text("oapiRegisterMFDMode ").quotedText(name).character(' ').number(key).line();
+    traceLine::registerMode(traceOut, name, key);
   }
   if (procedure != nullptr && state.modeCount < modeCapacity) {
     state.modes[state.modeCount++] = Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure)};
@@ -211,7 +213,7 @@ int registerMode(const char* name, int key, void* procedure) {
 
 bool unregisterMode(int id) {
   if (state.recording) {
-    traceOut.text("oapiUnregisterMFDMode ").number(id).line();
+    traceLine::unregisterMode(traceOut, id);
   }
   for (int k = 0; k < state.modeCount; ++k) {
     if (state.modes[k].id == id) {
@@ -227,20 +229,14 @@ bool unregisterMode(int id) {
 
 void date2Int(const char* date) {
   if (state.recording) {
-    traceOut.text("Date2Int ").quotedText(date).line();
+    traceLine::date2Int(traceOut, date);
   }
 }
 
 void openInputBox(const char* title, BoxAnswer answer, void* callback, const char* initialText,
                   int visibleLength, void* userData) {
   if (state.recording) {
-    traceOut.text("oapiOpenInputBox ")
-        .quotedText(title)
-        .character(' ')
-        .quotedText(initialText)
-        .character(' ')
-        .number(visibleLength)
-        .line();
+    traceLine::openInputBox(traceOut, title, initialText, visibleLength);
   }
   if (callback == nullptr) {
     return;  // nobody could hear the answer
@@ -250,19 +246,19 @@ void openInputBox(const char* title, BoxAnswer answer, void* callback, const cha
 
 void displayConstructed(uint32_t width, uint32_t height) {
   if (state.recording) {
-    traceOut.text("MFD::MFD ").unsignedNumber(width).character(' ').unsignedNumber(height).line();
+    traceLine::displayConstructed(traceOut, width, height);
   }
 }
 
 void displayDestroyed() {
   if (state.recording) {
-    traceOut.text("MFD::~MFD").line();
+    traceLine::displayDestroyed(traceOut);
   }
 }
 
 void title(void* hdc, const char* text, uint32_t height) {
   if (state.recording) {
-    traceOut.text("MFD::Title ").quotedText(text).line();
+    traceLine::title(traceOut, text);
   }
   if (hdc == nullptr || text == nullptr) {
     return;
@@ -276,9 +272,8 @@ void title(void* hdc, const char* text, uint32_t height) {
 }
 
 void fail(const char* what) {
-  traceOut.flush();
   errorOut.text("orbiter: ").text(what).line();
-  errorOut.flush();
+  flushOutput();
   ExitProcess(3);
 }
 

@@ -1,3 +1,4 @@
+// Running the Wine test host and the Linux stand-in for the Windows tests.
 #include "tests/win32/wine_run.h"
 
 #include <fcntl.h>

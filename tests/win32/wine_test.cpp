@@ -89,7 +89,7 @@ TEST(WineHost, WithoutTheDefaultChecklistRegistersAllTheSameAndShowsNoChecklist)
   ASSERT_EQ(frame.size(), 6u) << run.out;
   EXPECT_EQ(frame[0], "MFD::Title \"Tarnwick V2.0\"");
   EXPECT_EQ(frame[2], "SetTextColor 0x00FF00");
-  EXPECT_EQ(frame[3].rfind("TextOutA 3 0 ", 0), 0u) << run.out;
+  EXPECT_EQ(frame[3].rfind("TextOutA 3 15 ", 0), 0u) << run.out;
   EXPECT_EQ(frame[4], "MFD::~MFD");
 }
 
