@@ -273,7 +273,7 @@ void title(void* hdc, const char* text, uint32_t height) {
 
 void fail(const char* what) {
   errorOut.text("orbiter: ").text(what).line();
-  flushOutput();
+  flushOutput();  // the trace so far first, then the message
   ExitProcess(3);
 }
 
