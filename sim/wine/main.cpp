@@ -56,7 +56,8 @@ const char usageHead[] =
 // The actions' lines (sim/kernel/actions.h) stand between the two.
 const char usageTail[] =
     "Exit status: 0 done; 2 a malformed command line or action, an unknown display, input: with\n"
-    "no input box open, or a module that cannot be loaded.\n";
+    "no input box open, or a module that cannot be loaded; 3 a module that broke the host's base\n"
+    "(a display object not 8-byte aligned, or guard bytes of a variant's base overwritten).\n";
 
 // The command line, split by the rules of the Microsoft C runtime.
 constexpr int argumentCapacity = 4096;
