@@ -91,7 +91,8 @@ void refuseKind(DWORD fileType, SourceFile* source) {
                    ", not a regular file; give it on standard input as - if it is meant";
 }
 
-// The module's file layer only says no; opening the path once more, without reading, tells why.
+// The module's file layer only says no (to a folder, a pipe or a device as to a missing file);
+// opening the path once more, without reading, tells why.
 void explainRefusal(const std::string& path, SourceFile* source) {
   source->status = SourceStatus::cannotOpen;
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -125,13 +126,6 @@ SourceFile readSourceFile(const std::string& path, size_t limit) {
   PlatformFile file;
   if (!platformOpenFile(path.c_str(), &file)) {
     explainRefusal(path, &source);
-    return source;
-  }
-  // A pipe or a device is never read: it could block or never end.
-  const DWORD fileType = GetFileType(reinterpret_cast<HANDLE>(file.handle));
-  if (fileType != FILE_TYPE_DISK) {
-    platformCloseFile(&file);
-    refuseKind(fileType, &source);
     return source;
   }
   readModuleFile(&file, limit, &source);
