@@ -1,15 +1,14 @@
+// One frame of the display: TarnwickMFD::Redraw, declared with the class (boundary/tarnwick_mfd.h).
+// The title, the section's heading rows, a page of its items, then the page turn a check asked for.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 
 namespace {
 
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int codedTextStart = 5;
-constexpr int textCodeStart = 1;
-constexpr int backgroundCodeStart = 3;
 // Two characters that name no colour, read in place of a code that runs past its line.
 const char noCode[2] = {'\0', '\0'};
 
@@ -21,7 +20,7 @@ struct ItemRow {
 };
 
 const char* codeAt(const ItemRow& row, int start) {
-  return start + 2 <= row.length ? row.line + start : noCode;
+  return start + colourCodeLength <= row.length ? row.line + start : noCode;
 }
 
 // The strike-through repeats the start of the text store, then the white mark over the text.
@@ -84,7 +83,7 @@ void drawItemRows(const TarnwickMFD& display, HDC hdc, int32_t markerLine) {
     const ItemRow itemRow = {lineText(checklistDocument, line), lineLength(checklistDocument, line),
                              firstItemRowY + itemRowPitch * row,
                              line < checklistProgress.currentLine};
-    if (itemRow.length > 0 && itemRow.line[0] == '*') {
+    if (itemRow.length > 0 && itemRow.line[0] == colourCodedMark) {
       drawColourCodedItem(display, hdc, itemRow);
     } else {
       drawPlainItem(hdc, itemRow);
@@ -94,7 +93,8 @@ void drawItemRows(const TarnwickMFD& display, HDC hdc, int32_t markerLine) {
 
 void drawNoChecklist(HDC hdc) {
   setTextColour(hdc, headingColour);
-  TextOutA(hdc, textLeft, 0, noChecklistNotice, noChecklistNoticeLength);
+  TextOutA(hdc, textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
+           noChecklistNoticeLength);
 }
 
 }  // namespace
@@ -109,8 +109,5 @@ void TarnwickMFD::Redraw(HDC hdc) {
   drawHeadingRows(hdc, markerLine);
   drawItemRows(*this, hdc, markerLine);
   // The turn comes only after drawing, so this frame still shows the page just completed.
-  if (checklistProgress.pageTurnPending) {
-    checklistProgress.pageTurnPending = false;
-    checklistProgress.page = checklistProgress.page + 1;
-  }
+  applyPendingPageTurn();
 }
