@@ -20,14 +20,14 @@ std::string loadOutcomeWords(LoadOutcome outcome) {
     case LoadOutcome::readError:
       return "a read error before its end";
     case LoadOutcome::tooManyLines:
-      return "too many lines (more than " + std::to_string(maxStoredLines) + " stored lines)";
+      return "too many lines: more than " + std::to_string(maxStoredLines) + " stored lines";
     case LoadOutcome::tooMuchText:
-      return "too much text (more than " + std::to_string(maxStoredCharacters) +
-             " characters of stored lines)";
+      return "too much text: more than " + std::to_string(maxStoredCharacters) +
+             " characters of stored lines";
     case LoadOutcome::tooManySections:
-      return "too many sections (more than " + std::to_string(sectionCapacity) + ")";
+      return "too many sections: more than " + std::to_string(sectionCapacity);
     case LoadOutcome::noMarkerLine:
-      return "no marker line (a line with an underscore after the six heading lines)";
+      return "no marker line: no line after the heading block holds an underscore";
   }
   return "an unknown outcome";
 }

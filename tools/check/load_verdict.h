@@ -6,7 +6,7 @@
 
 #include "document/checklist_document.h"
 
-// "no marker line", "too many lines (more than 499 stored lines)", ...; empty for `loaded`.
+// "no marker line: ...", "too many lines: more than 499 stored lines", ...; empty for `loaded`.
 std::string loadOutcomeWords(LoadOutcome outcome);
 
 // Why `path` (a native path) does not load: "missing", "not a regular file", the system's reason
