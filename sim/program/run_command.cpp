@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -481,10 +481,16 @@ int runPilot(RunOptions options) {
   {
     RawTerminal terminal;
     if (terminal.start(&error)) {
-      PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                     options.refreshSeconds);
-      exitCode = loop.run(terminal);
-      failure = loop.pngError();
+      try {
+        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
+                       options.refreshSeconds);
+        exitCode = loop.run(terminal);
+        failure = loop.pngError();
+      } catch (const std::exception& fault) {
+        // Caught here, inside the terminal's scope, so that its restore runs before the message.
+        exitCode = exitFailed;
+        failure = std::string("stopped: ") + fault.what();
+      }
     } else {
       exitCode = exitNoTerminal;
       failure = error;
