@@ -1,5 +1,6 @@
 // tarnwick.exe under Wine beside the Linux `tarnwick`: the same verdict, diagnostics and exit
-// status on every check fixture, with the paths written the Windows way.
+// status from `check` on every check fixture, and the same bytes and messages from `fix`, with
+// the paths written the Windows way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -182,22 +182,6 @@ nlohmann::json asLinuxJson(const nlohmann::json& value, const std::vector<PathPa
   return copy;
 }
 
-// A file that cannot be opened is told with the system's own reason, which differs between the
-// systems ("No such file or directory", "File not found"): the lines are compared without it.
-std::string withoutSystemReasons(const std::string& text) {
-  const std::string cannotOpen = "tarnwick check: cannot open ";
-  std::istringstream lines(text);
-  std::string out;
-  for (std::string line; std::getline(lines, line);) {
-    const size_t reason = line.rfind(": ");
-    if (line.rfind(cannotOpen, 0) == 0 && reason >= cannotOpen.size()) {
-      line.resize(reason);
-    }
-    out += line + "\n";
-  }
-  return out;
-}
-
 // Runs `options` then the files on both programs and expects the same result. Standard output
 // is compared as JSON when it is JSON, so that the Windows paths' escapes do not matter.
 void expectSameResult(const std::vector<std::string>& options, const std::vector<PathPair>& files,
@@ -211,7 +195,7 @@ void expectSameResult(const std::vector<std::string>& options, const std::vector
   const ProgramRun linux = runLinux(linuxArguments, folder);
   const ProgramRun windows = runWindows(windowsArguments, folder);
   EXPECT_EQ(windows.exitCode, linux.exitCode) << windows.err;
-  EXPECT_EQ(withoutSystemReasons(asLinuxText(windows.err, files)), withoutSystemReasons(linux.err));
+  EXPECT_EQ(asLinuxText(windows.err, files), linux.err);
   if (std::find(options.begin(), options.end(), "--json") == options.end()) {
     EXPECT_EQ(asLinuxText(windows.out, files), linux.out);
     return;
@@ -243,15 +227,6 @@ PathPair absoluteFixture(const std::string& name) {
     fs::copy_file(fixtureDir / name, path, fs::copy_options::overwrite_existing);
   }
   return {windowsPath(path), path.string()};
-}
-
-std::vector<std::string> fixtureNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fixtureDir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The check options each fixture is run with.
@@ -286,14 +261,14 @@ std::string fixtureRunName(const testing::TestParamInfo<FixtureRun>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureAgreementTest,
-                         testing::Combine(testing::ValuesIn(fixtureNames()),
+                         testing::Combine(testing::ValuesIn(filesIn(fixtureDir)),
                                           testing::ValuesIn(optionSets)),
                          fixtureRunName);
 
 TEST(WindowsCheckTest, ManyFilesAndAMissingOneGiveTheLinuxResult) {
   SKIP_WITHOUT_WINE();
   std::vector<PathPair> files;
-  for (const std::string& name : fixtureNames()) {
+  for (const std::string& name : filesIn(fixtureDir)) {
     files.push_back(absoluteFixture(name));
   }
   files.push_back(absoluteFixture("no_such_file.txt"));
