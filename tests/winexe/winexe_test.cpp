@@ -322,6 +322,21 @@ TEST(WindowsCheckTest, DeviceIsRefusedAtOnce) {
       << windows.err;
 }
 
+// The program's own entry: its subcommands, and a first word that names none.
+TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun help = runWindows({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("  check "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("  fix "), std::string::npos) << help.out;
+  const ProgramRun unknown = runWindows({"render", "clean.txt"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("tarnwick: unknown subcommand render (check or fix"),
+            std::string::npos)
+      << unknown.err;
+}
+
 // Help and the command's own usage errors come from the same code on both platforms.
 const std::vector<std::string> usageCases[] = {
     {"check", "--help"},

@@ -32,6 +32,21 @@ class Utf8Console {
   UINT previous_;
 };
 
+// A first word that names no subcommand is named back, rather than told as a missing one.
+bool namesUnknownSubcommand(CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') {
+    return false;
+  }
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->get_name() == argv[1]) {
+      return false;
+    }
+  }
+  std::cerr << "tarnwick: unknown subcommand " << argv[1]
+            << " (check or fix; see tarnwick --help)\n";
+  return true;
+}
+
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
                "tarnwick"};
@@ -39,6 +54,9 @@ int runCommandLine(int argc, char** argv) {
   int exitCode = checkClean;
   addCheckCommand(app, exitCode);
   addFixCommand(app, exitCode);
+  if (namesUnknownSubcommand(app, argc, argv)) {
+    return checkUsageError;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
