@@ -59,6 +59,14 @@ fs::path scratchFolder() {
   return folder;
 }
 
+// A folder of this test process's own under a name of the test's choosing.
+fs::path freshFolder(const std::string& name) {
+  const fs::path folder = fs::path(TARNWICK_WINEXE_WORK) / (std::to_string(getpid()) + "_" + name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
 // Runs `arguments` (the program first) in `folder`, its output captured through files, its
 // standard input read from `input`.
 ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& arguments,
@@ -313,6 +321,24 @@ TEST(WindowsCheckTest, FolderChecksEachTextFileInIt) {
   EXPECT_EQ(asLinuxText(windows.err, paths), linux.err);
 }
 
+TEST(WindowsCheckTest, NamesBeyondAsciiOpenAndPrintAsGiven) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshFolder("D\u00e9part \u2192 orbit");
+  fs::copy_file(fixtureDir / "clean.txt", folder / "clean.txt");
+  fs::copy_file(fixtureDir / "utf8.txt", folder / "\u00e9t\u00e9.txt");
+  const PathPair file = {windowsPath(folder / "clean.txt"), (folder / "clean.txt").string()};
+  const PathPair named = {windowsPath(folder / "\u00e9t\u00e9.txt"),
+                          (folder / "\u00e9t\u00e9.txt").string()};
+  expectSameResult({"check"}, {file});
+  expectSameResult({"check", "--json"}, {named});
+  const PathPair wholeFolder = {windowsPath(folder), folder.string()};
+  const ProgramRun linux = runLinux({"check", wholeFolder.linux});
+  const ProgramRun windows = runWindows({"check", wholeFolder.windows});
+  EXPECT_EQ(windows.exitCode, linux.exitCode);
+  EXPECT_EQ(asLinuxText(windows.out, {file, named, wholeFolder}), linux.out);
+  EXPECT_EQ(asLinuxText(windows.err, {file, named, wholeFolder}), linux.err);
+}
+
 TEST(WindowsCheckTest, DeviceIsRefusedAtOnce) {
   SKIP_WITHOUT_WINE();
   expectSameResult({"check"}, {{"Z:\\dev\\zero", "/dev/zero"}});
@@ -369,13 +395,6 @@ struct FixRun {
   fs::path windowsFolder;
   std::vector<PathPair> paths;  // the fixed file, then the output when there is one
 };
-
-fs::path freshFolder(const std::string& name) {
-  const fs::path folder = fs::path(TARNWICK_WINEXE_WORK) / (std::to_string(getpid()) + "_" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 FixRun runFixOnBoth(const std::string& fixture, const std::vector<std::string>& options,
                     const std::string& output = "") {

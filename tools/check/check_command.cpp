@@ -4,12 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 
 #include "document/checklist_document.h"
+#include "tools/authoring/folder.h"
 #include "tools/check/check_report.h"
 #include "tools/check/checklist_check.h"
 
@@ -50,25 +50,6 @@ int runFromArguments(const CheckArguments& arguments, const std::vector<std::str
                       std::to_string(widestDisplay) + ", not " + arguments.width);
   }
   return runCheck(request, std::cout, std::cerr);
-}
-
-bool isFolder(const std::string& path) {
-  std::error_code error;
-  return path != "-" && std::filesystem::is_directory(path, error);
-}
-
-// The *.txt files of a folder in name order, not looking into the folders within it.
-std::vector<std::string> checklistsIn(const std::string& folder) {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    std::error_code kindError;
-    if (entry.path().extension() == ".txt" && !entry.is_directory(kindError)) {
-      files.push_back(entry.path().string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 // Notes are for an author who asks for them.
