@@ -154,7 +154,7 @@ TEST_F(LargeFileTest, ASparseGigabyteCostsNoMoreMemoryThanAChecklist) {
   EXPECT_EQ(result.status, 1);
   EXPECT_LT(result.out.size(), 4096u) << result.out;
   EXPECT_NE(result.out.find(": error: at least "), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("reading stopped after 262144 bytes"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("reading stopped after 131072 bytes"), std::string::npos) << result.out;
   EXPECT_LT(childPeakKilobytes(), smallPeak_ + 4096);
 }
 
