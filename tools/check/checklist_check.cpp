@@ -210,13 +210,20 @@ class FileChecker {
       }
       const int32_t headingCount = std::min(span.pieceCount, headingPieces - span.firstPiece);
       const int32_t storedPart = span.pieceCount - headingCount;
-      std::string message = "heading line of " + std::to_string(span.characters) +
-                            " characters fills " + std::to_string(headingCount) + " of the " +
+      // A line that runs on past what was read, or past the pieces the walk kept, has no known
+      // end.
+      const bool endless = span.firstPiece + span.pieceCount == pieceTotal() &&
+                           (check_.cut || walk_.storedLines > storedCount());
+      std::string message = "heading line of " + std::string(endless ? "at least " : "") +
+                            std::to_string(span.characters) + " characters fills " +
+                            std::to_string(headingCount) + " of the " +
                             std::to_string(headingPieces) + " heading pieces";
       if (headingCount > 1) {
         message += ", so fewer than six lines are skipped";
       }
-      if (storedPart > 0) {
+      if (endless && storedPart > 0) {
+        message += ", and the rest of it becomes the stored lines from 0 on";
+      } else if (storedPart > 0) {
         message += storedPart == 1 ? ", and the rest of it becomes stored line 0"
                                    : ", and the rest of it becomes stored lines 0 to " +
                                          std::to_string(storedPart - 1);
