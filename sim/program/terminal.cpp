@@ -42,7 +42,9 @@ int vt220Function(const std::string& body) {
 
 }  // namespace
 
-RawTerminal::RawTerminal() = default;
+RawTerminal::RawTerminal() : input_(STDIN_FILENO) {}
+
+RawTerminal::RawTerminal(int input) : input_(input) {}
 
 RawTerminal::~RawTerminal() {
   if (started_) {
@@ -80,13 +82,13 @@ bool RawTerminal::start(std::string* error) {
 
 bool RawTerminal::readByte(char* byte, int timeoutMilliseconds) {
   if (timeoutMilliseconds >= 0) {
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    pollfd input = {input_, POLLIN, 0};
     if (poll(&input, 1, timeoutMilliseconds) <= 0) {
       return false;
     }
   }
   for (;;) {
-    const ssize_t got = read(STDIN_FILENO, byte, 1);
+    const ssize_t got = read(input_, byte, 1);
     if (got == 1) {
       return true;
     }
@@ -131,7 +133,7 @@ TerminalKey RawTerminal::readEscape() {
 TerminalKey RawTerminal::readKey() {
   char byte = 0;
   TerminalKey key;
-  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  pollfd input = {input_, POLLIN, 0};
   if (poll(&input, 1, -1) < 0 && errno == EINTR && resized != 0) {
     resized = 0;
     return key;  // no key: only redraw

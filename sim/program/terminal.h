@@ -17,6 +17,8 @@ struct TerminalKey {
 class RawTerminal {
  public:
   RawTerminal();
+  // Reads its keys from `input` instead (for tests: a pipe); start() is then not called.
+  explicit RawTerminal(int input);
   ~RawTerminal();
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
@@ -40,6 +42,7 @@ class RawTerminal {
   bool readByte(char* byte, int timeoutMilliseconds);
   TerminalKey readEscape();
 
+  int input_;
   bool started_ = false;
   termios saved_{};
 };
