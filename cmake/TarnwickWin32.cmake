@@ -5,8 +5,6 @@
 # Nothing here links a C runtime or a Windows SDK library. The import libraries are made at build
 # time from our own .def files, so the DLL can import nothing but what those files list.
 
-set(TARNWICK_HOST_EXE "orbiter.exe" CACHE STRING
-    "File name of the host executable that the module imports its host functions from")
 set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
     "Where the distributable folder (the DLL and the shipped checklist) is laid out")
 string(REGEX REPLACE "\\.[^.]*$" "" TARNWICK_HOST_EXE_STEM "${TARNWICK_HOST_EXE}")
@@ -77,12 +75,8 @@ target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/sim/wine/CMakeLists.txt)
-  add_subdirectory(sim/wine)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/probe/CMakeLists.txt)
-  add_subdirectory(tests/win32/probe)
-endif()
+add_subdirectory(sim/wine)
+add_subdirectory(tests/win32/probe)
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's

@@ -4,8 +4,6 @@
 
 option(TARNWICK_WIN32 "Cross-build Tarnwick.dll and its Wine test host when the tools are found"
        ON)
-set(TARNWICK_HOST_EXE "orbiter.exe" CACHE STRING
-    "File name of the host executable that the Windows module imports its host functions from")
 
 find_program(TARNWICK_WIN32_CLANG NAMES clang++-14 clang++)
 find_program(TARNWICK_WIN32_LLD_LINK NAMES lld-link-14 lld-link)
