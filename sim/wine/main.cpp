@@ -45,7 +45,8 @@ const char usageHead[] =
     "         as `tarnwick trace` does. --frames writes each redraw as DIR\\frame-K.bmp.\n"
     "cycles   Load and free the module N times, each time opening, drawing and closing a display,\n"
     "         then print the process's heap count and committed private bytes after the first\n"
-    "         ten cycles and after the last.\n"
+    "         ten cycles and after the last, and the most blocks a counting test build of the\n"
+    "         module noted as left allocated at its exit (TARNWICK_BLOCKS_LEFT).\n"
     "probe    Load and free the runtime probe DLL at PATH and print the steps it noted in the\n"
     "         environment variable TARNWICK_RUNTIME_PROBE.\n"
     "\n"
@@ -305,8 +306,29 @@ MemorySample sampleMemory() {
   return sample;
 }
 
+// A counting test build of the module notes in the environment how many of its blocks were still
+// allocated when its exit had run; -1 when the module noted nothing.
+constexpr char blocksLeftVariable[] = "TARNWICK_BLOCKS_LEFT";
+
+int64_t blocksLeftNoted() {
+  char digits[16];
+  const DWORD length = GetEnvironmentVariableA(blocksLeftVariable, digits, sizeof digits);
+  if (length == 0 || length >= sizeof digits) {
+    return -1;
+  }
+  int64_t blocks = 0;
+  for (DWORD k = 0; k < length; ++k) {
+    if (digits[k] < '0' || digits[k] > '9') {
+      return -1;
+    }
+    blocks = blocks * 10 + (digits[k] - '0');
+  }
+  return blocks;
+}
+
 // One attach/detach cycle: load, open a display, draw it, close it, free the module.
 bool cycleOnce(Frame* frame) {
+  SetEnvironmentVariableA(blocksLeftVariable, nullptr);
   if (!wineHost::loadModule(modulePath)) {
     return false;
   }
@@ -346,11 +368,14 @@ int runCycles() {
   }
   constexpr int64_t warmUp = 10;
   MemorySample before{};
+  int64_t mostBlocksLeft = -1;
   for (int64_t k = 0; k < cycles; ++k) {
     if (!cycleOnce(&frame)) {
       destroyFrame(&frame);
       return exitUsage;
     }
+    const int64_t blocksLeft = blocksLeftNoted();
+    mostBlocksLeft = blocksLeft > mostBlocksLeft ? blocksLeft : mostBlocksLeft;
     if (k + 1 == (cycles < warmUp ? cycles : warmUp)) {
       before = sampleMemory();
     }
@@ -368,6 +393,12 @@ int runCycles() {
       .character(' ')
       .unsignedNumber(after.committedPrivate)
       .line();
+  traceOut.text("blocks left ");
+  if (mostBlocksLeft < 0) {
+    traceOut.text("unreported").line();
+  } else {
+    traceOut.number(mostBlocksLeft).line();
+  }
   return exitSuccess;
 }
 

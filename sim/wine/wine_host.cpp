@@ -3,6 +3,7 @@
 
 #include "sim/kernel/trace_lines.h"
 #include "sim/wine/drawing_imports.h"
+#include "sim/wine/host_calls.h"
 #include "sim/wine/output.h"
 #include "sim/wine/system.h"
 
@@ -22,9 +23,16 @@ constexpr int modeCapacity = 16;
 constexpr uintptr_t vesselStandIn = 0x7E550000;
 constexpr UINT modeMessageOpen = 1;
 
+// The host's own title style: grey, at the foot of the display, so that it never hides the
+// module's heading rows.
+constexpr COLORREF titleColour = 0x808080;
+constexpr int titleLeft = 3;
+constexpr int titleRise = 16;
+
 struct InputBox {
   bool open;
-  InputBoxCallback callback;
+  hostCalls::BoxAnswer answer;
+  void* callback;
   void* userData;
 };
 
@@ -74,7 +82,7 @@ bool loadModule(const char* path) {
   state.modeCount = 0;
   state.nextModeId = 1;
   state.displayCount = 0;
-  state.inputBox = InputBox{false, nullptr, nullptr};
+  state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
   HINSTANCE module = LoadLibraryA(path);
   if (module == nullptr) {
     errorOut.text("orbiter: cannot load the module '")
@@ -111,7 +119,7 @@ void unloadModule() {
     return;
   }
   closeAllDisplays();
-  state.inputBox = InputBox{false, nullptr, nullptr};
+  state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
   FreeLibrary(state.module);
   state.module = nullptr;
   state.versionEntry = nullptr;
@@ -169,7 +177,7 @@ bool inputBoxOpen() {
 bool answerInputBox(const char* entry) {
   // The box closes before its callback runs, so a callback that opens a new box keeps it.
   InputBox box = state.inputBox;
-  state.inputBox = InputBox{false, nullptr, nullptr};
+  state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
   size_t length = textLength(entry);
   if (length >= entryCapacity) {
     length = entryCapacity - 1;
@@ -178,7 +186,7 @@ bool answerInputBox(const char* entry) {
     entryBuffer[k] = entry[k];
   }
   entryBuffer[length] = '\0';
-  return box.callback(&box, entryBuffer, box.userData);
+  return box.answer(box.callback, &box, entryBuffer, box.userData);
 }
 
 }  // namespace wineHost
@@ -192,13 +200,13 @@ void initLib() {
   }
 }
 
-int registerMode(const MFDMODESPEC& registration) {
+int registerMode(const char* name, int key, void* procedure) {
   const int id = state.nextModeId++;
   if (state.recording) {
-    traceLine::registerMode(traceOut, registration.name, registration.key);
+    traceLine::registerMode(traceOut, name, key);
   }
-  if (registration.msgproc != nullptr && state.modeCount < modeCapacity) {
-    state.modes[state.modeCount++] = Mode{id, registration.msgproc};
+  if (procedure != nullptr && state.modeCount < modeCapacity) {
+    state.modes[state.modeCount++] = Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure)};
   }
   return id;
 }
@@ -225,7 +233,7 @@ void date2Int(const char* date) {
   }
 }
 
-void openInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+void openInputBox(const char* title, BoxAnswer answer, void* callback, const char* initialText,
                   int visibleLength, void* userData) {
   if (state.recording) {
     traceLine::openInputBox(traceOut, title, initialText, visibleLength);
@@ -233,10 +241,10 @@ void openInputBox(const char* title, InputBoxCallback callback, const char* init
   if (callback == nullptr) {
     return;  // nobody could hear the answer
   }
-  state.inputBox = InputBox{true, callback, userData};  // a second box replaces the first
+  state.inputBox = InputBox{true, answer, callback, userData};  // a second box replaces the first
 }
 
-void displayConstructed(DWORD width, DWORD height) {
+void displayConstructed(uint32_t width, uint32_t height) {
   if (state.recording) {
     traceLine::displayConstructed(traceOut, width, height);
   }
@@ -248,10 +256,25 @@ void displayDestroyed() {
   }
 }
 
-void title(const char* text) {
+void title(void* hdc, const char* text, uint32_t height) {
   if (state.recording) {
     traceLine::title(traceOut, text);
   }
+  if (hdc == nullptr || text == nullptr) {
+    return;
+  }
+  // The host's own calls into gdi32, which the recording of the module's calls does not see.
+  const HDC context = static_cast<HDC>(hdc);
+  SetBkMode(context, TRANSPARENT);
+  SetTextColor(context, titleColour);
+  TextOutA(context, titleLeft, static_cast<int>(height) - titleRise, text,
+           static_cast<int>(textLength(text)));
+}
+
+void fail(const char* what) {
+  errorOut.text("orbiter: ").text(what).line();
+  flushOutput();  // the trace so far first, then the message
+  ExitProcess(3);
 }
 
 }  // namespace hostCalls

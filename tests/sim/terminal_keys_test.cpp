@@ -28,7 +28,7 @@ std::vector<Key> keysOf(const std::string& bytes, size_t count) {
   RawTerminal terminal(ends[0]);
   std::vector<Key> keys;
   for (size_t k = 0; k < count; ++k) {
-    const TerminalKey key = terminal.readKey();
+    const TerminalKey key = terminal.readKey(-1);
     keys.push_back({key.kind, key.kind == Kind::function ? key.number : key.character});
   }
   close(ends[0]);
@@ -46,8 +46,8 @@ TEST(TerminalKeys, BytesAndEscapeSequencesAsKeys) {
       {"line feed", "\n", {{Kind::enter, 0}}},
       {"delete", "\x7F", {{Kind::backspace, 0}}},
       {"backspace", "\x08", {{Kind::backspace, 0}}},
-      {"Ctrl-C", "\x03", {{Kind::interrupt, 0}}},
-      {"Ctrl-D", "\x04", {{Kind::interrupt, 0}}},
+      {"Ctrl-C", "\x03", {{Kind::ended, 0}}},
+      {"Ctrl-D", "\x04", {{Kind::ended, 0}}},
       {"lone escape", "\x1B", {{Kind::escape, 0}}},
       {"xterm F1", "\x1BOP", {{Kind::function, 1}}},
       {"xterm F4", "\x1BOS", {{Kind::function, 4}}},
@@ -70,7 +70,7 @@ TEST(TerminalKeys, BytesAndEscapeSequencesAsKeys) {
       EXPECT_EQ(keys[k].kind, c.keys[k].kind) << "key " << k;
       EXPECT_EQ(keys[k].value, c.keys[k].value) << "key " << k;
     }
-    EXPECT_EQ(keys.back().kind, Kind::interrupt) << "the end of input";
+    EXPECT_EQ(keys.back().kind, Kind::ended) << "the end of input";
   }
 }
 
