@@ -77,7 +77,8 @@ void readUntilEnd(pid_t child, Pipe* outPipe, Pipe* errPipe, ProgramRun* run) {
 
 }  // namespace
 
-ProgramRun runProgram(const std::vector<std::string>& arguments) {
+ProgramRun runProgram(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingFolder) {
   ProgramRun run;
   Pipe outPipe;
   Pipe errPipe;
@@ -90,6 +91,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&files, outPipe.write, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&files, errPipe.write, STDERR_FILENO);
+  if (!workingFolder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&files, workingFolder.c_str());
+  }
   std::vector<char*> argv;
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));

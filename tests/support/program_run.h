@@ -15,9 +15,11 @@ struct ProgramRun {
 };
 
 // Runs `arguments` (the program's path first) with standard input from /dev/null, in this
-// process's environment. Output is read until the program ends, so a helper it leaves behind
-// holding the streams (Wine's server) does not hold up the test.
-ProgramRun runProgram(const std::vector<std::string>& arguments);
+// process's environment, in `workingFolder` (empty: this process's). Output is read until the
+// program ends, so a helper it leaves behind holding the streams (Wine's server) does not hold up
+// the test.
+ProgramRun runProgram(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingFolder = {});
 
 // This process's own folder under the test temporary folder, so that tests run side by side (ctest
 // runs each case as a process of its own) never share a scratch folder.
