@@ -109,6 +109,26 @@ TEST(Trace, VersionAsksTheHostForTheDateOnce) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+// A key by its name or its character is the key by its code: the same trace, echo lines included.
+TEST(Trace, KeysByNameGiveTheTraceOfTheirCodes) {
+  const ProgramRun byCode =
+      trace("default", {"open", "key:0:27", "key:0:13", "key:0:12", "key:0:27", "redraw:0",
+                        "key:0:38", "input:spccheck.txt"});
+  ASSERT_EQ(byCode.exitCode, 0) << byCode.err;
+  for (const std::vector<std::string>& named :
+       {std::vector<std::string>{"key:0:check", "key:0:next", "key:0:prev", "key:0:check",
+                                 "redraw:0", "key:0:load"},
+        std::vector<std::string>{"key:0:]", "key:0:=", "key:0:-", "key:0:]", "redraw:0",
+                                 "key:0:L"}}) {
+    std::vector<std::string> actions = {"open"};
+    actions.insert(actions.end(), named.begin(), named.end());
+    actions.push_back("input:spccheck.txt");
+    const ProgramRun byName = trace("default", actions);
+    EXPECT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(byName.out, byCode.out) << named[0];
+  }
+}
+
 TEST(Trace, HelpOnEveryCommand) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{TARNWICK_PROGRAM, "--help"},
@@ -140,7 +160,10 @@ TEST(Trace, ErrorsExitWithTwoAndSayWhyOnStandardError) {
       {{module, "message:1:0x"}, "malformed action", ""},
       {{module, "button:0:1"}, "malformed action", ""},
       {{module, "open", "version:1"}, "malformed action 'version:1'", ""},
-      {{module, folder, "redraw:0"}, "unknown display 0", start + end},
+      {{module, folder, "redraw:0"},
+       "unknown display 0 in 'redraw 0': display 0 is not open; add `open`",
+       start + end},
+      {{module, "message:1:0x100000000"}, "0x100000000 is wider than 32 bits", ""},
       {{module, folder, "open", "close:0", "label:0:1"},
        "unknown display 0",
        start + "> open 256 256\nMFD::MFD 256 256\n= 0\n> close 0\nMFD::~MFD\n" + end},
