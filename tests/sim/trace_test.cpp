@@ -2,6 +2,7 @@
 // messages, display objects and the version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,46 @@ TEST(Trace, HelpOnEveryCommand) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage:"), std::string::npos) << run.out;
   }
+}
+
+// The commands that perform actions tell the key codes and names and what EVENT's bits mean.
+TEST(Trace, TraceAndRenderHelpListTheKeysAndThePressBit) {
+  for (const char* command : {"trace", "render"}) {
+    const ProgramRun run = runProgram({TARNWICK_PROGRAM, command, "--help"});
+    EXPECT_EQ(run.exitCode, 0) << command;
+    for (const char* told : {"next or = (13), prev or - (12), check or ] (27)", "load or L (38)",
+                             "bit 0 of EVENT is the press", "button:0:2:0 does nothing"}) {
+      EXPECT_NE(run.out.find(told), std::string::npos) << command << ": " << told;
+    }
+  }
+}
+
+TEST(Trace, AnUnknownSubcommandIsNamed) {
+  const ProgramRun run = runProgram({TARNWICK_PROGRAM, "bogus", "open"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("unknown subcommand 'bogus'"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+// Without --dir, trace and render work in the folder of the shipped checklists, as run does,
+// wherever they are started.
+TEST(Trace, WithoutDirTheShippedChecklistsAreLoaded) {
+  const std::vector<std::string> actions = {"open", "redraw:0"};
+  std::vector<std::string> shipped = {TARNWICK_PROGRAM, "trace", "--module",
+                                      TARNWICK_MODULE,  "--dir", TARNWICK_BUILD_FOLDER};
+  shipped.insert(shipped.end(), actions.begin(), actions.end());
+  std::vector<std::string> defaulted = {TARNWICK_PROGRAM, "trace", "--module", TARNWICK_MODULE};
+  defaulted.insert(defaulted.end(), actions.begin(), actions.end());
+  const ProgramRun expected = runProgram(shipped);
+  const ProgramRun run = runProgram(defaulted, scratchFolder());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, expected.out);
+  const std::filesystem::path picture = scratchFolder("render") / "picture.png";
+  const ProgramRun render =
+      runProgram({TARNWICK_PROGRAM, "render", "--module", TARNWICK_MODULE, "-o", picture.string()},
+                 picture.parent_path());
+  EXPECT_EQ(render.exitCode, 0) << render.err;
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 struct FailingRun {
