@@ -420,11 +420,6 @@ class PilotLoop {
   std::string pngError_;
 };
 
-std::string defaultFolder() {
-  const std::string shipped = shippedChecklistFolder();
-  return shipped.empty() ? std::string(".") : shipped;
-}
-
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
@@ -456,7 +451,7 @@ int runPilot(RunOptions options) {
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
-  const std::string folder = options.folder.empty() ? defaultFolder() : options.folder;
+  const std::string folder = workingFolderOr(options.folder);
   if (chdir(folder.c_str()) != 0) {
     std::cerr << "tarnwick run: cannot enter the folder '" << folder << "': " << strerror(errno)
               << '\n';
@@ -503,7 +498,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath, FolderDefault::shippedChecklists);
+  addSessionOptions(*run, options->folder, options->modulePath);
   run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");

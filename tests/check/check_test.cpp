@@ -460,18 +460,12 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
 TEST(ShippedChecklists, EachChecksCleanWithoutWarningOrError) {
   const std::filesystem::path folder = std::string(TARNWICK_SOURCE_DIR) + "/Checklist";
   std::vector<std::filesystem::path> checklists;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::exists(folder) ? folder : std::filesystem::path(fixtureDir))) {
-    if (!std::filesystem::exists(folder)) {
-      break;
-    }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() == ".txt" && entry.path().filename() != "CMakeLists.txt") {
       checklists.push_back(entry.path());
     }
   }
-  if (checklists.empty()) {
-    GTEST_SKIP() << "no shipped checklists yet";
-  }
+  ASSERT_FALSE(checklists.empty()) << "no checklist in " << folder;
   for (const std::filesystem::path& checklist : checklists) {
     const RunResult result = run({checklist.string()});
     EXPECT_EQ(result.status, checkClean) << result.out;
