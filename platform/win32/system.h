@@ -64,4 +64,5 @@ SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
 SYSTEM_API DWORD SYSTEM_CALL GetFileType(HANDLE file);
 SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 
+SYSTEM_API HINSTANCE SYSTEM_CALL GetModuleHandleA(const char* name);
 SYSTEM_API FARPROC SYSTEM_CALL GetProcAddress(HINSTANCE module, const char* name);

@@ -1,3 +1,4 @@
+// The terminal's character-cell surface and the surface that feeds two.
 #include "sim/surfaces/cell_surface.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// The checks of `tarnwick check`: what the module will make of a checklist file.
 #include "tools/check/checklist_check.h"
 
 #include <algorithm>

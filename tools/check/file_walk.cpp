@@ -1,3 +1,4 @@
+// The walk of a checklist file's pieces as the module's input stream gives them.
 #include "tools/check/file_walk.h"
 
 #include "document/limits.h"
