@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 
 ChecklistDocument checklistDocument = {nullptr, nullptr, nullptr, nullptr, -1};
+uint64_t checklistDocumentVersion = 0;
 
 namespace {
 
@@ -44,6 +45,7 @@ void releaseStorage() {
   moduleRelease(storage.workingBuffer);
   storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   checklistDocument = emptyDocument;
+  ++checklistDocumentVersion;
   spareDocument = emptyDocument;
 }
 
@@ -168,6 +170,7 @@ bool createDocumentStorage() {
   }
   checklistDocument = {storage.text, storage.lineStart, storage.sectionFirstLine,
                        storage.sectionItemCount, -1};
+  ++checklistDocumentVersion;
   spareDocument = {storage.text + textCapacity, storage.lineStart + lineTableCapacity,
                    storage.sectionFirstLine + sectionCapacity,
                    storage.sectionItemCount + sectionCapacity, -1};
@@ -197,6 +200,7 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
   }
   ChecklistDocument shown = checklistDocument;
   checklistDocument = spareDocument;
+  ++checklistDocumentVersion;
   spareDocument = shown;
   resetProgress();
   return LoadOutcome::loaded;

@@ -18,6 +18,9 @@ struct ChecklistDocument {
 // The document every display shows. It holds no checklist (lastSection -1, no tables) until the
 // storage is created and a load succeeds.
 extern ChecklistDocument checklistDocument;
+// Advances whenever checklistDocument changes (a successful load, the storage's creation or
+// release), so that what a reader works out once from a document can tell when it is stale.
+extern uint64_t checklistDocumentVersion;
 
 // Why a load gave its result. Only loadChecklist's 0 or 1 crosses the host boundary; the
 // checking tool reports the reason to authors.

@@ -41,4 +41,9 @@ void closeInputStream(InputStream* stream);
 
 // Takes the next piece into `buffer` (workingBufferSize bytes) and NUL-terminates it. Once the
 // input has ended every read gives an empty piece at once.
-Piece readPiece(InputStream* stream, char* buffer);
+void readPieceInto(InputStream* stream, char* buffer, Piece* piece);
+inline Piece readPiece(InputStream* stream, char* buffer) {
+  Piece piece;
+  readPieceInto(stream, buffer, &piece);
+  return piece;
+}
