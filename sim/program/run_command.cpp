@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
@@ -44,7 +45,7 @@ constexpr int buttonPressed = 1;
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
-constexpr size_t longestChecklistName = 50;
+constexpr size_t longestChecklistName = longestLoadEntry;
 constexpr char checklistFolder[] = "Checklist/";
 
 constexpr double defaultRefreshSeconds = 1.0;
