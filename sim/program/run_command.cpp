@@ -19,6 +19,7 @@
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
+#include "sim/program/load_diagnosis.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
@@ -26,7 +27,6 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
-#include "tools/check/load_verdict.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 # Packs the pilots' zip with CPack and checks it: exactly the DLL in Modules/Plugin/, each shipped
-# checklist in Checklist/ byte for byte (so with its CR LF line ends) and the pilots' guide, all
-# from the zip's root, so that it unpacks straight into the host's folder.
+# checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots' guide and, when
+# the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all from the zip's
+# root, so that it unpacks straight into the host's folder.
 # cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIP_NAME=... -DDLL=... -DCHECKLISTS=... -DGUIDE=...
-#       -P check_package.cmake
+#       [-DWINEXE=...] -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
@@ -28,6 +29,9 @@ list(SORT entries)
 file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
 list(REMOVE_ITEM checklists CMakeLists.txt)
 set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.md)
+if(WINEXE)
+  list(APPEND expected Tools/tarnwick.exe)
+endif()
 foreach(name ${checklists})
   list(APPEND expected Checklist/${name})
 endforeach()
@@ -42,6 +46,9 @@ if(failed)
   message(FATAL_ERROR "${ZIP_NAME} cannot be unpacked")
 endif()
 set(pairs "${DLL}|Modules/Plugin/Tarnwick.dll" "${GUIDE}|README-Tarnwick.md")
+if(WINEXE)
+  list(APPEND pairs "${WINEXE}|Tools/tarnwick.exe")
+endif()
 foreach(name ${checklists})
   list(APPEND pairs "${CHECKLISTS}/${name}|Checklist/${name}")
 endforeach()
