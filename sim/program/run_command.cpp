@@ -365,10 +365,13 @@ class PilotLoop {
           "the module opens nothing for a longer name");
       return;
     }
-    const std::string reason = whyNotLoaded(path);
+    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    const std::string reason = whyNotLoaded(nativePath);
     say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
             "): " + path,
-        "tarnwick check '" + std::filesystem::absolute(path).string() + "' tells more");
+        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
   }
 
   int millisecondsToNextRedraw() const {
