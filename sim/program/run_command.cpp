@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,6 +20,7 @@
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
+#include "sim/program/load_diagnosis.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
@@ -27,7 +28,6 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
-#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -366,10 +366,13 @@ class PilotLoop {
           "the module opens nothing for a longer name");
       return;
     }
-    const std::string reason = whyNotLoaded(path);
+    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    const std::string reason = whyNotLoaded(nativePath);
     say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
             "): " + path,
-        "tarnwick check '" + std::filesystem::absolute(path).string() + "' tells more");
+        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
   }
 
   int millisecondsToNextRedraw() const {
@@ -477,10 +480,16 @@ int runPilot(RunOptions options) {
   {
     RawTerminal terminal;
     if (terminal.start(&error)) {
-      PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                     options.refreshSeconds);
-      exitCode = loop.run(terminal);
-      failure = loop.pngError();
+      try {
+        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
+                       options.refreshSeconds);
+        exitCode = loop.run(terminal);
+        failure = loop.pngError();
+      } catch (const std::exception& fault) {
+        // Caught here, inside the terminal's scope, so that its restore runs before the message.
+        exitCode = exitFailed;
+        failure = std::string("stopped: ") + fault.what();
+      }
     } else {
       exitCode = exitNoTerminal;
       failure = error;

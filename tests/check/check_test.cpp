@@ -339,7 +339,7 @@ TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
             std::vector<std::string>{
                 "506: error: 500 stored lines: the module holds at most 499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file (tooManyLines)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too many lines: "), std::string::npos);
 }
 
 TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
@@ -358,7 +358,7 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
             std::vector<std::string>{"107: error: 17500 characters of stored text: the module "
                                      "holds at most 17499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file (tooMuchText)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
 }
 
 TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
@@ -386,7 +386,7 @@ TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
                 "506: error: 550 stored lines: the module holds at most 499 and refuses the file",
                 "507: error: 55 marker lines: the module holds at most 50 sections and refuses "
                 "the file"}));
-  EXPECT_NE(result.out.find("refuses this file (tooMuchText)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
   EXPECT_EQ(result.status, checkFoundErrors);
 }
 

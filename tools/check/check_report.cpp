@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/check/load_verdict.h"
+
 namespace {
 
 std::string plural(int64_t count, const char* one, const char* many) {
@@ -75,7 +77,7 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
         << diagnostic.message << '\n';
   }
   if (check.outcome != LoadOutcome::loaded) {
-    out << check.file << ": the module refuses this file (" << outcomeName(check.outcome)
+    out << check.file << ": the module refuses this file (" << loadOutcomeWords(check.outcome)
         << "): " << figures(check) << '\n';
     return;
   }
