@@ -52,7 +52,7 @@ bool isColourCode(const char* code) {
 // A marker line that reads like an item: colour-coded, or with every underscore inside a word
 // ("FUEL_PUMP_2"). A line meant as a marker has underscores on their own ("_____", "__ ORBIT __").
 bool looksLikeItem(const std::string& line) {
-  if (!line.empty() && line[0] == '*') {
+  if (!line.empty() && line[0] == colourCodedMark) {
     return true;
   }
   for (size_t k = 0; k < line.size(); ++k) {
