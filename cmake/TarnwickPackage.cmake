@@ -1,7 +1,7 @@
 # The pilots' zip: `cmake --build build --target package` packs the distributable folder that the
-# win32 subbuild lays out (build/dist/: Modules/Plugin/Tarnwick.dll, Checklist/, the pilots' guide,
-# and Tools/tarnwick.exe from the MinGW subbuild) into Tarnwick-<version>-win32.zip, with those at
-# its root, for unpacking into the host's folder.
+# Windows subbuilds lay out (build/dist/: Modules/Plugin/Tarnwick.dll, Checklist/, the pilots'
+# guide, and Tools/tarnwick.exe where MinGW-w64 is there) into Tarnwick-<version>-win32.zip, with
+# those at its root, for unpacking into the host's folder.
 # Only that folder goes in: the Linux program's own install rules are of another component.
 if(NOT TARNWICK_DIST_DIR)
   return()

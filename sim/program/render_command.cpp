@@ -211,7 +211,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
   RenderSurfaces surfaces(font, options.framesFolder, options.scale);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  session.workingFolder = options.folder;
+  session.workingFolder = workingFolderOr(options.folder);
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
   const int exitCode = runActions(session, completeActions(std::move(actions), size));
@@ -276,7 +276,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
-  addSessionOptions(*render, options->folder, options->modulePath, FolderDefault::current);
+  addSessionOptions(*render, options->folder, options->modulePath);
   render->add_option("--size", options->size, "Size of the display opened first, WxH")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
@@ -287,6 +287,6 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->capture_default_str();
   render->add_option("--font", options->font, fontOptionHelp);
   render->add_option("ACTION", options->actions, "Actions, performed in order");
-  render->footer(renderHelp);
+  render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
   render->callback([options, &exitCode] { exitCode = runRender(*options); });
 }

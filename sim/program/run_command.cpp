@@ -16,9 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
+#include "sim/program/load_diagnosis.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
@@ -26,7 +28,6 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
-#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr int buttonPressed = 1;
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
-constexpr size_t longestChecklistName = 50;
+constexpr size_t longestChecklistName = longestLoadEntry;
 constexpr char checklistFolder[] = "Checklist/";
 
 constexpr double defaultRefreshSeconds = 1.0;
@@ -365,10 +366,13 @@ class PilotLoop {
           "the module opens nothing for a longer name");
       return;
     }
-    const std::string reason = whyNotLoaded(path);
+    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    const std::string reason = whyNotLoaded(nativePath);
     say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
             "): " + path,
-        "tarnwick check '" + std::filesystem::absolute(path).string() + "' tells more");
+        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
   }
 
   int millisecondsToNextRedraw() const {
@@ -420,11 +424,6 @@ class PilotLoop {
   std::string pngError_;
 };
 
-std::string defaultFolder() {
-  const std::string shipped = shippedChecklistFolder();
-  return shipped.empty() ? std::string(".") : shipped;
-}
-
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
@@ -456,7 +455,7 @@ int runPilot(RunOptions options) {
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
-  const std::string folder = options.folder.empty() ? defaultFolder() : options.folder;
+  const std::string folder = workingFolderOr(options.folder);
   if (chdir(folder.c_str()) != 0) {
     std::cerr << "tarnwick run: cannot enter the folder '" << folder << "': " << strerror(errno)
               << '\n';
@@ -509,7 +508,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath, FolderDefault::shippedChecklists);
+  addSessionOptions(*run, options->folder, options->modulePath);
   run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");

@@ -1,9 +1,9 @@
 # Packs the pilots' zip with CPack and checks it: exactly the DLL in Modules/Plugin/, each shipped
-# checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots' guide and, where
-# it is built, the authors' Tools/tarnwick.exe, all from the zip's root, so that it unpacks
-# straight into the host's folder.
+# checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots' guide and, when
+# the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all from the zip's
+# root, so that it unpacks straight into the host's folder.
 # cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIP_NAME=... -DDLL=... -DCHECKLISTS=... -DGUIDE=...
-#       [-DTOOL=tarnwick.exe] -P check_package.cmake
+#       [-DWINEXE=...] -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
@@ -29,8 +29,7 @@ list(SORT entries)
 file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
 list(REMOVE_ITEM checklists CMakeLists.txt)
 set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.md)
-# The authors' program, where the build has made it, beside the module.
-if(TOOL)
+if(WINEXE)
   list(APPEND expected Tools/tarnwick.exe)
 endif()
 foreach(name ${checklists})
@@ -47,8 +46,8 @@ if(failed)
   message(FATAL_ERROR "${ZIP_NAME} cannot be unpacked")
 endif()
 set(pairs "${DLL}|Modules/Plugin/Tarnwick.dll" "${GUIDE}|README-Tarnwick.md")
-if(TOOL)
-  list(APPEND pairs "${TOOL}|Tools/tarnwick.exe")
+if(WINEXE)
+  list(APPEND pairs "${WINEXE}|Tools/tarnwick.exe")
 endif()
 foreach(name ${checklists})
   list(APPEND pairs "${CHECKLISTS}/${name}|Checklist/${name}")

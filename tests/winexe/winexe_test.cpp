@@ -1,25 +1,19 @@
 // tarnwick.exe under Wine beside the Linux `tarnwick`: the same verdict, diagnostics and exit
 // status from `check` on every check fixture, and the same bytes and messages from `fix`, with
 // the paths written the Windows way.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -27,17 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path fixtureDir = TARNWICK_CHECK_FIXTURES;
 const fs::path fixFixtureDir = TARNWICK_WINEXE_FIXTURES;
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The names in a folder, sorted.
 std::vector<std::string> filesIn(const fs::path& folder) {
@@ -49,65 +32,10 @@ std::vector<std::string> filesIn(const fs::path& folder) {
   return names;
 }
 
-// A fresh folder of this test process's own: ctest runs the cases side by side.
-fs::path scratchFolder() {
-  static int runs = 0;
-  const fs::path folder =
-      fs::path(TARNWICK_WINEXE_WORK) / (std::to_string(getpid()) + "_" + std::to_string(runs++));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-// A folder of this test process's own under a name of the test's choosing.
-fs::path freshFolder(const std::string& name) {
-  const fs::path folder = fs::path(TARNWICK_WINEXE_WORK) / (std::to_string(getpid()) + "_" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-// Runs `arguments` (the program first) in `folder`, its output captured through files, its
-// standard input read from `input`.
-ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& arguments,
-                 const fs::path& input = "/dev/null") {
-  const fs::path scratch = scratchFolder();
-  const fs::path outPath = scratch / "run.out";
-  const fs::path errPath = scratch / "run.err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  ProgramRun run;
-  pid_t child = 0;
-  const int failure = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (failure != 0) {
-    run.err = "cannot start " + arguments[0] + ": " + std::generic_category().message(failure);
-    return run;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = readWhole(outPath);
-  run.err = readWhole(errPath);
-  fs::remove_all(scratch);
-  return run;
-}
-
 ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder = fixtureDir,
                     const fs::path& input = "/dev/null") {
   arguments.insert(arguments.begin(), TARNWICK_PROGRAM);
-  return runIn(folder, arguments, input);
+  return runProgram(arguments, folder, input);
 }
 
 // The one prefix of the build, no display, no Wine messages.
@@ -123,7 +51,7 @@ ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder
   }();
   (void)environmentSet;
   arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WINEXE});
-  return runIn(folder, arguments, input);
+  return runProgram(arguments, folder, input);
 }
 
 #define SKIP_WITHOUT_WINE()                                                                  \
@@ -228,8 +156,7 @@ bool isWindowsDeviceName(const std::string& name) {
 PathPair absoluteFixture(const std::string& name) {
   fs::path path = fixtureDir / name;
   if (isWindowsDeviceName(name)) {
-    const fs::path copies =
-        fs::path(TARNWICK_WINEXE_WORK) / ("renamed_" + std::to_string(getpid()));
+    const fs::path copies = processScratchRoot() / "renamed";
     fs::create_directories(copies);
     path = copies / (fs::path(name).stem().string() + "_fixture.txt");
     fs::copy_file(fixtureDir / name, path, fs::copy_options::overwrite_existing);
@@ -323,7 +250,7 @@ TEST(WindowsCheckTest, FolderChecksEachTextFileInIt) {
 
 TEST(WindowsCheckTest, NamesBeyondAsciiOpenAndPrintAsGiven) {
   SKIP_WITHOUT_WINE();
-  const fs::path folder = freshFolder("D\u00e9part \u2192 orbit");
+  const fs::path folder = freshScratchFolder("D\u00e9part \u2192 orbit");
   fs::copy_file(fixtureDir / "clean.txt", folder / "clean.txt");
   fs::copy_file(fixtureDir / "utf8.txt", folder / "\u00e9t\u00e9.txt");
   const PathPair file = {windowsPath(folder / "clean.txt"), (folder / "clean.txt").string()};
@@ -399,8 +326,8 @@ struct FixRun {
 FixRun runFixOnBoth(const std::string& fixture, const std::vector<std::string>& options,
                     const std::string& output = "") {
   FixRun run;
-  run.linuxFolder = freshFolder("linux");
-  run.windowsFolder = freshFolder("windows");
+  run.linuxFolder = freshScratchFolder("linux");
+  run.windowsFolder = freshScratchFolder("windows");
   for (const fs::path& folder : {run.linuxFolder, run.windowsFolder}) {
     fs::copy_file(fixFixtureDir / fixture, folder / fixture);
   }
@@ -444,8 +371,8 @@ TEST(WindowsFixTest, WritesTheWindows1252BytesTheLinuxToolWrites) {
   const FixRun run = runFixOnBoth("utf8_lf.txt", {});
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 0);
-  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), fixedUtf8Lf);
-  EXPECT_EQ(readWhole(run.linuxFolder / "utf8_lf.txt"), fixedUtf8Lf);
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"), fixedUtf8Lf);
+  EXPECT_EQ(readWholeFile(run.linuxFolder / "utf8_lf.txt"), fixedUtf8Lf);
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
 }
 
@@ -453,8 +380,9 @@ TEST(WindowsFixTest, OutputFileLeavesTheOriginalAsItWas) {
   SKIP_WITHOUT_WINE();
   const FixRun run = runFixOnBoth("utf8_lf.txt", {}, "fixed.txt");
   expectSameMessages(run);
-  EXPECT_EQ(readWhole(run.windowsFolder / "fixed.txt"), fixedUtf8Lf);
-  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), readWhole(fixFixtureDir / "utf8_lf.txt"));
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "fixed.txt"), fixedUtf8Lf);
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
+            readWholeFile(fixFixtureDir / "utf8_lf.txt"));
 }
 
 TEST(WindowsFixTest, DryRunWritesNothing) {
@@ -462,7 +390,8 @@ TEST(WindowsFixTest, DryRunWritesNothing) {
   const FixRun run = runFixOnBoth("utf8_lf.txt", {"--dry-run"});
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 0);
-  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), readWhole(fixFixtureDir / "utf8_lf.txt"));
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
+            readWholeFile(fixFixtureDir / "utf8_lf.txt"));
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
 }
 
@@ -473,8 +402,8 @@ TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
   EXPECT_EQ(run.windows.exitCode, 1);
   EXPECT_NE(run.windows.err.find("utf8_refused.txt:10:4: error: "), std::string::npos)
       << run.windows.err;
-  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_refused.txt"),
-            readWhole(fixFixtureDir / "utf8_refused.txt"));
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_refused.txt"),
+            readWholeFile(fixFixtureDir / "utf8_refused.txt"));
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_refused.txt"});
 }
 
@@ -482,7 +411,7 @@ TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
   SKIP_WITHOUT_WINE();
   const FixRun run = runFixOnBoth("utf8_refused.txt", {"--translit"});
   EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
-  const std::string fixed = readWhole(run.windowsFolder / "utf8_refused.txt");
+  const std::string fixed = readWholeFile(run.windowsFolder / "utf8_refused.txt");
   // Windows' nearest character may differ from the C library's, never its place or its size.
   ASSERT_GE(fixed.size(), 10u);
   EXPECT_EQ(fixed.substr(fixed.size() - 10, 3), "Go ");
@@ -494,7 +423,8 @@ TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {
   const FixRun run = runFixOnBoth("utf8_lf.txt", {}, "no_such_folder/fixed.txt");
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 2);
-  EXPECT_EQ(readWhole(run.windowsFolder / "utf8_lf.txt"), readWhole(fixFixtureDir / "utf8_lf.txt"));
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
+            readWholeFile(fixFixtureDir / "utf8_lf.txt"));
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
 }
 
