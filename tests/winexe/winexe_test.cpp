@@ -188,11 +188,15 @@ TEST_P(FixtureAgreementTest, WindowsProgramGivesTheLinuxVerdict) {
   expectSameResult(optionSet.options, {absoluteFixture(fixture)});
 }
 
-std::string fixtureRunName(const testing::TestParamInfo<FixtureRun>& info) {
-  std::string name = std::get<0>(info.param) + "_" + std::get<1>(info.param).label;
+// A test name from any text: gtest takes letters, digits and underscores only.
+std::string asTestName(std::string text) {
   std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-  return name;
+      text.begin(), text.end(), [](char c) { return !std::isalnum(c); }, '_');
+  return text;
+}
+
+std::string fixtureRunName(const testing::TestParamInfo<FixtureRun>& info) {
+  return asTestName(std::get<0>(info.param) + "_" + std::get<1>(info.param).label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureAgreementTest,
@@ -323,13 +327,20 @@ struct FixRun {
   std::vector<PathPair> paths;  // the fixed file, then the output when there is one
 };
 
-FixRun runFixOnBoth(const std::string& fixture, const std::vector<std::string>& options,
+// The name a copy of `source` takes: its own, unless Windows reads that as a device.
+std::string copyName(const fs::path& source) {
+  const std::string name = source.filename().string();
+  return isWindowsDeviceName(name) ? source.stem().string() + "_fixture.txt" : name;
+}
+
+FixRun runFixOnBoth(const fs::path& source, const std::vector<std::string>& options,
                     const std::string& output = "") {
   FixRun run;
   run.linuxFolder = freshScratchFolder("linux");
   run.windowsFolder = freshScratchFolder("windows");
+  const std::string fixture = copyName(source);
   for (const fs::path& folder : {run.linuxFolder, run.windowsFolder}) {
-    fs::copy_file(fixFixtureDir / fixture, folder / fixture);
+    fs::copy_file(source, folder / fixture);
   }
   run.paths.push_back(
       {windowsPath(run.windowsFolder / fixture), (run.linuxFolder / fixture).string()});
@@ -368,7 +379,7 @@ const std::string fixedUtf8Lf =
 
 TEST(WindowsFixTest, WritesTheWindows1252BytesTheLinuxToolWrites) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth("utf8_lf.txt", {});
+  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {});
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 0);
   EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"), fixedUtf8Lf);
@@ -378,7 +389,7 @@ TEST(WindowsFixTest, WritesTheWindows1252BytesTheLinuxToolWrites) {
 
 TEST(WindowsFixTest, OutputFileLeavesTheOriginalAsItWas) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth("utf8_lf.txt", {}, "fixed.txt");
+  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {}, "fixed.txt");
   expectSameMessages(run);
   EXPECT_EQ(readWholeFile(run.windowsFolder / "fixed.txt"), fixedUtf8Lf);
   EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
@@ -387,7 +398,7 @@ TEST(WindowsFixTest, OutputFileLeavesTheOriginalAsItWas) {
 
 TEST(WindowsFixTest, DryRunWritesNothing) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth("utf8_lf.txt", {"--dry-run"});
+  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {"--dry-run"});
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 0);
   EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
@@ -397,7 +408,7 @@ TEST(WindowsFixTest, DryRunWritesNothing) {
 
 TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth("utf8_refused.txt", {});
+  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_refused.txt", {});
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 1);
   EXPECT_NE(run.windows.err.find("utf8_refused.txt:10:4: error: "), std::string::npos)
@@ -409,7 +420,7 @@ TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
 
 TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth("utf8_refused.txt", {"--translit"});
+  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_refused.txt", {"--translit"});
   EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
   const std::string fixed = readWholeFile(run.windowsFolder / "utf8_refused.txt");
   // Windows' nearest character may differ from the C library's, never its place or its size.
@@ -420,12 +431,31 @@ TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
 
 TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth("utf8_lf.txt", {}, "no_such_folder/fixed.txt");
+  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {}, "no_such_folder/fixed.txt");
   expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 2);
   EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
             readWholeFile(fixFixtureDir / "utf8_lf.txt"));
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
 }
+
+// Every check fixture through `fix -o`: the same changes told, the same bytes written (or none).
+class FixAgreementTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(FixAgreementTest, WindowsProgramWritesTheLinuxBytes) {
+  SKIP_WITHOUT_WINE();
+  const FixRun run = runFixOnBoth(fixtureDir / GetParam(), {}, "fixed.txt");
+  expectSameMessages(run);
+  EXPECT_EQ(fs::exists(run.windowsFolder / "fixed.txt"), fs::exists(run.linuxFolder / "fixed.txt"));
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "fixed.txt"),
+            readWholeFile(run.linuxFolder / "fixed.txt"));
+}
+
+std::string fixtureName(const testing::TestParamInfo<std::string>& info) {
+  return asTestName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixAgreementTest, testing::ValuesIn(filesIn(fixtureDir)),
+                         fixtureName);
 
 }  // namespace
