@@ -429,6 +429,17 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
   EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
 }
 
+TEST_F(CapacityTest, TextCapacityCrossedFarDownIsToldAtItsOwnLine) {
+  // Items of 9 characters after 37 of marker and heading: the 1,941st item, on line 1,950, is the
+  // first past 17,499 characters, far past the lines whose details the walk keeps.
+  const std::string path = write("text_far_down.txt", section(2000, std::string(9, 'x')));
+  const std::vector<std::string> diagnostics = diagnosticsOf(run({path}).out, path);
+  ASSERT_EQ(diagnostics.size(), 2u);
+  EXPECT_EQ(diagnostics[1],
+            "1950: error: 18037 characters of stored text: the module holds at "
+            "most 17499 and refuses the file");
+}
+
 TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
   const FileCheck atLimit = check(write("sections_50.txt", sections(50, 1, "i")));
   EXPECT_EQ(atLimit.outcome, LoadOutcome::loaded);

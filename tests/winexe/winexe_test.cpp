@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -268,6 +269,26 @@ TEST(WindowsCheckTest, NamesBeyondAsciiOpenAndPrintAsGiven) {
   EXPECT_EQ(windows.exitCode, linux.exitCode);
   EXPECT_EQ(asLinuxText(windows.out, {file, named, wholeFolder}), linux.out);
   EXPECT_EQ(asLinuxText(windows.err, {file, named, wholeFolder}), linux.err);
+}
+
+// Reading stops a short way past what the module could hold, on either platform's reading code.
+TEST(WindowsCheckTest, LargeFileIsReadOnlyToTheLimit) {
+  SKIP_WITHOUT_WINE();
+  const fs::path large = freshScratchFolder("large") / "large.txt";
+  {
+    std::ofstream out(large, std::ios::binary);
+    out << "1\n2\n3\n4\n5\n6\n____\nHEADING\n\n";
+    for (int line = 0; line < 200000; ++line) {
+      out << "item " << line << "\n";
+    }
+  }
+  const PathPair file = {windowsPath(large), large.string()};
+  expectSameResult({"check"}, {file});
+  expectSameResult({"fix", "--dry-run"}, {file});
+  const ProgramRun linux = runLinux({"check", "-"}, fixtureDir, large);
+  const ProgramRun windows = runWindows({"check", "-"}, fixtureDir, large);
+  EXPECT_EQ(windows.exitCode, linux.exitCode);
+  EXPECT_EQ(asLinuxText(windows.out, {}), linux.out);
 }
 
 TEST(WindowsCheckTest, DeviceIsRefusedAtOnce) {

@@ -149,18 +149,18 @@ class FileChecker {
     const CapacityCrossings& crossings = walk_.crossings;
     const std::string atLeast = check_.cut ? "at least " : "";
     if (crossings.lineOverLine >= 0) {
-      add(fileLineOf(crossings.lineOverLine), Severity::error, "too many lines",
+      add(crossings.lineOverLine, Severity::error, "too many lines",
           atLeast + std::to_string(walk_.storedLines) + " stored lines: the module holds at most " +
               std::to_string(maxStoredLines) + " and refuses the file");
     }
     if (crossings.textOverLine >= 0) {
-      add(fileLineOf(crossings.textOverLine), Severity::error, "too much text",
+      add(crossings.textOverLine, Severity::error, "too much text",
           atLeast + std::to_string(walk_.storedCharacters) +
               " characters of stored text: the module holds at most " +
               std::to_string(maxStoredCharacters) + " and refuses the file");
     }
     if (crossings.sectionOverLine >= 0) {
-      add(fileLineOf(crossings.sectionOverLine), Severity::error, "too many sections",
+      add(crossings.sectionOverLine, Severity::error, "too many sections",
           atLeast + std::to_string(walk_.markerLines) + " marker lines: the module holds at most " +
               std::to_string(sectionCapacity) + " sections and refuses the file");
     }

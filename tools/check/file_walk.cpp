@@ -26,7 +26,8 @@ class PieceReader {
 };
 
 void count(const WalkedPiece& piece, FileWalk* walk) {
-  const int32_t line = static_cast<int32_t>(walk->storedLines);
+  // The file line itself: a crossing may lie past the stored lines whose details are kept.
+  const int32_t line = piece.fileLine;
   ++walk->storedLines;
   walk->storedCharacters += piece.length;
   CapacityCrossings& crossings = walk->crossings;

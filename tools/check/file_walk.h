@@ -20,13 +20,12 @@ struct WalkedPiece {
   bool hasLoneCr;
 };
 
-// Stored pieces past the module's line table whose details are kept: enough to tell every
-// capacity that a file exceeds at its line.
+// Stored pieces past the module's line table whose details are kept.
 constexpr int32_t walkedPieceDetails = 1000;
 
-// Where a capacity was first exceeded, or -1.
+// The file line (counted from 1) of the stored line that first exceeded a capacity, or -1.
 struct CapacityCrossings {
-  int32_t lineOverLine = -1;  // stored line number
+  int32_t lineOverLine = -1;
   int32_t textOverLine = -1;
   int32_t sectionOverLine = -1;
 };
