@@ -39,9 +39,10 @@ ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder =
   return runProgram(arguments, folder, input);
 }
 
-// The one prefix of the build, no display, no Wine messages.
-ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder = fixtureDir,
-                      const fs::path& input = "/dev/null") {
+// Any Windows program `arguments` names (Wine's own too), under Wine in the one prefix of the
+// build, with no display and no Wine messages.
+ProgramRun runUnderWine(std::vector<std::string> arguments, const fs::path& folder = {},
+                        const fs::path& input = "/dev/null") {
   static const bool environmentSet = [] {
     setenv("WINEPREFIX", TARNWICK_WINE_PREFIX, 1);
     setenv("WINEARCH", "win32", 1);
@@ -51,8 +52,14 @@ ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder
     return true;
   }();
   (void)environmentSet;
-  arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WINEXE});
+  arguments.insert(arguments.begin(), TARNWICK_WINE);
   return runProgram(arguments, folder, input);
+}
+
+ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder = fixtureDir,
+                      const fs::path& input = "/dev/null") {
+  arguments.insert(arguments.begin(), TARNWICK_WINEXE);
+  return runUnderWine(arguments, folder, input);
 }
 
 #define SKIP_WITHOUT_WINE()                                                                  \
@@ -458,6 +465,27 @@ TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {
   EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
             readWholeFile(fixFixtureDir / "utf8_lf.txt"));
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
+}
+
+// The attributes as Wine's own `attrib` prints them before the file's name, "A   H" say.
+std::string attributesOf(const std::string& windowsFile) {
+  const ProgramRun listing = runUnderWine({"cmd", "/c", "attrib " + windowsFile});
+  return listing.out.substr(0, listing.out.find(windowsFile));
+}
+
+TEST(WindowsFixTest, ReplacedFileKeepsItsHiddenAttribute) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("hidden");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
+  const std::string file = windowsPath(folder / "utf8_lf.txt");
+  runUnderWine({"cmd", "/c", "attrib +h " + file});
+  if (attributesOf(file).find('H') == std::string::npos) {
+    GTEST_SKIP() << "Wine keeps no attributes on this file system (no extended attributes)";
+  }
+  const ProgramRun fixed = runWindows({"fix", file});
+  EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+  EXPECT_EQ(readWholeFile(folder / "utf8_lf.txt"), fixedUtf8Lf);
+  EXPECT_NE(attributesOf(file).find('H'), std::string::npos) << attributesOf(file);
 }
 
 // Every check fixture through `fix -o`: the same changes told, the same bytes written (or none).

@@ -89,6 +89,14 @@ bool replaceFile(const std::string& target, const std::string& bytes, std::strin
     DeleteFileA(temporary.c_str());
     return fail("cannot write " + temporary, error, reason);
   }
+  // A replaced file keeps what Windows has of permissions in its attributes (hidden, say); a
+  // read-only one is not replaced at all: the move is refused.
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) != 0) {
+    SetFileAttributesA(temporary.c_str(), attributes & kept);
+  }
   // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
   if (MoveFileExA(temporary.c_str(), target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
