@@ -181,7 +181,7 @@ const FixtureCase fixtureCases[] = {
       "than underscores: a checked item is crossed out with \"YYYY\" instead of a line; write "
       "this line as underscores only, at least 4 of them (the longest item)"},
      checkClean},
-    {"nul.txt",
+    {"nul_byte.txt",
      256,
      {"10: warning: NUL byte at character 5: the module drops the 4 characters of this stored line "
       "from the NUL on",

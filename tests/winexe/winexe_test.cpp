@@ -150,8 +150,12 @@ void expectSameResult(const std::vector<std::string>& options, const std::vector
   EXPECT_EQ(asLinuxJson(windowsJson, files), linuxJson);
 }
 
-// Windows opens a device for a name such as NUL or COM1, whatever its extension, so a file of
-// that name cannot be had there: both programs check a copy of it under another name.
+PathPair absoluteFixture(const std::string& name) {
+  const fs::path path = fixtureDir / name;
+  return {windowsPath(path), path.string()};
+}
+
+// Windows opens a device for a name such as NUL or COM1, whatever its extension.
 bool isWindowsDeviceName(const std::string& name) {
   std::string stem = fs::path(name).stem().string();
   std::transform(stem.begin(), stem.end(), stem.begin(), [](char c) { return std::toupper(c); });
@@ -161,15 +165,24 @@ bool isWindowsDeviceName(const std::string& name) {
   return numbered || stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL";
 }
 
-PathPair absoluteFixture(const std::string& name) {
-  fs::path path = fixtureDir / name;
-  if (isWindowsDeviceName(name)) {
-    const fs::path copies = processScratchRoot() / "renamed";
-    fs::create_directories(copies);
-    path = copies / (fs::path(name).stem().string() + "_fixture.txt");
-    fs::copy_file(fixtureDir / name, path, fs::copy_options::overwrite_existing);
+bool isWindowsFileName(const std::string& name) {
+  const bool forbiddenCharacter = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string("<>:\"/\\|?*").find(c) != std::string::npos;
+  });
+  return !name.empty() && !forbiddenCharacter && name.back() != '.' && name.back() != ' ' &&
+         !isWindowsDeviceName(name);
+}
+
+// The shipped checklists go into the pilots' zip, and the fixtures are read from a clone of the
+// repository on Windows too: git there cannot check out a name that Windows cannot hold.
+TEST(WindowsNamesTest, EveryShippedChecklistAndFixtureHasANameWindowsCanHold) {
+  for (const fs::path& folder :
+       {fs::path(TARNWICK_SHIPPED_CHECKLISTS), fixtureDir, fixFixtureDir}) {
+    for (const std::string& name : filesIn(folder)) {
+      EXPECT_TRUE(isWindowsFileName(name)) << folder / name;
+    }
   }
-  return {windowsPath(path), path.string()};
 }
 
 // The check options each fixture is run with.
@@ -355,18 +368,12 @@ struct FixRun {
   std::vector<PathPair> paths;  // the fixed file, then the output when there is one
 };
 
-// The name a copy of `source` takes: its own, unless Windows reads that as a device.
-std::string copyName(const fs::path& source) {
-  const std::string name = source.filename().string();
-  return isWindowsDeviceName(name) ? source.stem().string() + "_fixture.txt" : name;
-}
-
 FixRun runFixOnBoth(const fs::path& source, const std::vector<std::string>& options,
                     const std::string& output = "") {
   FixRun run;
   run.linuxFolder = freshScratchFolder("linux");
   run.windowsFolder = freshScratchFolder("windows");
-  const std::string fixture = copyName(source);
+  const std::string fixture = source.filename().string();
   for (const fs::path& folder : {run.linuxFolder, run.windowsFolder}) {
     fs::copy_file(source, folder / fixture);
   }
