@@ -12,6 +12,8 @@
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
+#include "sim/program/page_sheet.h"
+#include "sim/program/preview_checklist.h"
 #include "sim/program/render_options.h"
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
@@ -30,6 +32,8 @@ struct RenderOptions {
   std::string framesFolder;
   std::string font;
   int scale = 1;
+  std::string checklist;
+  bool allPages = false;
   std::vector<std::string> actions;
 };
 
@@ -40,8 +44,14 @@ shows the state the actions left. The picture is that last frame in the cockpit:
 its bezel with the button labels beside the buttons (0 to 5 down the left, 6 to 11 down the
 right). --frames writes every frame as DIR/frame-0001.png, ... at exactly the display's size.
 Relative output paths are taken from the current folder, not from --dir.
-Exit status: 0 done; 1 a PNG cannot be written or no font can be read; 2 a malformed action
-or option, an unknown display, or a module that cannot be loaded.)";
+--all-pages draws, instead of the actions, every page of every section as the pilot reaches it,
+in reading order: a tile per page, the display's frame under a caption (section number and
+heading, page k of n). The sections and pages are those `tarnwick check` finds in the file the
+module starts on (--checklist FILE, else Checklist/spccheck.txt under --dir); a file the module
+refuses is not drawn. A sheet may have at most 32 Mi pixels after --scale.
+Exit status: 0 done; 1 a PNG cannot be written, no font can be read, or (--all-pages) the
+module refuses the file; 2 a malformed action or option, an unknown display, a checklist file
+that cannot be opened, a sheet too large, or a module that cannot be loaded.)";
 
 // Keeps one raster surface for each display, writes each frame as it ends when asked to, and
 // remembers the last frame drawn with the labels its display gave at that moment.
@@ -164,6 +174,29 @@ std::string absoluteFrom(const std::string& path, const std::filesystem::path& b
   return path.empty() ? path : (base / path).lexically_normal().string();
 }
 
+int renderAllPages(const RenderOptions& options, const DisplaySize& size,
+                   const PreviewStartFolder* start, const GlyphFont& font) {
+  if (!options.actions.empty()) {
+    std::cerr << "tarnwick render: --all-pages takes no actions, not '" << options.actions.front()
+              << "'\n";
+    return exitUsage;
+  }
+  PageSheetRequest request;
+  request.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  request.workingFolder = options.folder;
+  request.startFolder = start != nullptr ? start->folder() : std::string();
+  request.checklist = start != nullptr
+                          ? start->checklist()
+                          : (std::filesystem::path(options.folder.empty() ? "." : options.folder) /
+                             "Checklist" / "spccheck.txt")
+                                .string();
+  request.displayWidth = size.width;
+  request.displayHeight = size.height;
+  request.scale = options.scale;
+  request.output = options.output;
+  return renderPageSheet(request, font, std::cerr);
+}
+
 int runRender(RenderOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
@@ -188,10 +221,22 @@ int runRender(RenderOptions options) {
     std::error_code failure;
     std::filesystem::create_directories(options.framesFolder, failure);
   }
+  std::unique_ptr<PreviewStartFolder> start;
+  if (!options.checklist.empty()) {
+    start = PreviewStartFolder::create(options.checklist, &error);
+    if (!start) {
+      std::cerr << "tarnwick render: " << error << '\n';
+      return exitModuleUnavailable;
+    }
+  }
+  if (options.allPages) {
+    return renderAllPages(options, *size, start.get(), *font);
+  }
   RenderSurfaces surfaces(*font, options.framesFolder);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = options.folder;
+  session.startFolder = start ? start->folder() : std::string();
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
   const int exitCode = runActions(session, completeActions(std::move(*actions), *size));
@@ -223,6 +268,9 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->check(CLI::Range(1, 16))
       ->capture_default_str();
   render->add_option("--font", options->font, fontOptionHelp);
+  render->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  render->add_flag("--all-pages", options->allPages, allPagesOptionHelp)
+      ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");
   render->footer(renderHelp);
   render->callback([options, &exitCode] { exitCode = runRender(*options); });

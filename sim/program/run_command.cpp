@@ -13,7 +13,9 @@
 
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
+#include "sim/program/checklist_watch.h"
 #include "sim/program/commands.h"
+#include "sim/program/preview_checklist.h"
 #include "sim/program/render_options.h"
 #include "sim/program/terminal.h"
 #include "sim/surfaces/cell_surface.h"
@@ -43,6 +45,8 @@ struct RunOptions {
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
+  std::string checklist;
+  bool watch = false;
 };
 
 // Learns when the module opens an input box, so that the prompt can appear.
@@ -77,9 +81,10 @@ std::string fitted(const std::string& text, int width) {
 
 class PilotScreen {
  public:
+  // `below`: lines shown under the status line, as many as fit, or none when null.
   PilotScreen(const CellSurface& cells, const ButtonLabels& labels, const PromptListener& prompt,
-              const std::string& status)
-      : cells_(cells), labels_(labels), prompt_(prompt), status_(status) {}
+              const std::string& status, const std::vector<std::string>* below = nullptr)
+      : cells_(cells), labels_(labels), prompt_(prompt), status_(status), below_(below) {}
 
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
@@ -101,6 +106,9 @@ class PilotScreen {
     emit(fitted(helpLine, columns));
     emit(promptLine());
     emit(fitted(status_, columns));
+    if (below_ != nullptr) {
+      emitBelow(rows - line, emit);
+    }
     out += "\x1b[J";
     return out;
   }
@@ -149,6 +157,19 @@ class PilotScreen {
     return line;
   }
 
+  // The lines below in `room` rows; when they do not all fit, the last row says how many are left.
+  template <typename Emit>
+  void emitBelow(int room, Emit& emit) const {
+    const int count = static_cast<int>(below_->size());
+    const int shown = count <= room ? count : room - 1;
+    for (int k = 0; k < shown; ++k) {
+      emit((*below_)[static_cast<size_t>(k)]);
+    }
+    if (shown < count && room > 0) {
+      emit("(" + std::to_string(count - shown) + " more lines: a taller terminal shows them)");
+    }
+  }
+
   std::string promptLine() const {
     if (!prompt_.open) {
       return "";
@@ -164,6 +185,7 @@ class PilotScreen {
   const ButtonLabels& labels_;
   const PromptListener& prompt_;
   const std::string& status_;
+  const std::vector<std::string>* below_;
 };
 
 class PilotLoop {
@@ -172,6 +194,7 @@ class PilotLoop {
             std::string pngFolder, PromptListener& prompt)
       : host_(host),
         display_(display),
+        size_(size),
         cells_(size.width, size.height),
         font_(font),
         pngFolder_(std::move(pngFolder)),
@@ -182,10 +205,25 @@ class PilotLoop {
     }
   }
 
+  // Restarts the module on the watched file whenever it is saved, and shows check's findings for
+  // it under the display. The module is started anew, as the host starts it, so the file is shown
+  // as the pilot first sees it, whatever was loaded or checked before.
+  void watchChecklist(ChecklistWatch& watch, std::string modulePath, std::string folder) {
+    watch_ = &watch;
+    modulePath_ = std::move(modulePath);
+    folder_ = std::move(folder);
+  }
+
   int run(RawTerminal& terminal) {
+    if (watch_ != nullptr) {
+      terminal.alsoWakeOn(watch_->descriptor());
+    }
     redraw(terminal);
     for (;;) {
       const TerminalKey key = terminal.readKey();
+      if (watch_ != nullptr) {
+        takeSaves();
+      }
       if (key.kind == TerminalKey::Kind::interrupt) {
         return exitSuccess;
       }
@@ -198,13 +236,14 @@ class PilotLoop {
         handlePilotKey(key);
       }
       redraw(terminal);
-      if (!pngError_.empty()) {
+      if (!pngError_.empty() || !restartError_.empty()) {
         return exitFailed;
       }
     }
   }
 
   const std::string& pngError() const { return pngError_; }
+  const std::string& restartError() const { return restartError_; }
 
  private:
   void handlePilotKey(const TerminalKey& key) {
@@ -254,6 +293,34 @@ class PilotLoop {
               (consumed ? "" : ", not consumed");
   }
 
+  void takeSaves() {
+    const FileWatch::Change change = watch_->settle();
+    const std::string name = std::filesystem::path(watch_->checklist()).filename().string();
+    if (change == FileWatch::Change::gone) {
+      status_ = name + " is gone; it is shown again once it is saved";
+    } else if (change == FileWatch::Change::saved) {
+      watch_->recheck();
+      restartModule();
+      status_ = "reloaded " + name + " as saved";
+    }
+  }
+
+  void restartModule() {
+    host_.unload();
+    prompt_.open = false;  // the old module's box went with it
+    std::string error;
+    std::optional<int> display;
+    if (startModuleOn(host_, modulePath_, folder_, watch_->checklist(), &error)) {
+      display = host_.hasMode() ? host_.openDisplay(size_.width, size_.height) : std::nullopt;
+      error = "the module made no display";
+    }
+    if (!display) {
+      restartError_ = error;
+      return;
+    }
+    display_ = *display;
+  }
+
   void handlePromptKey(const TerminalKey& key) {
     switch (key.kind) {
       case TerminalKey::Kind::escape:
@@ -294,7 +361,10 @@ class PilotLoop {
     int columns = 0;
     int rows = 0;
     terminal.size(&columns, &rows);
-    RawTerminal::write(PilotScreen(cells_, labels_, prompt_, status_).compose(columns, rows));
+    const std::vector<std::string> below =
+        watch_ != nullptr ? watch_->lines(columns) : std::vector<std::string>();
+    RawTerminal::write(PilotScreen(cells_, labels_, prompt_, status_, watch_ ? &below : nullptr)
+                           .compose(columns, rows));
   }
 
   void savePng() {
@@ -311,6 +381,7 @@ class PilotLoop {
 
   StandInHost& host_;
   int display_;
+  DisplaySize size_;
   CellSurface cells_;
   const GlyphFont* font_;
   std::unique_ptr<RasterSurface> raster_;
@@ -321,6 +392,10 @@ class PilotLoop {
   std::string status_ = "ready";
   int framesSaved_ = 0;
   std::string pngError_;
+  ChecklistWatch* watch_ = nullptr;
+  std::string modulePath_;
+  std::string folder_;  // absolute
+  std::string restartError_;
 };
 
 std::string defaultFolder() {
@@ -354,16 +429,26 @@ int runPilot(RunOptions options) {
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
-  const std::string folder = options.folder.empty() ? defaultFolder() : options.folder;
-  if (chdir(folder.c_str()) != 0) {
-    std::cerr << "tarnwick run: cannot enter the folder '" << folder << "'\n";
-    return exitModuleUnavailable;
+  const std::string folder =
+      std::filesystem::absolute(options.folder.empty() ? defaultFolder() : options.folder);
+  std::string error;
+  // Taken before the module starts, so that --checklist names the file it names now.
+  std::unique_ptr<ChecklistWatch> watch;
+  if (options.watch) {
+    watch =
+        ChecklistWatch::start(std::filesystem::absolute(options.checklist), size->width, &error);
+    if (!watch) {
+      std::cerr << "tarnwick run: " << error << '\n';
+      return exitModuleUnavailable;
+    }
   }
   PromptListener prompt;
   StandInHost host(&prompt);
-  std::string error;
-  if (!host.load(modulePath, &error)) {
-    std::cerr << "tarnwick run: cannot load the module: " << error << '\n';
+  const std::string checklist = options.checklist.empty()
+                                    ? std::string()
+                                    : std::filesystem::absolute(options.checklist).string();
+  if (!startModuleOn(host, modulePath, folder, checklist, &error)) {
+    std::cerr << "tarnwick run: " << error << '\n';
     return exitModuleUnavailable;
   }
   const std::optional<int> display =
@@ -380,10 +465,17 @@ int runPilot(RunOptions options) {
     return exitNoTerminal;
   }
   PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt);
+  if (watch) {
+    loop.watchChecklist(*watch, modulePath, folder);
+  }
   const int exitCode = loop.run(terminal);
   host.unload();
   if (!loop.pngError().empty()) {
     std::cerr << "tarnwick run: " << loop.pngError() << '\n';
+  }
+  if (!loop.restartError().empty()) {
+    std::cerr << "tarnwick run: cannot restart the module on " << checklist << ": "
+              << loop.restartError() << '\n';
   }
   return exitCode;
 }
@@ -405,10 +497,20 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");
   run->add_option("--font", options->font, fontOptionHelp);
+  CLI::Option* checklist =
+      run->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  run->add_flag("--watch", options->watch,
+                "Restart the module on the --checklist FILE whenever it is saved, and show what "
+                "`tarnwick check` finds in it under the display")
+      ->needs(checklist);
   run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
 L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
 At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
-Exit status: 0 quit; 1 a frame cannot be saved or no font can be read; 2 no terminal on
-standard input, a bad option or a module that cannot be loaded.)");
+With --checklist FILE --watch, each save of FILE (in place, or a new file renamed over it)
+starts the module afresh on it, at its first item, and the lines under the display give
+check's summary and every error and warning for it (notes: `tarnwick check`).
+Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
+restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
+that cannot be opened, or a module that cannot be loaded.)");
   run->callback([options, &exitCode] { exitCode = runPilot(*options); });
 }

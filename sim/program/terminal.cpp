@@ -130,10 +130,14 @@ TerminalKey RawTerminal::readEscape() {
 TerminalKey RawTerminal::readKey() {
   char byte = 0;
   TerminalKey key;
-  pollfd input = {STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, -1) < 0 && errno == EINTR && resized != 0) {
+  pollfd inputs[] = {{STDIN_FILENO, POLLIN, 0}, {wakeDescriptor_, POLLIN, 0}};
+  const nfds_t watched = wakeDescriptor_ >= 0 ? 2 : 1;
+  if (poll(inputs, watched, -1) < 0 && errno == EINTR && resized != 0) {
     resized = 0;
     return key;  // no key: only redraw
+  }
+  if ((inputs[0].revents & (POLLIN | POLLHUP)) == 0 && watched == 2 && inputs[1].revents != 0) {
+    return key;  // no key: the caller looks at what woke it
   }
   if (!readByte(&byte, -1)) {
     key.kind = TerminalKey::Kind::interrupt;

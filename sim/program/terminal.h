@@ -29,6 +29,8 @@ class RawTerminal {
   // is the Escape key. Gives Kind::interrupt at the end of input, and Kind::none when the
   // terminal changed size meanwhile.
   TerminalKey readKey();
+  // From now on the wait for a key also ends, with Kind::none, when `descriptor` is readable.
+  void alsoWakeOn(int descriptor) { wakeDescriptor_ = descriptor; }
 
   // Columns and rows, or 80 x 24 when the terminal does not say.
   void size(int* columns, int* rows) const;
@@ -41,5 +43,6 @@ class RawTerminal {
   TerminalKey readEscape();
 
   bool started_ = false;
+  int wakeDescriptor_ = -1;
   termios saved_{};
 };

@@ -8,12 +8,14 @@
 #include "sim/host/stand_in_host.h"
 #include "sim/host/trace_writer.h"
 #include "sim/program/commands.h"
+#include "sim/program/preview_checklist.h"
 
 namespace {
 
 struct TraceOptions {
   std::string folder;
   std::string modulePath;
+  std::string checklist;
   std::vector<std::string> actions;
 };
 
@@ -29,7 +31,9 @@ const char actionHelp[] = R"(Actions (D: a display index, counted from 0 in open
   input:TEXT           answer the open input box with TEXT
   version              ask the module for its version
 Exit status: 0 done; 2 a malformed action, an unknown display, input: with no input box
-open, or a module that cannot be loaded.)";
+open, a --checklist file that cannot be opened, or a module that cannot be loaded.
+With --checklist FILE the trace is the one a start on FILE as Checklist\spccheck.txt under
+--dir gives: the private start folder adds no call.)";
 
 int runTrace(const TraceOptions& options) {
   std::vector<Action> actions;
@@ -42,11 +46,21 @@ int runTrace(const TraceOptions& options) {
     }
     actions.push_back(*action);
   }
+  std::unique_ptr<PreviewStartFolder> start;
+  if (!options.checklist.empty()) {
+    std::string error;
+    start = PreviewStartFolder::create(options.checklist, &error);
+    if (!start) {
+      std::cerr << "tarnwick trace: " << error << '\n';
+      return exitModuleUnavailable;
+    }
+  }
   TraceWriter trace(std::cout);
   SharedSurface surfaces(trace);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = options.folder;
+  session.startFolder = start ? start->folder() : std::string();
   session.listener = &trace;
   session.surfaces = &surfaces;
   session.trace = &std::cout;
@@ -69,6 +83,7 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
       ->check(CLI::ExistingDirectory);
   trace->add_option("--module", options->modulePath,
                     "The module to load (default: Tarnwick.so beside this program)");
+  trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(actionHelp);
   trace->callback([options, &exitCode] { exitCode = runTrace(*options); });
