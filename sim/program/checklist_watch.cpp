@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "sim/surfaces/cell_surface.h"
@@ -94,6 +95,9 @@ void ChecklistWatch::recheck() {
 }
 
 std::vector<std::string> ChecklistWatch::lines(int columns) const {
+  // The screen's line ends clear from the cursor on, and a full line leaves the cursor on its
+  // last character: one column stays free.
+  columns = std::max(columns - 1, 1);
   const std::string name = std::filesystem::path(checklist_).filename().string();
   std::string summary = "check " + name + ": ";
   if (!review_.checked) {
