@@ -211,8 +211,8 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
   if (scaledPixels > sheetMostPixels) {
     errors << "tarnwick render: the sheet of " << pages << " pages would be "
            << layout.width * request.scale << " x " << layout.height * request.scale
-           << " pixels, more than the " << sheetMostPixels / (1024 * 1024)
-           << " Mi pixels a sheet may have; choose a smaller --size or --scale\n";
+           << " pixels, more than the " << sheetMostPixels / 1'000'000
+           << " million pixels a picture may have; choose a smaller --size or --scale\n";
     return exitUsage;
   }
   std::vector<PageShot> shots;

@@ -13,8 +13,9 @@ constexpr int captionTextRows = 2;
 constexpr int captionPadding = 4;  // between the caption and its display
 constexpr uint32_t sheetBackground = 0x404040;
 constexpr uint32_t captionColour = 0xE0E0E0;
-// About 96 MB of pixels: every checklist the module can load fits at the real display's size.
-constexpr int64_t sheetMostPixels = 32 * 1024 * 1024;
+// The bound of every picture `render` writes; every checklist the module can load fits at the
+// real display's size.
+constexpr int64_t sheetMostPixels = 64'000'000;
 
 struct SheetPoint {
   int x;
