@@ -355,6 +355,12 @@ class PilotLoop {
       say(name + " is gone; it is shown again once it is saved");
     } else if (change == FileWatch::Change::saved) {
       watch_->recheck();
+      // What took the file's place may be no file to start on; the cockpit stays as it was.
+      const std::string problem = previewableProblem(watch_->checklist());
+      if (!problem.empty()) {
+        say(problem, "it is shown again once it is saved as a file");
+        return;
+      }
       restartModule();
       say("reloaded " + name + " as saved");
     }
