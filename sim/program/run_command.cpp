@@ -260,39 +260,27 @@ class PilotLoop {
   }
 
   // Gives the exit code: 0 when the pilot quits, 128 + N after stop signal N, 1 when a frame
-  // cannot be saved (pngError() says why).
+  // cannot be saved (pngError() says why) or the module cannot be restarted on the watched file
+  // (restartError()).
   int run(RawTerminal& terminal) {
     if (watch_ != nullptr) {
       terminal.alsoWakeOn(watch_->descriptor());
     }
-    redraw(terminal);
     for (;;) {
+      redraw(terminal);
+      if (!pngError_.empty() || !restartError_.empty()) {
+        return exitFailed;
+      }
       const TerminalKey key = terminal.readKey(millisecondsToNextRedraw());
       if (watch_ != nullptr) {
         takeSaves();
       }
-      switch (key.kind) {
-        case TerminalKey::Kind::stopSignal:
-          return exitSignalBase + key.number;
-        case TerminalKey::Kind::ended:
-          return exitSuccess;
-        case TerminalKey::Kind::none:
-          break;  // the timer, or a new terminal size: only redraw
-        default:
-          if (!prompt_.open && key.kind == TerminalKey::Kind::character &&
-              (key.character == 'q' || key.character == 'Q')) {
-            return exitSuccess;
-          }
-          if (prompt_.open) {
-            handlePromptKey(key);
-          } else {
-            handlePilotKey(key);
-          }
-          break;
+      if (!restartError_.empty()) {
+        return exitFailed;  // no display is left for the key
       }
-      redraw(terminal);
-      if (!pngError_.empty() || !restartError_.empty()) {
-        return exitFailed;
+      const std::optional<int> exitCode = handle(key);
+      if (exitCode) {
+        return *exitCode;
       }
     }
   }
@@ -301,6 +289,30 @@ class PilotLoop {
   const std::string& restartError() const { return restartError_; }
 
  private:
+  // Gives the exit code when the key ends the loop. No key (the timer, a new terminal size) only
+  // asks for the redraw that follows every wait.
+  std::optional<int> handle(const TerminalKey& key) {
+    switch (key.kind) {
+      case TerminalKey::Kind::none:
+        return std::nullopt;
+      case TerminalKey::Kind::stopSignal:
+        return exitSignalBase + key.number;
+      case TerminalKey::Kind::ended:
+        return exitSuccess;
+      default:
+        break;
+    }
+    if (prompt_.open) {
+      handlePromptKey(key);
+    } else if (key.kind == TerminalKey::Kind::character &&
+               (key.character == 'q' || key.character == 'Q')) {
+      return exitSuccess;
+    } else {
+      handlePilotKey(key);
+    }
+    return std::nullopt;
+  }
+
   void handlePilotKey(const TerminalKey& key) {
     if (key.kind == TerminalKey::Kind::function && key.number <= 4) {
       pressButton(key.number - 1);
@@ -616,10 +628,13 @@ void addRunCommand(CLI::App& app, int& exitCode) {
 L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
 At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
 A checklist that does not load is named on the status line with the reason, as `tarnwick check`
-words it. With --checklist FILE --watch, each save of FILE (in place, or a new file renamed over
-it) starts the module afresh on it, at its first item, and the lines under the display give
-check's summary and every error and warning for it (notes: `tarnwick check`). SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
+words it. SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
 the program.
+--checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
+links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
+place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
+lines under the display give check's summary and every error and warning for it (notes:
+`tarnwick check FILE`); a removed FILE leaves the cockpit as it was until FILE is saved again.
 Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
 restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
 that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");

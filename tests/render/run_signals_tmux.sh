@@ -2,8 +2,9 @@
 # `tarnwick run` in a detached tmux under plain `sh`, which restores no terminal mode itself: each
 # stop signal sent from outside must leave the pane off the alternate screen, with the cursor shown,
 # wrapping on and the terminal's modes as they were, and end the program with 128 + the signal's
-# number. Also the status line's words for a refused checklist, and a message that ends the program
-# (a picture folder that cannot be made) left readable on the restored screen.
+# number. Also the status line's words for a refused checklist, what a terminal too small for the
+# display shows, and a message that ends the program (a picture folder that cannot be made) left
+# readable on the restored screen.
 # Usage: run_signals_tmux.sh PROGRAM CHECKLIST_FOLDER. Exits 77 (skipped) without tmux.
 set -euo pipefail
 program=$1
@@ -23,7 +24,7 @@ mkdir -p "$work/host/Checklist"
 cp "$checklists"/*.txt "$work/host/Checklist/"
 printf 'one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nno marker here\r\n' >"$work/host/Checklist/plain.txt"
 
-screen() { tmux_ capture-pane -p -t pilot; }
+screen() { tmux_ capture-pane -p -J -t pilot; }  # -J: wrapped lines joined
 expect() {
   local text=$1
   for _ in $(seq 100); do
@@ -53,10 +54,11 @@ SCRIPT
 
 # A session of its own keeps the server alive while the pilot's session is made anew for each case.
 tmux_ new-session -d -s keeper "sleep 600"
+# Usage: start_pane [OPTION...]; the pane is COLUMNS x ROWS (80 x 24 unless set).
 start_pane() {
   rm -f "$work/modes-before" "$work/modes-after"
   tmux_ kill-session -t pilot >/dev/null 2>&1 || true
-  tmux_ new-session -d -s pilot -x 80 -y 24 "sh '$work/pane.sh' $*"
+  tmux_ new-session -d -s pilot -x "${COLUMNS:-80}" -y "${ROWS:-24}" "sh '$work/pane.sh' $*"
 }
 
 # The modes, screen, cursor and wrapping of the pane after the program ended.
@@ -98,9 +100,25 @@ tmux_ send-keys -t pilot "q"
 expect "tarnwick-exit-0"
 expect_restored
 
-# A frame that cannot be saved ends the program; its message comes after the screen is back.
+# Below the size the display needs, the screen says so and keeps the prompt and the status line.
+COLUMNS=60 ROWS=12 start_pane
+expect "the display needs 48 x 24"
+expect "ready"
+tmux_ send-keys -t pilot "L"
+expect "Load Checklist:"
+tmux_ send-keys -t pilot Escape
+expect "load cancelled"
+tmux_ send-keys -t pilot "q"
+expect "tarnwick-exit-0"
+
+# A picture folder that cannot be made is named before the screen is taken.
 start_pane --png-dir /proc/tarnwick-no-such-folder
-expect "tarnwick run: cannot create the folder /proc/tarnwick-no-such-folder"
+expect "tarnwick run: cannot create the folder /proc/tarnwick-no-such-folder: No such file"
+expect "tarnwick-exit-1"
+expect_restored
+# A frame that cannot be saved ends the program; its message comes after the screen is back.
+start_pane --png-dir /proc
+expect "tarnwick run: cannot create /proc/frame-0001.png: No such file or directory"
 expect "tarnwick-exit-1"
 expect_restored
 echo "passed"
