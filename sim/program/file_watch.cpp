@@ -59,6 +59,10 @@ FileWatch::Change FileWatch::takeChanges() {
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if ((event->mask & IN_Q_OVERFLOW) != 0) {
+        change = Change::saved;  // events were lost: a save may be among them
+        continue;
+      }
       if (event->len == 0 || name_ != event->name) {
         continue;
       }

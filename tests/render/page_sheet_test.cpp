@@ -235,6 +235,8 @@ TEST(PageSheetRefusal, SaysWhyAndWritesNothing) {
       {{"--checklist", refusedFile.string()}, 1, "the module refuses this file"},
       {{"--checklist", (folder / "missing.txt").string()}, 2, "missing.txt"},
       {{"--checklist", pagesFixture, "--frames", folder.string()}, 2, "--frames"},
+      // Without --checklist the sheet is of --dir's default checklist, which this folder lacks.
+      {{"--dir", TARNWICK_RENDER_FIXTURES}, 2, "Checklist/spccheck.txt"},
   };
   for (const RefusedSheet& refused : cases) {
     SCOPED_TRACE(refused.message);
