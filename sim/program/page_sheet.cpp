@@ -44,8 +44,8 @@ Action redrawAction() {
 }
 
 // The pilot's way to every page in order, and which frames show one: the first page of a section
-// right after the section is entered; each further page after its fourteen predecessors are
-// checked and one redraw has shown them done and turned the page.
+// right after the section is entered; each further page once the fourteen items of the page
+// before it are checked and one redraw has shown them done and turned the page.
 std::vector<Action> actionsThroughEveryPage(const ChecklistReview& review, int width, int height,
                                             std::vector<PageShot>* shots,
                                             std::set<int>* shotFrames) {
