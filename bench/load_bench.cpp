@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,33 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "document/checklist_document.h"
 #include "document/limits.h"
 
 namespace {
-
-// 499 stored lines of 17,499 characters in all, in 50 sections of a marker line, a heading line, a
-// third line and items, each line ended by CR LF except the last.
-std::string checklistAtTheLimits() {
-  std::string file;
-  for (int heading = 1; heading <= headingPieces; ++heading) {
-    file += "Heading line " + std::to_string(heading) + " of the capacity checklist\r\n";
-  }
-  const int32_t spacing = maxStoredLines / sectionCapacity;
-  for (int32_t line = 0; line < maxStoredLines; ++line) {
-    const int32_t length = maxStoredCharacters / maxStoredLines +
-                           (line < maxStoredCharacters % maxStoredLines ? 1 : 0);
-    const bool marker = line % spacing == 0 && line / spacing < sectionCapacity;
-    std::string text = marker ? std::string(static_cast<size_t>(length), '_')
-                              : "*GNBK Item " + std::to_string(line) + " ";
-    text.resize(static_cast<size_t>(length), 'x');
-    file += text;
-    if (line + 1 < maxStoredLines) {
-      file += "\r\n";
-    }
-  }
-  return file;
-}
 
 // The file in a temporary folder for the run of the program.
 class CapacityFile {
@@ -49,7 +28,7 @@ class CapacityFile {
       throw std::runtime_error("cannot make a temporary folder");
     }
     folder_ = pattern;
-    path_ = (folder_ / "capacity.txt").string();
+    path_ = (folder_ / capacityChecklistName).string();
     const std::string bytes = checklistAtTheLimits();
     size_ = bytes.size();
     std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size_));
@@ -111,6 +90,30 @@ void BM_ReadFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.size());
 }
 BENCHMARK(BM_ReadFloor);
+
+// The read floor with the one fstat that the file layer makes per open to refuse what is not a
+// regular file: the difference to BM_ReadFloor is that check's price.
+void BM_ReadFloorWithStat(benchmark::State& state) {
+  const CapacityFile& file = capacityFile();
+  static char buffer[1 << 16];
+  for (auto _ : state) {
+    int descriptor = open(file.path(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+      state.SkipWithError("cannot open the capacity checklist");
+      return;
+    }
+    ssize_t total = 0;
+    for (ssize_t count; (count = read(descriptor, buffer, sizeof buffer)) > 0;) {
+      total += count;
+    }
+    close(descriptor);
+    benchmark::DoNotOptimize(total);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_ReadFloorWithStat);
 
 struct ParsedChecklist {
   std::vector<std::string> lines;

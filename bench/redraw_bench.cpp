@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "boundary/host_api.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
@@ -80,23 +81,6 @@ __attribute__((noinline)) int TextOutA(HDC hdc, int, int, const char*, int) {
 
 namespace {
 
-const char* const itemCodes[] = {"BRNB", "NGBW", "BYLB", "LCNM", "BWNR", "NYLG", "BMBB"};
-
-// A section of exactly one full page of colour-coded items.
-std::string fullPageChecklist() {
-  std::string file;
-  for (int heading = 1; heading <= 6; ++heading) {
-    file += "Redraw bench heading " + std::to_string(heading) + "\n";
-  }
-  file += std::string(40, '_') + "\nFULL PAGE\n\n";
-  for (int item = 0; item < itemsPerPage; ++item) {
-    file += std::string("*") + itemCodes[item % 7] + "Item " + std::to_string(item + 1) +
-            " of the colour-coded page\n";
-  }
-  file.pop_back();  // no empty last item
-  return file;
-}
-
 // The module-wide document holding the page, with the first 7 items checked, for the whole run.
 class LoadedPage {
  public:
@@ -105,12 +89,12 @@ class LoadedPage {
     if (mkdtemp(folder_.data()) == nullptr) {
       throw std::runtime_error("cannot make a temporary folder");
     }
-    const std::string path = folder_ + "/page.txt";
+    const std::string path = folder_ + "/" + fullPageChecklistName;
     std::ofstream(path, std::ios::binary) << fullPageChecklist();
     if (!createDocumentStorage() || loadChecklist(path.c_str()) != 0) {
       throw std::runtime_error("cannot load the bench page");
     }
-    for (int check = 0; check < itemsPerPage / 2; ++check) {
+    for (int check = 0; check < fullPageCheckedItems; ++check) {
       checkItem();
     }
     std::filesystem::remove_all(folder_);

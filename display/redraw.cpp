@@ -1,62 +1,81 @@
+// One frame of the display: TarnwickMFD::Redraw, declared with the class (boundary/tarnwick_mfd.h).
+// The title, the section's heading rows, a page of its items, then the page turn a check asked for.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 
 namespace {
 
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int codedTextStart = 5;
-constexpr int textCodeStart = 1;
-constexpr int backgroundCodeStart = 3;
 // Two characters that name no colour, read in place of a code that runs past its line.
 const char noCode[2] = {'\0', '\0'};
 
-struct ItemRow {
-  const char* line;
-  int length;
-  int y;
-  bool checked;
+// How a frame draws a stored line as an item, worked out once per document rather than in every
+// frame: a frame then only looks its rows up.
+struct ItemLook {
+  int32_t shownStart;   // offset in the text store of the text the row shows
+  int32_t shownLength;  // 0 or less: the row shows no text
+  COLORREF text;        // a colour-coded item's own colours, drawn while it is unchecked
+  COLORREF background;
+  bool coded;
 };
 
-const char* codeAt(const ItemRow& row, int start) {
-  return start + 2 <= row.length ? row.line + start : noCode;
+// One entry per stored line, for the document whose version they were worked out from.
+ItemLook itemLooks[lineTableCapacity];
+uint64_t itemLooksVersion = 0;
+bool itemLooksValid = false;
+
+const char* codeAt(const char* line, int32_t length, int start) {
+  return start + colourCodeLength <= length ? line + start : noCode;
 }
 
-// The strike-through repeats the start of the text store, then the white mark over the text.
-void drawDoneMarks(HDC hdc, const ItemRow& row, int shownLength) {
-  TextOutA(hdc, textLeft, row.y - strikeThroughRise, checklistDocument.text, shownLength);
-  setTextColour(hdc, doneMarkColour);
-  TextOutA(hdc, doneMarkLeft, row.y, doneMark, doneMarkLength);
-}
-
-void drawPlainItem(HDC hdc, const ItemRow& row) {
-  setTextColour(hdc, itemColour);
-  TextOutA(hdc, textLeft, row.y, row.line, row.length);
-  if (row.checked) {
-    drawDoneMarks(hdc, row, row.length);
+ItemLook lookOf(const TarnwickMFD& display, int32_t line) {
+  const int32_t start = checklistDocument.lineStart[line];
+  const int32_t length = lineLength(checklistDocument, line);
+  const char* text = checklistDocument.text + start;
+  if (length == 0 || text[0] != colourCodedMark) {
+    return ItemLook{start, length, itemColour, itemColour, false};
   }
+  const int32_t shownLength = length - codedTextStart;
+  // Short lines have no shown text; the start stays inside the line and nothing is drawn.
+  return ItemLook{start + (shownLength > 0 ? codedTextStart : 0), shownLength,
+                  display.colourFromCode(codeAt(text, length, textCodeStart)),
+                  display.colourFromCode(codeAt(text, length, backgroundCodeStart)), true};
 }
 
-void drawColourCodedItem(const TarnwickMFD& display, HDC hdc, const ItemRow& row) {
-  const int shownLength = row.length - codedTextStart;
-  // Short lines have no shown text; the pointer stays inside the line and nothing is drawn.
-  const char* shown = row.line + (shownLength > 0 ? codedTextStart : 0);
-  if (row.checked) {
-    setTextColour(hdc, itemColour);
-    TextOutA(hdc, textLeft, row.y, shown, shownLength);
-    drawDoneMarks(hdc, row, shownLength);
+void refreshItemLooks(const TarnwickMFD& display, int32_t lines) {
+  if (itemLooksValid && itemLooksVersion == checklistDocumentVersion) {
     return;
   }
-  const COLORREF text = display.colourFromCode(codeAt(row, textCodeStart));
-  const COLORREF background = display.colourFromCode(codeAt(row, backgroundCodeStart));
-  setTextColours(hdc, text, background);
-  TextOutA(hdc, textLeft, row.y, shown, shownLength);
+  for (int32_t line = 0; line < lines; ++line) {
+    itemLooks[line] = lookOf(display, line);
+  }
+  itemLooksVersion = checklistDocumentVersion;
+  itemLooksValid = true;
 }
 
-void drawHeadingRows(HDC hdc, int32_t markerLine) {
-  const int32_t lines = storedLineCount(checklistDocument);
+// A checked row: its shown text in the item colour, the strike-through (the start of the text
+// store) and the white mark over its start.
+void drawCheckedItem(HDC hdc, const ItemLook& look, int y) {
+  setTextColour(hdc, itemColour);
+  TextOutA(hdc, textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
+  TextOutA(hdc, textLeft, y - strikeThroughRise, checklistDocument.text, look.shownLength);
+  setTextColour(hdc, doneMarkColour);
+  TextOutA(hdc, doneMarkLeft, y, doneMark, doneMarkLength);
+}
+
+void drawUncheckedItem(HDC hdc, const ItemLook& look, int y) {
+  if (look.coded) {
+    setTextColours(hdc, look.text, look.background);
+  } else {
+    setTextColour(hdc, itemColour);
+  }
+  TextOutA(hdc, textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
+}
+
+void drawHeadingRows(HDC hdc, int32_t markerLine, int32_t lines) {
   for (int32_t line = markerLine; line <= markerLine + headingLineOffset; ++line) {
     setTextColour(hdc, headingColour);
     // A marker line that is the last stored line has no heading line after it: that row draws
@@ -72,29 +91,25 @@ void drawHeadingRows(HDC hdc, int32_t markerLine) {
   }
 }
 
-void drawItemRows(const TarnwickMFD& display, HDC hdc, int32_t markerLine) {
+void drawItemRows(HDC hdc, int32_t markerLine, int32_t lines) {
   const int32_t items = checklistDocument.sectionItemCount[checklistProgress.section];
-  for (int32_t row = 0; row < itemsPerPage; ++row) {
-    const int32_t item = itemsPerPage * checklistProgress.page + row;
-    if (item >= items) {
-      continue;
-    }
-    const int32_t line = markerLine + firstItemOffset + item;
-    TARNWICK_ASSERT(line < storedLineCount(checklistDocument));
-    const ItemRow itemRow = {lineText(checklistDocument, line), lineLength(checklistDocument, line),
-                             firstItemRowY + itemRowPitch * row,
-                             line < checklistProgress.currentLine};
-    if (itemRow.length > 0 && itemRow.line[0] == '*') {
-      drawColourCodedItem(display, hdc, itemRow);
+  const int32_t firstItem = itemsPerPage * checklistProgress.page;
+  for (int32_t row = 0; row < itemsPerPage && firstItem + row < items; ++row) {
+    const int32_t line = markerLine + firstItemOffset + firstItem + row;
+    TARNWICK_ASSERT(line < lines);
+    const int y = firstItemRowY + itemRowPitch * row;
+    if (line < checklistProgress.currentLine) {
+      drawCheckedItem(hdc, itemLooks[line], y);
     } else {
-      drawPlainItem(hdc, itemRow);
+      drawUncheckedItem(hdc, itemLooks[line], y);
     }
   }
 }
 
 void drawNoChecklist(HDC hdc) {
   setTextColour(hdc, headingColour);
-  TextOutA(hdc, textLeft, 0, noChecklistNotice, noChecklistNoticeLength);
+  TextOutA(hdc, textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
+           noChecklistNoticeLength);
 }
 
 }  // namespace
@@ -105,12 +120,11 @@ void TarnwickMFD::Redraw(HDC hdc) {
     drawNoChecklist(hdc);
     return;
   }
+  const int32_t lines = storedLineCount(checklistDocument);
+  refreshItemLooks(*this, lines);
   const int32_t markerLine = checklistDocument.sectionFirstLine[checklistProgress.section];
-  drawHeadingRows(hdc, markerLine);
-  drawItemRows(*this, hdc, markerLine);
+  drawHeadingRows(hdc, markerLine, lines);
+  drawItemRows(hdc, markerLine, lines);
   // The turn comes only after drawing, so this frame still shows the page just completed.
-  if (checklistProgress.pageTurnPending) {
-    checklistProgress.pageTurnPending = false;
-    checklistProgress.page = checklistProgress.page + 1;
-  }
+  applyPendingPageTurn();
 }

@@ -18,6 +18,9 @@ struct ChecklistDocument {
 // The document every display shows. It holds no checklist (lastSection -1, no tables) until the
 // storage is created and a load succeeds.
 extern ChecklistDocument checklistDocument;
+// Advances whenever checklistDocument changes (a successful load, the storage's creation or
+// release), so that what a reader works out once from a document can tell when it is stale.
+extern uint64_t checklistDocumentVersion;
 
 // Why a load gave its result. Only loadChecklist's 0 or 1 crosses the host boundary; the
 // checking tool reports the reason to authors.
@@ -25,7 +28,6 @@ enum class LoadOutcome : int32_t {
   loaded,
   noStorage,
   cannotOpen,
-  noWorkingBuffer,
   readError,
   tooManyLines,
   tooMuchText,
@@ -33,8 +35,9 @@ enum class LoadOutcome : int32_t {
   noMarkerLine,
 };
 
-// Creates the tables for the shown document and for the one a load builds, once, at module start.
-// Gives false, holding nothing, when the memory cannot be had.
+// Creates, once at module start, the tables for the shown document and for the one a load builds,
+// and the buffers a load reads through. Gives false, holding nothing, when the memory cannot be
+// had; every load is then refused for lack of storage.
 bool createDocumentStorage();
 void releaseDocumentStorage();
 

@@ -1,14 +1,12 @@
+// The reading rules of a checklist file (CR LF, 0x1A, pieces of 199) over the platform's reads.
 #include "document/input_stream.h"
 
 #include "document/limits.h"
-#include "platform/memory.h"
 
 namespace {
 
 constexpr uint8_t lineFeed = 0x0A;
 constexpr uint8_t carriageReturn = 0x0D;
-// The old end-of-file mark: nothing from it on belongs to the input.
-constexpr uint8_t endOfFileMark = 0x1A;
 
 // The bytes that interrupt a run of ordinary characters.
 struct BreakBytes {
@@ -145,43 +143,76 @@ Piece finishPiece(char* buffer, const PieceScan& scan, PieceEnd end) {
   return Piece{length, scan.taken, end, underscore, scan.loneCr};
 }
 
+// Which bytes of a block are control bytes (below 0x20: the line feed, the CR, the NUL, the 0x1A
+// and the rare others) and which are underscores, one bit per byte, the first byte in bit 0.
+struct BlockMasks {
+  uint32_t controls;
+  uint32_t underscores;
+};
+
+#if defined(__SSE2__)
+// The compiler's own type for the instruction's operand.
+using SseBytes = char __attribute__((vector_size(16)));
+
+uint32_t byteMask(BlockFlags flags) {
+  SseBytes bytes;
+  __builtin_memcpy(&bytes, &flags, sizeof bytes);
+  return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(bytes));
+}
+#else
+// Gathers the top bit of each flag byte: the multiplication moves bit 7 of byte k to bit 56 + k.
+uint32_t byteMask(BlockFlags flags) {
+  uint64_t low;
+  uint64_t high;
+  __builtin_memcpy(&low, &flags, sizeof low);
+  __builtin_memcpy(&high, reinterpret_cast<const char*>(&flags) + sizeof low, sizeof high);
+  constexpr uint64_t topBits = 0x8080808080808080ull;
+  constexpr uint64_t gather = 0x0002040810204081ull;
+  return static_cast<uint32_t>(((low & topBits) * gather) >> 56) |
+         static_cast<uint32_t>(((high & topBits) * gather) >> 56) << 8;
+}
+#endif
+
+BlockMasks classifyBlock(Block block) {
+  return BlockMasks{byteMask(block < Block{} + firstPrintable), byteMask(block == Block{} + '_')};
+}
+
 // The common piece: a line shorter than a piece, ended by an LF or a CR LF, that lies whole in
-// the buffer. Reads it without touching the stream's state until it is taken, and gives false,
-// having taken nothing, for anything else (a NUL, a lone CR, a 0x1A, a long line, the buffer's
-// end), which the full read then takes byte by byte where it must.
+// the buffer. Each block is copied and classified at once; the first control byte ends the scan.
+// Gives false, having taken nothing, for anything else (a NUL, a lone CR, a 0x1A, another control
+// byte, a long line, the buffer's end), which the full read then takes byte by byte where it must.
 bool readCommonPiece(InputStream* stream, char* buffer, Piece* piece) {
   if (stream->ended || stream->filled - stream->position <= pieceLength) {
     return false;
   }
   const uint8_t* from = stream->buffer + stream->position;
-  int32_t firstUnderscore = -1;
-  int32_t run = 0;
-  // A block reaches at most byte 198 of the piece; the byte after a CR is at most byte 199 of the
+  uint32_t underscoresBefore = 0;
+  // The last block ends at byte 191 of the piece, and the byte after a CR there is byte 192 of the
   // buffer's rest, which holds more than pieceLength bytes.
-  while (run + blockBytes <= pieceLength) {
-    const int32_t ordinary = ordinaryInBlock(from + run, buffer + run, firstUnderscore < 0);
-    run += ordinary;
-    if (ordinary == blockBytes) {
+  for (int32_t at = 0; at + blockBytes <= pieceLength; at += blockBytes) {
+    Block block;
+    __builtin_memcpy(&block, from + at, sizeof block);
+    __builtin_memcpy(buffer + at, &block, sizeof block);
+    const BlockMasks masks = classifyBlock(block);
+    if (masks.controls == 0) {
+      underscoresBefore |= masks.underscores;
       continue;
     }
-    const uint8_t special = from[run];
-    if (special == '_') {
-      firstUnderscore = run;
-      ++run;
-      continue;
-    }
+    const int32_t stop = __builtin_ctz(masks.controls);
+    const int32_t length = at + stop;
     int32_t ending = 0;
-    if (special == lineFeed) {
+    if (from[length] == lineFeed) {
       ending = 1;
-    } else if (special == carriageReturn && from[run + 1] == lineFeed) {
+    } else if (from[length] == carriageReturn && from[length + 1] == lineFeed) {
       ending = 2;
-    }
-    if (ending == 0) {
+    } else {
       return false;
     }
-    buffer[run] = '\0';
-    stream->position += run + ending;
-    *piece = Piece{run, run, PieceEnd::lineFeed, firstUnderscore >= 0, false};
+    // Underscores after the line's end in this block belong to the next piece.
+    const bool underscore = (underscoresBefore | (masks.underscores & ((1u << stop) - 1u))) != 0;
+    buffer[length] = '\0';
+    stream->position += length + ending;
+    *piece = Piece{length, length, PieceEnd::lineFeed, underscore, false};
     return true;
   }
   return false;
@@ -189,29 +220,23 @@ bool readCommonPiece(InputStream* stream, char* buffer, Piece* piece) {
 
 }  // namespace
 
-bool openInputStream(InputStream* stream, const char* path) {
+bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer) {
   *stream = InputStream{};
   if (path == nullptr || !platformOpenFile(path, &stream->file)) {
     return false;
   }
-  stream->buffer = static_cast<uint8_t*>(moduleAllocate(inputStreamBufferSize));
-  if (stream->buffer == nullptr) {
-    platformCloseFile(&stream->file);
-    return false;
-  }
+  stream->buffer = buffer;
   return true;
 }
 
 void closeInputStream(InputStream* stream) {
-  moduleRelease(stream->buffer);
   stream->buffer = nullptr;
   platformCloseFile(&stream->file);
 }
 
-Piece readPiece(InputStream* stream, char* buffer) {
-  Piece common;
-  if (readCommonPiece(stream, buffer, &common)) {
-    return common;
+void readPieceInto(InputStream* stream, char* buffer, Piece* piece) {
+  if (readCommonPiece(stream, buffer, piece)) {
+    return;
   }
   PieceScan scan = {0, -1, -1, false};
   PieceEnd end;
@@ -257,5 +282,5 @@ Piece readPiece(InputStream* stream, char* buffer) {
     buffer[scan.taken++] = '\r';
     scan.loneCr = true;
   }
-  return finishPiece(buffer, scan, end);
+  *piece = finishPiece(buffer, scan, end);
 }

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev libncurses-dev fonts-dejavu-core xfonts-base
-  tmux pkg-config
+  tmux pkg-config g++-mingw-w64-i686
 )
 with_wine=false
 case "${1:-}" in

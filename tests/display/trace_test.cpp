@@ -81,6 +81,12 @@ std::vector<TraceCase> traceCases() {
         "redraw:0", "button:0:-1:1", "button:0:4:1", "label:0:-1", "label:0:0", "label:0:1",
         "label:0:2", "label:0:3", "label:0:4", "menu:0", "button:0:3:1", "button:0:0:1",
         "button:0:1:1"}},
+      // The same shape with other looks, loaded twice without a frame between: the frame shows the
+      // file last loaded, not what an earlier frame worked out from the same storage.
+      {"reload_new_looks",
+       "reload",
+       {"open", "redraw:0", "key:0:38", "input:recoloured.txt", "key:0:38", "input:recoloured.txt",
+        "redraw:0"}},
       // 50 characters load, 51 open nothing (the file exists), the empty entry names the folder,
       // "spccheck.txt" brings back the default.
       {"load_prompt_entries",

@@ -17,8 +17,6 @@ std::string loadOutcomeWords(LoadOutcome outcome) {
       return "no memory for the checklist";
     case LoadOutcome::cannotOpen:
       return "cannot be opened";
-    case LoadOutcome::noWorkingBuffer:
-      return "no memory for the load";
     case LoadOutcome::readError:
       return "a read error before its end";
     case LoadOutcome::tooManyLines:

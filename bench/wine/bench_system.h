@@ -1,0 +1,50 @@
+// The Windows calls of the Wine bench host beyond the Wine test host's (sim/wine/system.h), listed
+// for the import library in kernel32.def beside this file.
+#pragma once
+
+#include "sim/wine/system.h"
+
+constexpr DWORD GENERIC_READ = 0x80000000ul;
+constexpr DWORD FILE_SHARE_READ = 0x1;
+constexpr DWORD FILE_SHARE_WRITE = 0x2;
+constexpr DWORD OPEN_EXISTING = 3;
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+};
+static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "the system's record layout");
+
+// The attributes and times alone, without the volume's serial number.
+struct FILE_BASIC_INFO {
+  int64_t CreationTime;
+  int64_t LastAccessTime;
+  int64_t LastWriteTime;
+  int64_t ChangeTime;
+  DWORD FileAttributes;
+};
+constexpr int FileBasicInfo = 0;
+static_assert(sizeof(FILE_BASIC_INFO) == 40, "the system's record layout");
+
+SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandleEx(HANDLE file, int informationClass,
+                                                         void* information, DWORD size);
+SYSTEM_API DWORD SYSTEM_CALL GetFileType(HANDLE file);
+SYSTEM_API BOOL SYSTEM_CALL QueryPerformanceCounter(int64_t* count);
+SYSTEM_API BOOL SYSTEM_CALL QueryPerformanceFrequency(int64_t* frequency);
+SYSTEM_API BOOL SYSTEM_CALL ReadFile(HANDLE file, void* bytes, DWORD capacity, DWORD* read,
+                                     void* overlapped);
+SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
+                                                       BY_HANDLE_FILE_INFORMATION* information);
