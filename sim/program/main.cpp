@@ -3,6 +3,7 @@
 
 #include "sim/host/actions.h"
 #include "sim/program/commands.h"
+#include "tools/fix/fix_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Stand-in host of the Tarnwick checklist display module", "tarnwick"};
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   addRenderCommand(app, exitCode);
   addRunCommand(app, exitCode);
   addCheckCommand(app, exitCode);
+  addFixCommand(app, exitCode);
 
   try {
     app.parse(argc, argv);

@@ -1,4 +1,4 @@
-// The words for a load's outcome, and the diagnosis of a file the module did not load.
+// The diagnosis of a file the module did not load, on POSIX systems.
 #include "tools/check/load_verdict.h"
 
 #include <errno.h>
@@ -8,29 +8,6 @@
 #include <unistd.h>
 
 #include "document/limits.h"
-
-std::string loadOutcomeWords(LoadOutcome outcome) {
-  switch (outcome) {
-    case LoadOutcome::loaded:
-      return "";
-    case LoadOutcome::noStorage:
-      return "no memory for the checklist";
-    case LoadOutcome::cannotOpen:
-      return "cannot be opened";
-    case LoadOutcome::readError:
-      return "a read error before its end";
-    case LoadOutcome::tooManyLines:
-      return "too many lines (more than " + std::to_string(maxStoredLines) + " stored lines)";
-    case LoadOutcome::tooMuchText:
-      return "too much text (more than " + std::to_string(maxStoredCharacters) +
-             " characters of stored lines)";
-    case LoadOutcome::tooManySections:
-      return "too many sections (more than " + std::to_string(sectionCapacity) + ")";
-    case LoadOutcome::noMarkerLine:
-      return "no marker line (a line with an underscore after the six heading lines)";
-  }
-  return "an unknown outcome";
-}
 
 namespace {
 
