@@ -5,6 +5,7 @@
 
 #include "document/checklist_document.h"
 #include "tools/check/checklist_check.h"
+#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ void takeCheck(const FileCheck& check, ChecklistReview* review) {
   review->checked = true;
   review->loads = check.outcome == LoadOutcome::loaded;
   if (!review->loads) {
-    review->refusal =
-        std::string("the module refuses this file (") + outcomeName(check.outcome) + ")";
+    review->refusal = "the module refuses this file: " + loadOutcomeWords(check.outcome);
   }
   for (const SectionSummary& section : check.sections) {
     review->sections.push_back({section.number, section.heading, section.pages});
@@ -31,7 +31,7 @@ void takeCheck(const FileCheck& check, ChecklistReview* review) {
   }
   review->errors = check.count(Severity::error);
   review->warnings = check.count(Severity::warning);
-  review->notes = check.count(Severity::note);
+  review->notes = check.count(Severity::note) + check.hiddenNotes;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ ChecklistReview reviewChecklist(const std::string& path, int32_t displayWidth) {
     if (check.opened) {
       takeCheck(check, &review);
     } else {
-      review.problem = "cannot open " + path;
+      review.problem = check.failure.empty() ? "cannot open " + path : check.failure;
     }
   } catch (const std::runtime_error& failure) {
     review.problem = failure.what();

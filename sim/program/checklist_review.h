@@ -20,7 +20,7 @@ struct ChecklistReview {
   bool loads = false;   // the module loads the file
   std::string refusal;  // when it does not: check's reason
   std::vector<ReviewedSection> sections;
-  // Errors and warnings as "LINE: severity: message", in file line order.
+  // Errors and warnings as "LINE: severity: message", in file line order, in UTF-8.
   std::vector<std::string> findings;
   int errors = 0;
   int warnings = 0;

@@ -15,12 +15,18 @@ namespace {
 constexpr int quietMilliseconds = 60;
 constexpr int longestWaits = 10;
 
-// The file's bytes as the terminal shows them, one column each.
+// The characters of UTF-8 text, one terminal column each (check's messages show the file's
+// bytes as the cockpit draws them, already in UTF-8); control bytes are shown as middle dots.
 std::vector<std::string> shownCharacters(const std::string& text) {
   std::vector<std::string> shown;
   for (const char c : text) {
     const auto byte = static_cast<uint8_t>(c);
-    shown.push_back(byte >= 0x20 && byte < 0x7F ? std::string(1, c) : cellCharacter(byte));
+    const bool continuation = (byte & 0xC0) == 0x80;
+    if (continuation && !shown.empty()) {
+      shown.back() += c;
+    } else {
+      shown.push_back(byte < 0x20 || byte == 0x7F ? cellCharacter(byte) : std::string(1, c));
+    }
   }
   return shown;
 }
@@ -103,7 +109,8 @@ std::vector<std::string> ChecklistWatch::lines(int columns) const {
   if (!review_.checked) {
     summary += review_.problem;
   } else {
-    summary += findingCounts(review_) + (review_.notes > 0 ? " (notes: tarnwick check)" : "");
+    summary +=
+        findingCounts(review_) + (review_.notes > 0 ? " (tarnwick check --notes shows them)" : "");
     if (!review_.loads) {
       summary += "; " + review_.refusal;
     }

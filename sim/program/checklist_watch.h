@@ -27,8 +27,8 @@ class ChecklistWatch {
   // Checks the file again, as it is now.
   void recheck();
 
-  // The lines shown under the display: a summary, then each error and warning, wrapped to
-  // `columns`, the file's bytes shown as the cockpit reads them (Windows code page 1252).
+  // The lines shown under the display: a summary, then each error and warning as check words it,
+  // wrapped to `columns`.
   std::vector<std::string> lines(int columns) const;
 
  private:

@@ -628,8 +628,8 @@ the program.
 --checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
 links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
-lines under the display give check's summary and every error and warning for it (notes:
-`tarnwick check FILE`); a removed FILE leaves the cockpit as it was until FILE is saved again.
+lines under the display give check's summary and every error and warning for it (the notes:
+`tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
 Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
 restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
 that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");
