@@ -2,6 +2,7 @@
 // must be the very frame a pilot sees on reaching that page, and each caption the text it names,
 // drawn in the display's font.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -24,10 +25,26 @@ const std::string pagesFixture = std::string(TARNWICK_RENDER_FIXTURES) + "/pages
 constexpr int displaySide = 256;
 constexpr COLORREF checkedMark = 0xFFFFFF;
 
+// This process's own folder: other builds on the machine run the same tests at the same time.
+fs::path processFolder() {
+  return fs::path(testing::TempDir()) / ("tarnwick-sheet-" + std::to_string(getpid()));
+}
+
+// Removes the process's folder when the tests are done.
+class ProcessFolderRemoval : public testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(processFolder(), ignored);
+  }
+};
+
+const testing::Environment* const processFolderRemoval =
+    testing::AddGlobalTestEnvironment(new ProcessFolderRemoval);
+
 fs::path scratchFolder() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path folder = fs::path(testing::TempDir()) / "tarnwick-sheet" /
-                    (std::string(test->test_suite_name()) + "." + test->name());
+  fs::path folder = processFolder() / (std::string(test->test_suite_name()) + "." + test->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

@@ -3,6 +3,7 @@
 // prompt keeps looking in --dir's Checklist\.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +22,26 @@ const std::string noDefault = fixtures + "/no_default";
 const std::string laterFile = noDefault + "/Checklist/later.txt";
 const std::string defaultFile = fixtures + "/default/Checklist/spccheck.txt";
 
+// This process's own folder: other builds on the machine run the same tests at the same time.
+fs::path processFolder() {
+  return fs::path(testing::TempDir()) / ("tarnwick-preview-" + std::to_string(getpid()));
+}
+
+// Removes the process's folder when the tests are done.
+class ProcessFolderRemoval : public testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(processFolder(), ignored);
+  }
+};
+
+const testing::Environment* const processFolderRemoval =
+    testing::AddGlobalTestEnvironment(new ProcessFolderRemoval);
+
 fs::path scratchFolder() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path folder = fs::path(testing::TempDir()) / "tarnwick-preview" /
-                    (std::string(test->test_suite_name()) + "." + test->name());
+  fs::path folder = processFolder() / (std::string(test->test_suite_name()) + "." + test->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
