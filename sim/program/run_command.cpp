@@ -116,6 +116,7 @@ class PilotScreen {
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
     int line = 0;
+    size_t firstBelow = 0;
     auto emit = [&](const std::string& text) {
       if (line < rows) {
         out += text + "\x1b[0m\x1b[K";
@@ -143,13 +144,16 @@ class PilotScreen {
         emit(displayRow(row));
       }
       emit(border(false));
-      emit(fitted(helpLine, columns));
+      // With no row left below, the first line below (a summary) takes the key help's place.
+      const bool belowOnHelpLine = below_ != nullptr && !below_->empty() && rows - neededRows() < 1;
+      emit(belowOnHelpLine ? below_->front() : fitted(helpLine, columns));
+      firstBelow = belowOnHelpLine ? 1 : 0;
     }
     emit(fitted(promptLine(), columns));
     emit(fitted(status_.said, columns));
     emit(fitted(status_.hint, columns));
     if (below_ != nullptr) {
-      emitBelow(rows - line, emit);
+      emitBelow(firstBelow, rows - line, emit);
     }
     out += "\x1b[J";
     return out;
@@ -199,13 +203,14 @@ class PilotScreen {
     return line;
   }
 
-  // The lines below in `room` rows; when they do not all fit, the last row says how many are left.
+  // The lines below from `first` on in `room` rows; when they do not all fit, the last row says
+  // how many are left.
   template <typename Emit>
-  void emitBelow(int room, Emit& emit) const {
-    const int count = static_cast<int>(below_->size());
+  void emitBelow(size_t first, int room, Emit& emit) const {
+    const int count = static_cast<int>(below_->size() - first);
     const int shown = count <= room ? count : room - 1;
     for (int k = 0; k < shown; ++k) {
-      emit((*below_)[static_cast<size_t>(k)]);
+      emit((*below_)[first + static_cast<size_t>(k)]);
     }
     if (shown < count && room > 0) {
       emit("(" + std::to_string(count - shown) + " more lines: a taller terminal shows them)");

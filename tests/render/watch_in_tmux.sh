@@ -102,6 +102,11 @@ expect "ELECTRICAL POWER"
 checklist "FOURTH DRAFT" "Item epsilon" >"$file"
 expect_soon "FOURTH DRAFT"
 
+# In 80 x 24 the display leaves no row below: the summary takes the key help's place.
+tmux_ resize-window -t author -x 80 -y 24
+expect "check draft.txt: 0 errors, 0 warnings"
+refute "q quit"
+
 keys "q"
 expect "tarnwick-exit-0"
 echo "passed"
