@@ -3,6 +3,7 @@
 // for, so every render here names that font.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,11 +34,28 @@ std::string quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
+// This process's own folder: other builds on the machine run the same tests at the same time.
+fs::path processFolder() {
+  return fs::path(testing::TempDir()) / ("tarnwick-render-" + std::to_string(getpid()));
+}
+
+// Removes the process's folder when the tests are done.
+class ProcessFolderRemoval : public testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(processFolder(), ignored);
+  }
+};
+
+const testing::Environment* const processFolderRemoval =
+    testing::AddGlobalTestEnvironment(new ProcessFolderRemoval);
+
 // A folder of its own for each test (and tag), emptied first.
 fs::path scratchFolder(const std::string& tag = "") {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path folder = fs::path(testing::TempDir()) / "tarnwick-render" /
-                    (std::string(test->test_suite_name()) + "." + test->name() + tag);
+  fs::path folder =
+      processFolder() / (std::string(test->test_suite_name()) + "." + test->name() + tag);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
