@@ -224,13 +224,14 @@ int renderAllPages(const RenderOptions& options, const DisplaySize& size,
   }
   PageSheetRequest request;
   request.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  request.workingFolder = options.folder;
+  request.workingFolder = workingFolderOr(options.folder);
   request.startFolder = start != nullptr ? start->folder() : std::string();
-  request.checklist = start != nullptr
-                          ? start->checklist()
-                          : (std::filesystem::path(options.folder.empty() ? "." : options.folder) /
-                             "Checklist" / "spccheck.txt")
-                                .string();
+  request.checklist =
+      start != nullptr
+          ? start->checklist()
+          : (std::filesystem::path(request.workingFolder.empty() ? "." : request.workingFolder) /
+             "Checklist" / "spccheck.txt")
+                .string();
   request.displayWidth = size.width;
   request.displayHeight = size.height;
   request.scale = options.scale;
@@ -244,7 +245,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
   RenderSurfaces surfaces(font, options.framesFolder, options.scale);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  session.workingFolder = options.folder;
+  session.workingFolder = workingFolderOr(options.folder);
   session.startFolder = start != nullptr ? start->folder() : std::string();
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
@@ -321,7 +322,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
-  addSessionOptions(*render, options->folder, options->modulePath, FolderDefault::current);
+  addSessionOptions(*render, options->folder, options->modulePath);
   render->add_option("--size", options->size, "Size of the display opened first, WxH")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
@@ -335,6 +336,6 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   render->add_flag("--all-pages", options->allPages, allPagesOptionHelp)
       ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");
-  render->footer(renderHelp);
+  render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
   render->callback([options, &exitCode] { exitCode = runRender(*options); });
 }

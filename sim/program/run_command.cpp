@@ -9,17 +9,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/checklist_watch.h"
 #include "sim/program/commands.h"
+#include "sim/program/load_diagnosis.h"
 #include "sim/program/preview_checklist.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
@@ -28,7 +30,6 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
-#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr int buttonPressed = 1;
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
-constexpr size_t longestChecklistName = 50;
+constexpr size_t longestChecklistName = longestLoadEntry;
 constexpr char checklistFolder[] = "Checklist/";
 
 constexpr double defaultRefreshSeconds = 1.0;
@@ -448,10 +449,13 @@ class PilotLoop {
           "the module opens nothing for a longer name");
       return;
     }
-    const std::string reason = whyNotLoaded(path);
+    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    const std::string reason = whyNotLoaded(nativePath);
     say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
             "): " + path,
-        "tarnwick check '" + std::filesystem::absolute(path).string() + "' tells more");
+        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
   }
 
   int millisecondsToNextRedraw() const {
@@ -511,11 +515,6 @@ class PilotLoop {
   std::string restartError_;
 };
 
-std::string defaultFolder() {
-  const std::string shipped = shippedChecklistFolder();
-  return shipped.empty() ? std::string(".") : shipped;
-}
-
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
@@ -547,8 +546,7 @@ int runPilot(RunOptions options) {
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
-  const std::string folder =
-      std::filesystem::absolute(options.folder.empty() ? defaultFolder() : options.folder);
+  const std::string folder = std::filesystem::absolute(workingFolderOr(options.folder));
   std::string error;
   // Taken before the module starts, so that --checklist names the file it names now.
   std::unique_ptr<ChecklistWatch> watch;
@@ -581,15 +579,21 @@ int runPilot(RunOptions options) {
   {
     RawTerminal terminal;
     if (terminal.start(&error)) {
-      PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                     options.refreshSeconds);
-      if (watch) {
-        loop.watchChecklist(*watch, modulePath, folder);
+      try {
+        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
+                       options.refreshSeconds);
+        if (watch) {
+          loop.watchChecklist(*watch, modulePath, folder);
+        }
+        exitCode = loop.run(terminal);
+        failure = loop.restartError().empty()
+                      ? loop.pngError()
+                      : "cannot restart the module on " + checklist + ": " + loop.restartError();
+      } catch (const std::exception& fault) {
+        // Caught here, inside the terminal's scope, so that its restore runs before the message.
+        exitCode = exitFailed;
+        failure = std::string("stopped: ") + fault.what();
       }
-      exitCode = loop.run(terminal);
-      failure = loop.restartError().empty()
-                    ? loop.pngError()
-                    : "cannot restart the module on " + checklist + ": " + loop.restartError();
     } else {
       exitCode = exitNoTerminal;
       failure = error;
@@ -608,7 +612,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath, FolderDefault::shippedChecklists);
+  addSessionOptions(*run, options->folder, options->modulePath);
   run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");

@@ -74,7 +74,9 @@ int vt220Function(const std::string& body) {
 
 }  // namespace
 
-RawTerminal::RawTerminal() = default;
+RawTerminal::RawTerminal() : input_(STDIN_FILENO) {}
+
+RawTerminal::RawTerminal(int input) : input_(input) {}
 
 RawTerminal::~RawTerminal() {
   restore();
@@ -129,13 +131,13 @@ void RawTerminal::restore() {
 
 bool RawTerminal::readByte(char* byte, int timeoutMilliseconds) {
   if (timeoutMilliseconds >= 0) {
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    pollfd input = {input_, POLLIN, 0};
     if (poll(&input, 1, timeoutMilliseconds) <= 0) {
       return false;
     }
   }
   for (;;) {
-    const ssize_t got = read(STDIN_FILENO, byte, 1);
+    const ssize_t got = read(input_, byte, 1);
     if (got == 1) {
       return true;
     }
@@ -196,7 +198,7 @@ TerminalKey RawTerminal::pendingSignal() {
 TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
   TerminalKey key;
   pollfd watched[3] = {
-      {STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {wakeDescriptor_, POLLIN, 0}};
+      {input_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {wakeDescriptor_, POLLIN, 0}};
   const int ready = poll(watched, wakeDescriptor_ >= 0 ? 3 : 2, timeoutMilliseconds);
   if (ready < 0) {
     return key;  // interrupted: the pipe says by what at the next wait

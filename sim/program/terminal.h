@@ -24,6 +24,8 @@ struct TerminalKey {
 class RawTerminal {
  public:
   RawTerminal();
+  // Reads its keys from `input` instead (for tests: a pipe); start() is then not called.
+  explicit RawTerminal(int input);
   ~RawTerminal();
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
@@ -52,6 +54,7 @@ class RawTerminal {
   TerminalKey readEscape();
   TerminalKey pendingSignal();
 
+  int input_;
   bool started_ = false;
   int wakeDescriptor_ = -1;
   termios saved_{};

@@ -51,7 +51,7 @@ int runTrace(const TraceOptions& options) {
   SharedSurface surfaces(trace);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  session.workingFolder = options.folder;
+  session.workingFolder = workingFolderOr(options.folder);
   session.startFolder = start ? start->folder() : std::string();
   session.listener = &trace;
   session.surfaces = &surfaces;
@@ -68,7 +68,7 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<TraceOptions>();
   CLI::App* trace = app.add_subcommand(
       "trace", "Load the module, perform the actions and print every call it makes into the host");
-  addSessionOptions(*trace, options->folder, options->modulePath, FolderDefault::current);
+  addSessionOptions(*trace, options->folder, options->modulePath);
   trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(std::string(actionHelpText) + exitStatusHelp);

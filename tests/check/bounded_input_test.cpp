@@ -4,52 +4,32 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/program_run.h"
 
 namespace {
 
 const std::string program = TARNWICK_PROGRAM;
 const std::string fixtureDir = TARNWICK_CHECK_FIXTURES;
 
-// ctest runs each case as a process of its own, side by side: each keeps its own files.
-std::string temporaryPath(const std::string& name) {
-  return testing::TempDir() + "/tarnwick_bounded_" + std::to_string(getpid()) + "_" + name;
+std::string scratchPath(const std::string& name) {
+  return (freshScratchFolder("bounded") / name).string();
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-struct ShellRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs a shell command line, `P` standing for the program and `@/` for the fixture folder.
-ShellRun runShell(std::string command) {
+// Runs a shell command line, `P` standing for the program and `@/` for the fixture folder: the
+// shell makes the pipes and redirections the cases are about.
+ProgramRun runShell(std::string command) {
   for (size_t at; (at = command.find("@/")) != std::string::npos;) {
     command.replace(at, 1, fixtureDir);
   }
   for (size_t at; (at = command.find("P ")) != std::string::npos;) {
     command.replace(at, 1, program);
   }
-  const std::string out = temporaryPath("out.txt");
-  const std::string err = temporaryPath("err.txt");
-  const int raw = std::system(("(" + command + ") >" + out + " 2>" + err).c_str());
-  ShellRun result = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return result;
+  return runProgram({"/bin/sh", "-c", command});
 }
 
 struct InputCase {
@@ -81,8 +61,8 @@ class InputTest : public testing::TestWithParam<InputCase> {};
 
 TEST_P(InputTest, ReadsStandardInputAndRefusesDevices) {
   const InputCase& inputCase = GetParam();
-  const ShellRun result = runShell(inputCase.command);
-  EXPECT_EQ(result.status, inputCase.status) << result.err;
+  const ProgramRun result = runShell(inputCase.command);
+  EXPECT_EQ(result.exitCode, inputCase.status) << result.err;
   if (*inputCase.inOut == '\0') {
     EXPECT_EQ(result.out, "");
   } else {
@@ -98,12 +78,12 @@ TEST_P(InputTest, ReadsStandardInputAndRefusesDevices) {
 INSTANTIATE_TEST_SUITE_P(Inputs, InputTest, testing::ValuesIn(inputCases));
 
 TEST(BoundedInput, AFifoWithoutAWriterIsRefusedAtOnce) {
-  const std::string fifo = temporaryPath("fifo.txt");
+  const std::string fifo = scratchPath("fifo.txt");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // Opened the ordinary way, the FIFO would wait for a writer and `timeout` would give 124.
-  const ShellRun result = runShell("timeout 10 P check " + fifo);
+  const ProgramRun result = runShell("timeout 10 P check " + fifo);
   std::remove(fifo.c_str());
-  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.err, "tarnwick check: will not read " + fifo +
                             ": it is a FIFO (named pipe), not a regular file; give it on standard "
                             "input as - if it is meant\n");
@@ -129,7 +109,7 @@ class LargeFileTest : public testing::Test {
   // A checklist's start, then `size` bytes in all: the rest a hole that reads as NUL bytes, or
   // line feeds.
   void write(off_t size, bool lineFeeds) {
-    path_ = temporaryPath(lineFeeds ? "line_feeds.txt" : "sparse.txt");
+    path_ = scratchPath(lineFeeds ? "line_feeds.txt" : "sparse.txt");
     std::ofstream file(path_, std::ios::binary);
     file << "h1\nh2\nh3\nh4\nh5\nh6\n" << std::string(36, '_') << "\nHEADING\n\n";
     if (lineFeeds) {
@@ -150,18 +130,18 @@ class LargeFileTest : public testing::Test {
 // one, tells each pitfall a few times, and says the figures are those of what was read.
 TEST_F(LargeFileTest, ASparseGigabyteCostsNoMoreMemoryThanAChecklist) {
   write(off_t{1} << 30, false);
-  const ShellRun result = runShell("P check " + path_);
-  EXPECT_EQ(result.status, 1);
+  const ProgramRun result = runShell("P check " + path_);
+  EXPECT_EQ(result.exitCode, 1);
   EXPECT_LT(result.out.size(), 4096u) << result.out;
   EXPECT_NE(result.out.find(": error: at least "), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("reading stopped after 262144 bytes"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("reading stopped after 131072 bytes"), std::string::npos) << result.out;
   EXPECT_LT(childPeakKilobytes(), smallPeak_ + 4096);
 }
 
 TEST_F(LargeFileTest, SixtyFourMegabytesOfLineFeedsCostNoMoreMemoryThanAChecklist) {
   write(off_t{64} << 20, true);
-  const ShellRun result = runShell("P check " + path_);
-  EXPECT_EQ(result.status, 1);
+  const ProgramRun result = runShell("P check " + path_);
+  EXPECT_EQ(result.exitCode, 1);
   EXPECT_LT(result.out.size(), 4096u) << result.out;
   EXPECT_NE(result.out.find(": error: at least "), std::string::npos) << result.out;
   EXPECT_LT(childPeakKilobytes(), smallPeak_ + 4096);

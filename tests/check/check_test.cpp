@@ -407,8 +407,7 @@ TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
             std::vector<std::string>{
                 "506: error: 500 stored lines: the module holds at most 499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file: too many lines (more than 499 stored lines); "),
-            std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too many lines: "), std::string::npos);
 }
 
 TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
@@ -427,9 +426,7 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
             std::vector<std::string>{"107: error: 17500 characters of stored text: the module "
                                      "holds at most 17499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find(
-                "refuses this file: too much text (more than 17499 characters of stored lines); "),
-            std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
 }
 
 TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
@@ -457,9 +454,7 @@ TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
                 "506: error: 550 stored lines: the module holds at most 499 and refuses the file",
                 "507: error: 55 marker lines: the module holds at most 50 sections and refuses "
                 "the file"}));
-  EXPECT_NE(result.out.find(
-                "refuses this file: too much text (more than 17499 characters of stored lines); "),
-            std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
   EXPECT_EQ(result.status, checkFoundErrors);
 }
 
@@ -591,18 +586,12 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
 TEST(ShippedChecklists, EachChecksCleanWithoutWarningOrError) {
   const std::filesystem::path folder = std::string(TARNWICK_SOURCE_DIR) + "/Checklist";
   std::vector<std::filesystem::path> checklists;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::exists(folder) ? folder : std::filesystem::path(fixtureDir))) {
-    if (!std::filesystem::exists(folder)) {
-      break;
-    }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() == ".txt" && entry.path().filename() != "CMakeLists.txt") {
       checklists.push_back(entry.path());
     }
   }
-  if (checklists.empty()) {
-    GTEST_SKIP() << "no shipped checklists yet";
-  }
+  ASSERT_FALSE(checklists.empty()) << "no checklist in " << folder;
   for (const std::filesystem::path& checklist : checklists) {
     const RunResult result = run({checklist.string()});
     EXPECT_EQ(result.status, checkClean) << result.out;

@@ -1,15 +1,14 @@
 // `tarnwick fix` on small files: the bytes it writes, what it refuses, and that the file on disk is
 // always either the old one or the whole new one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tools/fix/fix_command.h"
 
 namespace {
@@ -20,10 +19,7 @@ const std::string headingCrLf = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
 const std::string marker(36, '_');
 
 std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return readWholeFile(path);
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -40,10 +36,7 @@ struct FixRun {
 // Each test works in a folder of its own: ctest runs the tests side by side.
 class FixTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing::TempDir() + "/tarnwick_fix_" + std::to_string(getpid());
-    std::filesystem::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = scratchFolder().string(); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
@@ -193,15 +186,11 @@ TEST_F(FixTest, AWriteThatFailsLeavesTheOriginalIntact) {
     before += "Item " + std::to_string(item) + "\n";
   }
   writeFile(file, before);
-  const std::string err = path("err.log");
-  const std::string command =
-      "trap '' XFSZ; ulimit -f 1; exec " + program + " fix " + file + " >/dev/null 2>" + err;
-  const int raw = std::system(("sh -c \"" + command + "\"").c_str());
-  const std::string message = readFile(err);
-  std::remove(err.c_str());
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, fixUsageError);
-  EXPECT_NE(message.find("tarnwick fix: cannot write "), std::string::npos) << message;
-  EXPECT_NE(message.find(file + " left as it was"), std::string::npos) << message;
+  const ProgramRun run = runProgram(
+      {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" fix \"$1\"", program, file});
+  EXPECT_EQ(run.exitCode, fixUsageError);
+  EXPECT_NE(run.err.find("tarnwick fix: cannot write "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(file + " left as it was"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(file), before);
   EXPECT_EQ(filesInFolder(), 1u);
 }

@@ -2,7 +2,6 @@
 // must be the very frame a pilot sees on reaching that page, and each caption the text it names,
 // drawn in the display's font.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "sim/program/page_sheet_layout.h"
 #include "sim/surfaces/png_file.h"
-#include "tests/sim/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -24,31 +23,6 @@ const std::string pagesFixture = std::string(TARNWICK_RENDER_FIXTURES) + "/pages
 
 constexpr int displaySide = 256;
 constexpr COLORREF checkedMark = 0xFFFFFF;
-
-// This process's own folder: other builds on the machine run the same tests at the same time.
-fs::path processFolder() {
-  return fs::path(testing::TempDir()) / ("tarnwick-sheet-" + std::to_string(getpid()));
-}
-
-// Removes the process's folder when the tests are done.
-class ProcessFolderRemoval : public testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(processFolder(), ignored);
-  }
-};
-
-const testing::Environment* const processFolderRemoval =
-    testing::AddGlobalTestEnvironment(new ProcessFolderRemoval);
-
-fs::path scratchFolder() {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path folder = processFolder() / (std::string(test->test_suite_name()) + "." + test->name());
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 RgbFrame readPicture(const fs::path& path) {
   RgbFrame frame;

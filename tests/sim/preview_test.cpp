@@ -3,14 +3,13 @@
 // prompt keeps looking in --dir's Checklist\.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/sim/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -21,31 +20,6 @@ const std::string fixtures = TARNWICK_SIM_FIXTURES;
 const std::string noDefault = fixtures + "/no_default";
 const std::string laterFile = noDefault + "/Checklist/later.txt";
 const std::string defaultFile = fixtures + "/default/Checklist/spccheck.txt";
-
-// This process's own folder: other builds on the machine run the same tests at the same time.
-fs::path processFolder() {
-  return fs::path(testing::TempDir()) / ("tarnwick-preview-" + std::to_string(getpid()));
-}
-
-// Removes the process's folder when the tests are done.
-class ProcessFolderRemoval : public testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(processFolder(), ignored);
-  }
-};
-
-const testing::Environment* const processFolderRemoval =
-    testing::AddGlobalTestEnvironment(new ProcessFolderRemoval);
-
-fs::path scratchFolder() {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path folder = processFolder() / (std::string(test->test_suite_name()) + "." + test->name());
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 ProgramRun trace(const std::vector<std::string>& options, const std::vector<std::string>& actions) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace", "--module", TARNWICK_MODULE};
@@ -93,13 +67,12 @@ TEST(PreviewChecklist, LoadPromptLooksInTheWorkingFolder) {
   }
 }
 
-// Without --dir the working folder is the current one, also after a start elsewhere.
+// A relative --checklist is taken from the current folder, as is a relative --dir.
 TEST(PreviewChecklist, RelativePathsAreTakenFromTheCurrentFolder) {
-  const fs::path here = fs::current_path();
-  fs::current_path(noDefault);
-  const ProgramRun run = trace({"--checklist", "Checklist/later.txt"},
-                               {"open", "redraw:0", "key:0:38", "input:later.txt"});
-  fs::current_path(here);
+  const ProgramRun run = runProgram(
+      {TARNWICK_PROGRAM, "trace", "--module", TARNWICK_MODULE, "--dir", ".", "--checklist",
+       "Checklist/later.txt", "open", "redraw:0", "key:0:38", "input:later.txt"},
+      noDefault);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("TextOutA 3 15 5 \"LATER\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("> input \"later.txt\"\n= true\n"), std::string::npos) << run.out;

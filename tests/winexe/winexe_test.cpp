@@ -1,9 +1,6 @@
 // tarnwick.exe under Wine beside the Linux `tarnwick`: the same verdict, diagnostics and exit
 // status on every check fixture, with the paths written the Windows way.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -27,65 +24,9 @@ namespace fs = std::filesystem;
 
 const fs::path fixtureDir = TARNWICK_CHECK_FIXTURES;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A fresh folder of this test process's own: ctest runs the cases side by side.
-fs::path scratchFolder() {
-  static int runs = 0;
-  const fs::path folder =
-      fs::path(TARNWICK_WINEXE_WORK) / (std::to_string(getpid()) + "_" + std::to_string(runs++));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-// Runs `arguments` (the program first) in `folder`, its output captured through files.
-ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& arguments) {
-  const fs::path scratch = scratchFolder();
-  const fs::path outPath = scratch / "run.out";
-  const fs::path errPath = scratch / "run.err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  ProgramRun run;
-  pid_t child = 0;
-  const int failure = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (failure != 0) {
-    run.err = "cannot start " + arguments[0] + ": " + std::generic_category().message(failure);
-    return run;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = readWhole(outPath);
-  run.err = readWhole(errPath);
-  fs::remove_all(scratch);
-  return run;
-}
-
 ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder = fixtureDir) {
   arguments.insert(arguments.begin(), TARNWICK_PROGRAM);
-  return runIn(folder, arguments);
+  return runProgram(arguments, folder);
 }
 
 // The one prefix of the build, no display, no Wine messages.
@@ -100,7 +41,7 @@ ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder
   }();
   (void)environmentSet;
   arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WINEXE});
-  return runIn(folder, arguments);
+  return runProgram(arguments, folder);
 }
 
 #define SKIP_WITHOUT_WINE()                                                                  \
@@ -208,8 +149,7 @@ bool isWindowsDeviceName(const std::string& name) {
 PathPair absoluteFixture(const std::string& name) {
   fs::path path = fixtureDir / name;
   if (isWindowsDeviceName(name)) {
-    const fs::path copies =
-        fs::path(TARNWICK_WINEXE_WORK) / ("renamed_" + std::to_string(getpid()));
+    const fs::path copies = processScratchRoot() / "renamed";
     fs::create_directories(copies);
     path = copies / (fs::path(name).stem().string() + "_fixture.txt");
     fs::copy_file(fixtureDir / name, path, fs::copy_options::overwrite_existing);

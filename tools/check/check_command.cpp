@@ -150,7 +150,7 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
       "what is never shown. A FOLDER stands for each of its *.txt files; - reads standard\n"
-      "input. A FIFO or device is refused: give it on standard input. Only the first 256 KiB\n"
+      "input. A FIFO or device is refused: give it on standard input. Only the first 128 KiB\n"
       "are read, far more than the module takes. At most 5 copies of one pitfall are told per\n"
       "file, then how many more. Exit status: 0 when no file has an error, 1 when one has (or,\n"
       "with --strict, a warning), 2 for bad arguments or a file that cannot be read.");

@@ -77,8 +77,8 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
         << diagnostic.message << '\n';
   }
   if (check.outcome != LoadOutcome::loaded) {
-    out << check.file << ": the module refuses this file: " << loadOutcomeWords(check.outcome)
-        << "; " << figures(check) << '\n';
+    out << check.file << ": the module refuses this file (" << loadOutcomeWords(check.outcome)
+        << "): " << figures(check) << '\n';
     return;
   }
   out << check.file << ": " << figures(check) << '\n';

@@ -52,7 +52,7 @@ bool isColourCode(const char* code) {
 // A marker line that reads like an item: colour-coded, or with every underscore inside a word
 // ("FUEL_PUMP_2"). A line meant as a marker has underscores on their own ("_____", "__ ORBIT __").
 bool looksLikeItem(const std::string& line) {
-  if (!line.empty() && line[0] == '*') {
+  if (!line.empty() && line[0] == colourCodedMark) {
     return true;
   }
   for (size_t k = 0; k < line.size(); ++k) {
@@ -210,13 +210,20 @@ class FileChecker {
       }
       const int32_t headingCount = std::min(span.pieceCount, headingPieces - span.firstPiece);
       const int32_t storedPart = span.pieceCount - headingCount;
-      std::string message = "heading line of " + std::to_string(span.characters) +
-                            " characters fills " + std::to_string(headingCount) + " of the " +
+      // A line that runs on past what was read, or past the pieces the walk kept, has no known
+      // end.
+      const bool endless = span.firstPiece + span.pieceCount == pieceTotal() &&
+                           (check_.cut || walk_.storedLines > storedCount());
+      std::string message = "heading line of " + std::string(endless ? "at least " : "") +
+                            std::to_string(span.characters) + " characters fills " +
+                            std::to_string(headingCount) + " of the " +
                             std::to_string(headingPieces) + " heading pieces";
       if (headingCount > 1) {
         message += ", so fewer than six lines are skipped";
       }
-      if (storedPart > 0) {
+      if (endless && storedPart > 0) {
+        message += ", and the rest of it becomes the stored lines from 0 on";
+      } else if (storedPart > 0) {
         message += storedPart == 1 ? ", and the rest of it becomes stored line 0"
                                    : ", and the rest of it becomes stored lines 0 to " +
                                          std::to_string(storedPart - 1);

@@ -56,9 +56,13 @@ struct CheckSettings {
   int32_t displayWidth = layoutDisplayWidth;  // pixels
 };
 
-// A checklist is at most some 100 KB before the module has refused it for a capacity; reading
-// stops a little past that, so that a file of any size costs the same.
-constexpr size_t checkReadLimit = 256 * 1024;
+// Reading stops a little past the most that the module reads of any file before it accepts or
+// refuses it: six heading pieces and one more stored piece than the line table holds, each at most
+// a piece and a CR LF. What the module makes of the bytes read is thus what it makes of the whole
+// file, and a file of any size costs the same.
+constexpr size_t checkReadLimit = 128 * 1024;
+static_assert(checkReadLimit > (headingPieces + lineTableCapacity) * (pieceLength + 2),
+              "the bytes read decide the module's verdict");
 // Copies of one pitfall told per file before one line says how many more there are.
 constexpr int32_t copiesPerKind = 5;
 
