@@ -189,9 +189,17 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
   if (!openInputStream(&stream, path, storage.streamBuffer)) {
     return LoadOutcome::cannotOpen;
   }
-  spareDocument.lastSection = -1;
-  LoadOutcome outcome = readDocument(&stream, storage.workingBuffer, &spareDocument);
+  const LoadOutcome outcome = loadChecklistFromStream(&stream);
   closeInputStream(&stream);
+  return outcome;
+}
+
+LoadOutcome loadChecklistFromStream(InputStream* stream) {
+  if (!storageExists()) {
+    return LoadOutcome::noStorage;
+  }
+  spareDocument.lastSection = -1;
+  LoadOutcome outcome = readDocument(stream, storage.workingBuffer, &spareDocument);
   if (outcome != LoadOutcome::loaded) {
     return outcome;
   }
