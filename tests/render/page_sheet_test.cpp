@@ -22,7 +22,7 @@ const std::string font = TARNWICK_TEST_FONT;
 const std::string pagesFixture = std::string(TARNWICK_RENDER_FIXTURES) + "/pages.txt";
 
 constexpr int displaySide = 256;
-constexpr COLORREF checkedMark = 0xFFFFFF;
+constexpr COLORREF checkedMark = 0xFFFFFF;  // the colour of the OK! mark
 
 RgbFrame readPicture(const fs::path& path) {
   RgbFrame frame;
@@ -180,10 +180,12 @@ TEST_F(PageSheet, EachTileIsThePageAsThePilotReachesIt) {
     EXPECT_TRUE(tile.pixels == pilot.pixels) << differences(tile, pilot);
     // Reached, not yet worked: no item of the page is marked done.
     int marks = 0;
-    for (size_t p = 0; p + 2 < tile.pixels.size(); p += 3) {
-      marks += tile.pixels[p] == 0xFF && tile.pixels[p + 1] == 0xFF && tile.pixels[p + 2] == 0xFF;
+    for (int y = 0; y < tile.height; ++y) {
+      for (int x = 0; x < tile.width; ++x) {
+        marks += tile.at(x, y) == checkedMark ? 1 : 0;
+      }
     }
-    EXPECT_EQ(marks, 0) << "white pixels of an OK! mark " << checkedMark;
+    EXPECT_EQ(marks, 0) << "pixels in the white of an OK! mark";
   }
 }
 
