@@ -6,6 +6,7 @@
 
 #include "sim/host/actions.h"
 #include "sim/program/commands.h"
+#include "tools/fix/fix_command.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   addRenderCommand(app, exitCode);
   addRunCommand(app, exitCode);
   addCheckCommand(app, exitCode);
+  addFixCommand(app, exitCode);
 
   const std::string unknown = unknownSubcommand(app, argc, argv);
   if (!unknown.empty()) {

@@ -9,17 +9,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/kernel/host_constants.h"
 #include "sim/program/commands.h"
+#include "sim/program/load_diagnosis.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
@@ -27,7 +29,6 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
-#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr int exitSignalBase = 128;
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
-constexpr size_t longestChecklistName = 50;
+constexpr size_t longestChecklistName = longestLoadEntry;
 constexpr char checklistFolder[] = "Checklist/";
 
 constexpr double defaultRefreshSeconds = 1.0;
@@ -360,10 +361,13 @@ class PilotLoop {
           "the module opens nothing for a longer name");
       return;
     }
-    const std::string reason = whyNotLoaded(path);
+    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    const std::string reason = whyNotLoaded(nativePath);
     say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
             "): " + path,
-        "tarnwick check '" + std::filesystem::absolute(path).string() + "' tells more");
+        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
   }
 
   int millisecondsToNextRedraw() const {
@@ -471,10 +475,16 @@ int runPilot(RunOptions options) {
   {
     RawTerminal terminal;
     if (terminal.start(&error)) {
-      PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                     options.refreshSeconds);
-      exitCode = loop.run(terminal);
-      failure = loop.pngError();
+      try {
+        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
+                       options.refreshSeconds);
+        exitCode = loop.run(terminal);
+        failure = loop.pngError();
+      } catch (const std::exception& fault) {
+        // Caught here, inside the terminal's scope, so that its restore runs before the message.
+        exitCode = exitFailed;
+        failure = std::string("stopped: ") + fault.what();
+      }
     } else {
       exitCode = exitNoTerminal;
       failure = error;

@@ -44,6 +44,10 @@ const CliCase cliCases[] = {
     {"@/no_marker.txt", 1, "no_marker.txt:7: error: no marker line", ""},
     {"--width 20 @/strike_width.txt", 0, "strike_width.txt:8: warning: heading line", ""},
     {"--json @/clean.txt", 0, "\"exitStatus\": 0", ""},
+    {"@/tab.txt", 0, "tab.txt:10: warning: tab at character 6", ""},
+    {"--strict @/tab.txt", 1, "tab.txt:10: warning: tab at character 6", ""},
+    {"@/section_notes.txt", 0, "3 notes (--notes shows them)", ""},
+    {"--notes @/section_notes.txt", 0, "section_notes.txt:9: note: section 1 has no items", ""},
 };
 
 std::string withFixtures(std::string text) {

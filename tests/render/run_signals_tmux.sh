@@ -23,6 +23,7 @@ trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 mkdir -p "$work/host/Checklist"
 cp "$checklists"/*.txt "$work/host/Checklist/"
 printf 'one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nno marker here\r\n' >"$work/host/Checklist/plain.txt"
+mkfifo "$work/host/Checklist/pipe.txt"
 
 screen() { tmux_ capture-pane -p -J -t pilot; }  # -J: wrapped lines joined
 expect() {
@@ -96,6 +97,11 @@ expect "Load Checklist:"
 tmux_ send-keys -t pilot "plain.txt" Enter
 expect "not loaded (refused: no marker line"
 expect "tarnwick check '$work/host/Checklist/plain.txt' tells more"
+# A FIFO is answered at once, not waited on.
+tmux_ send-keys -t pilot "L"
+expect "Load Checklist:"
+tmux_ send-keys -t pilot "pipe.txt" Enter
+expect "not loaded (not a regular file): Checklist/pipe.txt"
 tmux_ send-keys -t pilot "q"
 expect "tarnwick-exit-0"
 expect_restored

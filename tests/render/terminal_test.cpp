@@ -19,6 +19,19 @@ TEST(RunCommand, WithoutATerminalOnStandardInputSaysSoAndExits2) {
   }
 }
 
+TEST(RunCommand, RefusesARefreshIntervalOutsideItsRange) {
+  for (const char* seconds : {"0.01", "11", "soon"}) {
+    const std::string command = std::string(TARNWICK_PROGRAM) + " run --refresh " + seconds +
+                                " </dev/null 2>&1 | grep -q -- --refresh";
+    EXPECT_EQ(std::system(command.c_str()), 0) << seconds << ": no message naming --refresh";
+    const int status = std::system(
+        (std::string(TARNWICK_PROGRAM) + " run --refresh " + seconds + " </dev/null 2>/dev/null")
+            .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << seconds;
+  }
+}
+
 // The module's own positions on a 256 x 256 display land in the cells a pilot expects.
 TEST(CellView, ItemRowsStrikeThroughAndDoneMarkShareTheRowsCells) {
   CellSurface cells(256, 256);

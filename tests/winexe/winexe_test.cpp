@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -94,6 +95,22 @@ nlohmann::json asLinuxJson(const nlohmann::json& value, const std::vector<PathPa
   return copy;
 }
 
+// A file that cannot be opened is told with the system's own reason, which differs between the
+// systems ("No such file or directory", "File not found"): the lines are compared without it.
+std::string withoutSystemReasons(const std::string& text) {
+  const std::string cannotOpen = "tarnwick check: cannot open ";
+  std::istringstream lines(text);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t reason = line.rfind(": ");
+    if (line.rfind(cannotOpen, 0) == 0 && reason >= cannotOpen.size()) {
+      line.resize(reason);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 // Runs `options` then the files on both programs and expects the same result. Standard output
 // is compared as JSON when it is JSON, so that the Windows paths' escapes do not matter.
 void expectSameResult(const std::vector<std::string>& options, const std::vector<PathPair>& files,
@@ -107,7 +124,7 @@ void expectSameResult(const std::vector<std::string>& options, const std::vector
   const ProgramRun linux = runLinux(linuxArguments, folder);
   const ProgramRun windows = runWindows(windowsArguments, folder);
   EXPECT_EQ(windows.exitCode, linux.exitCode) << windows.err;
-  EXPECT_EQ(asLinuxText(windows.err, files), linux.err);
+  EXPECT_EQ(withoutSystemReasons(asLinuxText(windows.err, files)), withoutSystemReasons(linux.err));
   if (std::find(options.begin(), options.end(), "--json") == options.end()) {
     EXPECT_EQ(asLinuxText(windows.out, files), linux.out);
     return;

@@ -6,11 +6,5 @@
 
 #include "document/checklist_document.h"
 
-// "no marker line", "too many lines (more than 499 stored lines)", ...; empty for `loaded`.
+// "no marker line: ...", "too many lines: more than 499 stored lines", ...; empty for `loaded`.
 std::string loadOutcomeWords(LoadOutcome outcome);
-
-// Why `path` (a native path) does not load: "missing", "not a regular file", the system's reason
-// for an open that fails otherwise, or "refused: " and the outcome's words, found by loading it
-// with the module's own loader into this program's copy of the document. Empty when it loads.
-// Opens without blocking, so a FIFO or a device is answered at once.
-std::string whyNotLoaded(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "platform/win32/heap.h"
 #include "tools/check/check_command.h"
+#include "tools/fix/fix_command.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(1);
   int exitCode = checkClean;
   addCheckCommand(app, exitCode);
+  addFixCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
