@@ -5,7 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "display/layout.h"
+#include "document/limits.h"
 #include "sim/host/actions.h"
+#include "sim/kernel/exit_codes.h"
+#include "sim/kernel/host_constants.h"
 #include "sim/program/checklist_review.h"
 #include "sim/program/page_sheet_layout.h"
 #include "sim/surfaces/cell_surface.h"
@@ -14,16 +18,8 @@
 
 namespace {
 
-constexpr int exitRefused = 1;
-constexpr int exitUnreadable = 2;
-
-// PC keyboard scan codes of the keys the pilot uses to reach every page.
-constexpr DWORD scanEquals = 13;        // next section, from its first item
-constexpr DWORD scanRightBracket = 27;  // check the next item
-constexpr int itemsPerPage = 14;
-// Where the module draws the heading line and the done mark of a checked item.
-constexpr int headingRowY = 15;
-constexpr int doneMarkX = 25;
+// The heading line is drawn in the second heading row.
+constexpr int headingRowY = headingRowPitch;
 
 struct PageShot {
   int section;  // index into the review's sections
@@ -88,7 +84,7 @@ class FrameWitness : public Surface {
     if (y == headingRowY && count > 0) {
       heading.assign(text, static_cast<size_t>(count));
     }
-    if (x == doneMarkX) {
+    if (x == doneMarkLeft) {
       ++doneMarks;
     }
   }
@@ -197,12 +193,12 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
   const ChecklistReview review = reviewChecklist(request.checklist, request.displayWidth);
   if (!review.checked) {
     errors << "tarnwick render: " << review.problem << '\n';
-    return exitUnreadable;
+    return exitUsage;
   }
   if (!review.loads) {
     errors << "tarnwick render: " << request.checklist << ": " << review.refusal
            << "; `tarnwick check " << request.checklist << "` says why\n";
-    return exitRefused;
+    return exitFailure;
   }
   const int pages = pageCount(review);
   const SheetLayout layout =
@@ -235,12 +231,12 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
            << (surfaces.mismatch().empty() ? "the module showed fewer pages than the file has"
                                            : surfaces.mismatch())
            << '\n';
-    return exitRefused;
+    return exitFailure;
   }
   std::string error;
   if (!writePng(request.output, scaleFrame(surfaces.sheet(), request.scale), &error)) {
     errors << "tarnwick render: " << error << '\n';
-    return exitRefused;
+    return exitFailure;
   }
   return exitSuccess;
 }
