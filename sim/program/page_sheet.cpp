@@ -12,6 +12,7 @@
 #include "sim/kernel/host_constants.h"
 #include "sim/program/checklist_review.h"
 #include "sim/program/page_sheet_layout.h"
+#include "sim/program/render_options.h"
 #include "sim/surfaces/cell_surface.h"
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
@@ -204,10 +205,10 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
   const SheetLayout layout =
       sheetLayout(pages, request.displayWidth, request.displayHeight, font.cellHeight());
   const int64_t scaledPixels = layout.width * layout.height * request.scale * request.scale;
-  if (scaledPixels > sheetMostPixels) {
+  if (scaledPixels > largestPicturePixels) {
     errors << "tarnwick render: the sheet of " << pages << " pages would be "
            << layout.width * request.scale << " x " << layout.height * request.scale
-           << " pixels, more than the " << sheetMostPixels / 1'000'000
+           << " pixels, more than the " << largestPicturePixels / 1'000'000
            << " million pixels a picture may have; choose a smaller --size or --scale\n";
     return exitUsage;
   }

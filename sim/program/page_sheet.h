@@ -23,7 +23,7 @@ struct PageSheetRequest {
 // page as the pilot would (next section, then checks and a redraw for each page turn), copies
 // each page's frame onto the sheet under its caption and writes the sheet as PNG. Gives the exit
 // code: 1 a file the module refuses or a sheet that cannot be written, 2 a file that cannot be
-// read, a sheet larger than sheetMostPixels, or a module that cannot be loaded.
+// read, a sheet larger than largestPicturePixels, or a module that cannot be loaded.
 int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std::ostream& errors);
 
 // What --help says about --all-pages.

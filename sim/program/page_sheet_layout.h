@@ -13,9 +13,6 @@ constexpr int captionTextRows = 2;
 constexpr int captionPadding = 4;  // between the caption and its display
 constexpr uint32_t sheetBackground = 0x404040;
 constexpr uint32_t captionColour = 0xE0E0E0;
-// The bound of every picture `render` writes; every checklist the module can load fits at the
-// real display's size.
-constexpr int64_t sheetMostPixels = 64'000'000;
 
 struct SheetPoint {
   int x;
@@ -29,7 +26,7 @@ struct SheetLayout {
   int displayWidth = 0;
   int displayHeight = 0;
   int captionHeight = 0;
-  int64_t width = 0;  // wide enough for any count of pages; checked against sheetMostPixels
+  int64_t width = 0;  // wide enough for any count of pages; checked against largestPicturePixels
   int64_t height = 0;
 
   int tileWidth() const { return displayWidth; }

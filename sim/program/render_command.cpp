@@ -24,9 +24,6 @@ namespace {
 
 // A PNG could not be written, or no font could be read.
 constexpr int exitOutputFailed = 1;
-// A picture over this many pixels is refused before anything is allocated for it: at 3 bytes a
-// pixel, twice over (the display's frame and the scaled picture), it stays well under a gigabyte.
-constexpr int64_t largestPicturePixels = 64'000'000;
 
 struct RenderOptions {
   std::string folder;
