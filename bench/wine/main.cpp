@@ -10,6 +10,9 @@
 #include "bench/wine/bench_host.h"
 #include "bench/wine/bench_system.h"
 #include "bench/wine/frame_calls.h"
+#include "sim/kernel/exit_codes.h"
+#include "sim/kernel/host_constants.h"
+#include "sim/wine/command_line.h"
 #include "sim/wine/frame.h"
 #include "sim/wine/output.h"
 
@@ -21,10 +24,6 @@ extern "C" int __cdecl _purecall() {
 extern "C" int _fltused = 0;
 
 namespace {
-
-constexpr int exitSuccess = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 const char usageText[] =
     "Usage: orbiter [--dir DIR] [--module PATH] [--repetitions N]\n"
@@ -49,63 +48,9 @@ const char usageText[] =
     "Exit status: 0 measured, 1 the module or a checklist could not be loaded, 2 a usage error.\n";
 
 constexpr int argumentCapacity = 16;
-constexpr size_t argumentBytes = 4096;
-char argumentText[argumentBytes];
 const char* arguments[argumentCapacity];
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// Words split at blanks; double quotes group blanks into a word. Enough for paths.
-int splitCommandLine(const char* line) {
-  int count = 0;
-  size_t used = 0;
-  const char* at = line;
-  while (count < argumentCapacity) {
-    while (isBlank(*at)) {
-      ++at;
-    }
-    if (*at == '\0' || used + 1 >= argumentBytes) {
-      break;
-    }
-    arguments[count++] = argumentText + used;
-    bool quoted = false;
-    while (*at != '\0' && (quoted || !isBlank(*at)) && used + 1 < argumentBytes) {
-      if (*at == '"') {
-        quoted = !quoted;
-      } else {
-        argumentText[used++] = *at;
-      }
-      ++at;
-    }
-    argumentText[used++] = '\0';
-  }
-  return count;
-}
-
-constexpr size_t pathCapacity = 1024;
 char modulePath[pathCapacity];
 char folderPath[pathCapacity];
-
-// A POSIX path is taken on Wine's Z: drive, then every path is made absolute.
-bool absolutePath(const char* path, char* full) {
-  char native[pathCapacity];
-  size_t length = 0;
-  if (path[0] == '/') {
-    native[length++] = 'Z';
-    native[length++] = ':';
-  }
-  for (size_t k = 0; path[k] != '\0'; ++k) {
-    if (length + 1 == pathCapacity) {
-      return false;
-    }
-    native[length++] = path[k] == '/' ? '\\' : path[k];
-  }
-  native[length] = '\0';
-  const DWORD written = GetFullPathNameA(native, pathCapacity, full, nullptr);
-  return written > 0 && written < pathCapacity;
-}
 
 // The bench host is built into a folder of its own below the module's, because it must carry the
 // host executable's file name and so cannot lie beside the Wine test host.
@@ -235,10 +180,7 @@ void printFigure(const char* name, double nanoseconds) {
 
 // ---- The benchmarks --------------------------------------------------------------------------
 
-constexpr uintptr_t vesselStandIn = 0x7E550000;
 constexpr DWORD displaySize = 256;
-constexpr DWORD keyCheckItem = 27;
-constexpr DWORD keyLoadChecklist = 38;
 // As many items of the page as the Linux redraw benchmark checks (bench/bench_files.h).
 constexpr int checkedItems = 7;
 
@@ -333,14 +275,8 @@ void redrawFloorBody(int iterations) {
 
 bool startModule(const char* path) {
   typedef void (*InitEntry)(HINSTANCE);
-  session.module = LoadLibraryA(path);
+  session.module = loadLibrarySayingWhy(path, "orbiter: cannot load the module");
   if (session.module == nullptr) {
-    errorOut.text("orbiter: cannot load the module '")
-        .text(path)
-        .text("' (error ")
-        .unsignedNumber(GetLastError())
-        .text(")")
-        .line();
     return false;
   }
   const InitEntry init = reinterpret_cast<InitEntry>(GetProcAddress(session.module, "opcDLLInit"));
@@ -356,7 +292,7 @@ bool startModule(const char* path) {
   const MODE_RESULT display = benchHost::mode.procedure(
       modeMessageOpened, 0, displaySize << 16 | displaySize, static_cast<LPARAM>(vesselStandIn));
   session.display = reinterpret_cast<MFD*>(display);
-  if (session.display == nullptr || !session.display->ConsumeKeyBuffered(keyLoadChecklist) ||
+  if (session.display == nullptr || !session.display->ConsumeKeyBuffered(scanL) ||
       !benchHost::inputBox.open) {
     errorOut.text("orbiter: the module opened no display or no load prompt").line();
     return false;
@@ -396,7 +332,7 @@ int runBenchmarks(int repetitions) {
     return exitFailure;
   }
   for (int k = 0; k < checkedItems; ++k) {
-    session.display->ConsumeKeyBuffered(keyCheckItem);
+    session.display->ConsumeKeyBuffered(scanRightBracket);
   }
   if (!createFrame(&session.frame)) {
     return exitFailure;
@@ -412,7 +348,7 @@ int runBenchmarks(int repetitions) {
 }
 
 int run() {
-  const int count = splitCommandLine(GetCommandLineA());
+  const int count = splitCommandLine(GetCommandLineA(), arguments, argumentCapacity);
   Options options = {nullptr, nullptr, 9, false};
   if (!parseOptions(count, &options)) {
     return exitUsage;

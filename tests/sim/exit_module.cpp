@@ -4,7 +4,11 @@
 #include <stdlib.h>
 
 #include "boundary/host_api.h"
+#include "document/checklist_document.h"
 
 MODULE_EXPORT void ExitModule(HINSTANCE /*module*/) {
   setenv("TARNWICK_EXIT_ENTRY", "ExitModule", 1);
+  // opcDLLExit does not run, so the storage it would release is released here: the host hears
+  // nothing of it, and the leak checker finds nothing left behind.
+  releaseDocumentStorage();
 }

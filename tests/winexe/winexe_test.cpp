@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,15 +42,7 @@ ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder =
 // build, with no display and no Wine messages.
 ProgramRun runUnderWine(std::vector<std::string> arguments, const fs::path& folder = {},
                         const fs::path& input = "/dev/null") {
-  static const bool environmentSet = [] {
-    setenv("WINEPREFIX", TARNWICK_WINE_PREFIX, 1);
-    setenv("WINEARCH", "win32", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
-    unsetenv("DISPLAY");
-    return true;
-  }();
-  (void)environmentSet;
+  useWinePrefix(TARNWICK_WINE_PREFIX);
   arguments.insert(arguments.begin(), TARNWICK_WINE);
   return runProgram(arguments, folder, input);
 }
