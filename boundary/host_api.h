@@ -1,9 +1,13 @@
 // The host's side of the module boundary: the classes, records and functions that the host
 // exports and the module calls, and the four text-drawing calls of the system's drawing library.
 //
-// The module and every host we build (the stand-in on Linux, the Wine test host on Windows)
-// include this one header. On the 32-bit Windows host every pointer and integer below is 32 bits
-// wide; on our 64-bit Linux stand-in the values that carry a pointer are pointer-sized.
+// The module and our own hosts (the stand-in on Linux, the Wine test host on Windows) include this
+// one header. On the 32-bit Windows host every pointer and integer below is 32 bits wide; on our
+// 64-bit Linux stand-in the values that carry a pointer are pointer-sized.
+//
+// On Windows the module imports nothing from the host's executable: platform/win32/host_binding.cpp
+// finds the host's functions in it at start, by name, and defines the functions and the MFD members
+// below as calls through what it found. On Linux the dynamic linker binds them to the stand-in.
 #pragma once
 
 #include <stddef.h>
@@ -13,7 +17,7 @@
 #if defined(TARNWICK_HOST_SIDE)
 #define HOST_API __declspec(dllexport)
 #else
-#define HOST_API __declspec(dllimport)
+#define HOST_API
 #endif
 #define MODULE_EXPORT extern "C" __declspec(dllexport)
 #define DRAWING_API extern "C" __declspec(dllimport)
@@ -54,6 +58,15 @@ static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*)
               "message parameters can carry a pointer");
 
 class VESSEL;
+
+// The room a display object keeps for the host's part of it (its virtual table pointer, the three
+// values below and whatever else the host's MFD holds). The module allocates display objects
+// itself, and the host's constructor writes its whole base into that block, but the host's MFD
+// has no published size: a base larger than the room would overwrite the next heap block. 1,024
+// bytes is five times the largest base we have met (208 bytes); a kilobyte per open display costs
+// the host nothing. The module's allocator gives blocks 8-byte aligned, as a base holding doubles
+// needs.
+constexpr size_t hostBaseRoom = 1024;
 
 // The message procedure of a display mode: message number, a value the module ignores, the word
 // parameter and the long parameter.
@@ -118,11 +131,12 @@ class HOST_API MFD {
   VESSEL* vessel_;
 
  private:
-  // Room for whatever else the host keeps in its base object: the module allocates display
-  // objects itself, so the base must never be larger than the module believes. Only the host's
+  // Room for whatever else the host keeps in its base object (see hostBaseRoom). Only the host's
   // constructor writes it.
-  [[maybe_unused]] unsigned char hostReserved_[64];
+  [[maybe_unused]] unsigned char hostReserved_[hostBaseRoom];
 };
+
+static_assert(sizeof(MFD) >= hostBaseRoom, "a display object keeps the host's room for its base");
 
 // Background modes of the drawing calls.
 constexpr int TRANSPARENT = 1;

@@ -1,7 +1,10 @@
-#include "platform/module.h"
+// The module's entry points, declared in boundary/module_entry.h.
+// Attach and detach, start and end, the version, and the display objects the mode is asked for.
 #include "boundary/module_entry.h"
+
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
+#include "platform/module.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// The display class's making and release, through the module's own allocator.
+// What it draws and how it answers keys and buttons live in display/.
 #include "boundary/tarnwick_mfd.h"
 
 #include "platform/memory.h"

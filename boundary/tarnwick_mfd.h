@@ -23,11 +23,3 @@ class TarnwickMFD : public MFD {
   static void* operator new(size_t bytes) noexcept;
   static void operator delete(void* object);
 };
-
-// The load prompt's callback: loads "Checklist\" followed by the entry.
-bool onLoadPrompt(void* box, char* entry, void* userData);
-
-// Transparent text in `text` colour.
-void setTextColour(HDC hdc, COLORREF text);
-// Opaque text in `text` colour on `background`.
-void setTextColours(HDC hdc, COLORREF text, COLORREF background);

@@ -3,13 +3,12 @@
 # and the distributable folder.
 #
 # Nothing here links a C runtime or a Windows SDK library. The import libraries are made at build
-# time from our own .def files, so the DLL can import nothing but what those files list.
+# time from our own .def files, so the DLL can import nothing but what those files list: system
+# functions only. The host's functions are found at start in whatever executable loaded the module
+# (platform/win32/host_binding.cpp).
 
-set(TARNWICK_HOST_EXE "orbiter.exe" CACHE STRING
-    "File name of the host executable that the module imports its host functions from")
 set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
     "Where the distributable folder (the DLL and the shipped checklist) is laid out")
-string(REGEX REPLACE "\\.[^.]*$" "" TARNWICK_HOST_EXE_STEM "${TARNWICK_HOST_EXE}")
 
 # Every Windows object: the Microsoft C++ ABI without exceptions or RTTI (both need Microsoft's
 # runtime), no C or C++ library headers beyond the compiler's own, no stack probes (they call a
@@ -24,23 +23,13 @@ set(CMAKE_CXX_STANDARD_LIBRARIES "")
 
 set(TARNWICK_IMPORT_DIR ${CMAKE_BINARY_DIR}/imports)
 
-# tarnwick_import_library(NAME DEF [DECORATED] [DLL FILE]): NAME.lib from DEF. Without DECORATED
-# the stdcall "@N" suffixes are dropped from the imported names, as the system libraries export
-# them; DECORATED keeps the names exactly (C++ names of the host executable). DLL names the file
-# imported from where DEF names none.
+# tarnwick_import_library(NAME DEF): NAME.lib from DEF. The stdcall "@N" suffixes are dropped from
+# the imported names, as the system libraries export them.
 function(tarnwick_import_library name def)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "DECORATED" "DLL" "")
   set(library ${TARNWICK_IMPORT_DIR}/${name}.lib)
-  set(kill_at --kill-at)
-  if(arg_DECORATED)
-    set(kill_at)
-  endif()
-  if(arg_DLL)
-    list(APPEND kill_at -D ${arg_DLL})
-  endif()
   add_custom_command(OUTPUT ${library}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_IMPORT_DIR}
-                     COMMAND ${TARNWICK_DLLTOOL} -m i386 ${kill_at} -d ${def} -l ${library}
+                     COMMAND ${TARNWICK_DLLTOOL} -m i386 --kill-at -d ${def} -l ${library}
                      DEPENDS ${def}
                      COMMENT "Import library ${name}.lib")
   add_custom_target(tarnwick_import_${name} DEPENDS ${library})
@@ -60,8 +49,6 @@ endfunction()
 
 tarnwick_import_library(module_kernel32 ${CMAKE_SOURCE_DIR}/platform/win32/kernel32.def)
 tarnwick_import_library(module_gdi32 ${CMAKE_SOURCE_DIR}/platform/win32/gdi32.def)
-tarnwick_import_library(host_exe ${CMAKE_SOURCE_DIR}/platform/win32/host_exe.def
-                        DECORATED DLL ${TARNWICK_HOST_EXE})
 
 # The module: the core and the Windows platform layer in one DLL, exporting the three entry
 # points (marked dllexport in boundary/module_entry.h) and nothing else.
@@ -71,9 +58,13 @@ file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
 tarnwick_win32_target(Tarnwick)
-target_link_options(Tarnwick PRIVATE LINKER:/entry:_DllMainCRTStartup@12)
+# Subsystem and operating-system version 5.01 in the PE header: loaders of older Windows refuse
+# a module that asks for a newer system than theirs, and the module needs nothing newer.
+# (-Xlinker passes the comma through; LINKER: would split the value at it.)
+target_link_options(Tarnwick PRIVATE LINKER:/entry:_DllMainCRTStartup@12
+                    "SHELL:-Xlinker /subsystem:windows,5.01")
 target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
-                      tarnwick_imports_module_gdi32 tarnwick_imports_host_exe)
+                      tarnwick_imports_module_gdi32)
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -85,6 +76,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/bench/wine/CMakeLists.txt)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/probe/CMakeLists.txt)
   add_subdirectory(tests/win32/probe)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/counted/CMakeLists.txt)
+  add_subdirectory(tests/win32/counted)
 endif()
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin

@@ -4,8 +4,6 @@
 
 option(TARNWICK_WIN32 "Cross-build Tarnwick.dll and its Wine test host when the tools are found"
        ON)
-set(TARNWICK_HOST_EXE "orbiter.exe" CACHE STRING
-    "File name of the host executable that the Windows module imports its host functions from")
 
 find_program(TARNWICK_WIN32_CLANG NAMES clang++-14 clang++)
 find_program(TARNWICK_WIN32_LLD_LINK NAMES lld-link-14 lld-link)
@@ -28,13 +26,17 @@ ExternalProject_Add(tarnwick_win32
   BINARY_DIR ${TARNWICK_WIN32_DIR}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchain-win32.cmake
              -DCMAKE_BUILD_TYPE=RelWithDebInfo
-             -DTARNWICK_HOST_EXE=${TARNWICK_HOST_EXE}
              -DTARNWICK_DIST_DIR=${TARNWICK_DIST_DIR}
   # The subbuild tracks its own sources; asking it every time keeps it current.
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${TARNWICK_WIN32_DIR}/Tarnwick.dll ${TARNWICK_WIN32_DIR}/${TARNWICK_HOST_EXE}
-                   ${TARNWICK_WIN32_DIR}/RuntimeProbe.dll)
+  BUILD_BYPRODUCTS ${TARNWICK_WIN32_DIR}/Tarnwick.dll ${TARNWICK_WIN32_DIR}/orbiter.exe
+                   ${TARNWICK_WIN32_DIR}/Simulator.exe ${TARNWICK_WIN32_DIR}/host_eight.exe
+                   ${TARNWICK_WIN32_DIR}/host_other.exe ${TARNWICK_WIN32_DIR}/host_roomy.exe
+                   ${TARNWICK_WIN32_DIR}/host_no_date.exe ${TARNWICK_WIN32_DIR}/RuntimeProbe.dll
+                   ${TARNWICK_WIN32_DIR}/TarnwickCounted.dll
+                   ${TARNWICK_WIN32_DIR}/TarnwickForgetful.dll)
 
 set(TARNWICK_WIN32_DLL ${TARNWICK_WIN32_DIR}/Tarnwick.dll)
-set(TARNWICK_WIN32_HOST ${TARNWICK_WIN32_DIR}/${TARNWICK_HOST_EXE})
+# The Wine test host; its variants (sim/wine/CMakeLists.txt) lie beside it.
+set(TARNWICK_WIN32_HOST ${TARNWICK_WIN32_DIR}/orbiter.exe)

@@ -1,3 +1,4 @@
+// The display class's colour lookup and the two colour settings every frame draws with.
 #include "display/colours.h"
 
 #include "boundary/tarnwick_mfd.h"

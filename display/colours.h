@@ -1,4 +1,4 @@
-// The fixed colours of a frame.
+// The fixed colours of a frame, the colour codes of items and the two colour settings of text.
 #pragma once
 
 #include "boundary/host_api.h"
@@ -11,3 +11,8 @@ constexpr COLORREF unknownCodeColour = 0x000000;
 // The colour of a two-letter code: an intensity letter (L, N, B), then a hue letter (B, C, G, M,
 // R, W, Y). Any other pair is black. Reads the second character only after an intensity letter.
 COLORREF colourOfCode(const char* code);
+
+// Transparent text in `text` colour.
+void setTextColour(HDC hdc, COLORREF text);
+// Opaque text in `text` colour on `background`.
+void setTextColours(HDC hdc, COLORREF text, COLORREF background);

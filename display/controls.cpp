@@ -1,6 +1,11 @@
+// The pilot's controls: the display class's keys, buttons, labels and menu, and the load prompt.
+// The class declares them in boundary/tarnwick_mfd.h, the callback is in display/controls.h.
+#include "display/controls.h"
+
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
+#include "document/limits.h"
 
 namespace {
 
@@ -33,12 +38,6 @@ constexpr int buttonPressed = 1;
 
 constexpr char loadPromptTitle[] = "Load Checklist:";
 constexpr int loadPromptVisibleLength = 20;
-
-constexpr char checklistFolder[] = "Checklist\\";
-constexpr int checklistFolderLength = sizeof(checklistFolder) - 1;
-constexpr int longestEntry = 50;
-constexpr int pathBufferSize = 65;
-static_assert(checklistFolderLength + longestEntry < pathBufferSize, "path fits its buffer");
 
 bool isButton(int button) {
   return button >= 0 && button < buttonCount;
@@ -87,13 +86,13 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
   if (entry == nullptr) {
     return false;
   }
-  char path[pathBufferSize];
-  for (int k = 0; k < pathBufferSize; ++k) {
+  char path[loadPathBufferSize];
+  for (int k = 0; k < loadPathBufferSize; ++k) {
     path[k] = k < checklistFolderLength ? checklistFolder[k] : '\0';
   }
   int length = 0;
   while (entry[length] != '\0') {
-    if (length == longestEntry) {
+    if (length == longestLoadEntry) {
       return false;  // 51 characters or more: nothing is opened
     }
     ++length;

@@ -1,16 +1,14 @@
-// One frame of the display: the title, the shown section's heading rows and a page of its items.
+// One frame of the display: TarnwickMFD::Redraw, declared with the class (boundary/tarnwick_mfd.h).
+// The title, the section's heading rows, a page of its items, then the page turn a check asked for.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 
 namespace {
 
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int codedTextStart = 5;
-constexpr int textCodeStart = 1;
-constexpr int backgroundCodeStart = 3;
 // Two characters that name no colour, read in place of a code that runs past its line.
 const char noCode[2] = {'\0', '\0'};
 
@@ -30,14 +28,14 @@ uint64_t itemLooksVersion = 0;
 bool itemLooksValid = false;
 
 const char* codeAt(const char* line, int32_t length, int start) {
-  return start + 2 <= length ? line + start : noCode;
+  return start + colourCodeLength <= length ? line + start : noCode;
 }
 
 ItemLook lookOf(const TarnwickMFD& display, int32_t line) {
   const int32_t start = checklistDocument.lineStart[line];
   const int32_t length = lineLength(checklistDocument, line);
   const char* text = checklistDocument.text + start;
-  if (length == 0 || text[0] != '*') {
+  if (length == 0 || text[0] != colourCodedMark) {
     return ItemLook{start, length, itemColour, itemColour, false};
   }
   const int32_t shownLength = length - codedTextStart;
@@ -110,7 +108,8 @@ void drawItemRows(HDC hdc, int32_t markerLine, int32_t lines) {
 
 void drawNoChecklist(HDC hdc) {
   setTextColour(hdc, headingColour);
-  TextOutA(hdc, textLeft, 0, noChecklistNotice, noChecklistNoticeLength);
+  TextOutA(hdc, textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
+           noChecklistNoticeLength);
 }
 
 }  // namespace
@@ -127,8 +126,5 @@ void TarnwickMFD::Redraw(HDC hdc) {
   drawHeadingRows(hdc, markerLine, lines);
   drawItemRows(hdc, markerLine, lines);
   // The turn comes only after drawing, so this frame still shows the page just completed.
-  if (checklistProgress.pageTurnPending) {
-    checklistProgress.pageTurnPending = false;
-    checklistProgress.page = checklistProgress.page + 1;
-  }
+  applyPendingPageTurn();
 }

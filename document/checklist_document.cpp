@@ -1,5 +1,7 @@
+// The checklist loader: a file is read into the spare tables, shown once read whole and accepted.
 #include "document/checklist_document.h"
 
+#include "document/assert.h"
 #include "document/checklist_progress.h"
 #include "document/input_stream.h"
 #include "platform/memory.h"
@@ -14,13 +16,18 @@ namespace {
 // the pilot was flying exactly as it was. Each table is one block holding both copies.
 ChecklistDocument spareDocument = {nullptr, nullptr, nullptr, nullptr, -1};
 
+// Everything a load works in, created once at start: the two sets of tables, then the stream's
+// read block and the working buffer for one piece. A load thus obtains nothing, and can fail only
+// for a reason of its file.
 struct DocumentStorage {
   char* text;
   int32_t* lineStart;
   int32_t* sectionFirstLine;
   int32_t* sectionItemCount;
+  uint8_t* streamBuffer;  // inputStreamBufferSize bytes
+  char* workingBuffer;    // workingBufferSize bytes
 };
-DocumentStorage storage = {nullptr, nullptr, nullptr, nullptr};
+DocumentStorage storage = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 constexpr ChecklistDocument emptyDocument = {nullptr, nullptr, nullptr, nullptr, -1};
 
@@ -34,7 +41,9 @@ void releaseTables() {
   moduleRelease(storage.lineStart);
   moduleRelease(storage.sectionFirstLine);
   moduleRelease(storage.sectionItemCount);
-  storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr};
+  moduleRelease(storage.streamBuffer);
+  moduleRelease(storage.workingBuffer);
+  storage = DocumentStorage{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   checklistDocument = emptyDocument;
   ++checklistDocumentVersion;
   spareDocument = emptyDocument;
@@ -105,6 +114,42 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
   return LoadOutcome::loaded;
 }
 
+bool holdsUnderscore(const char* text, int32_t length) {
+  for (int32_t k = 0; k < length; ++k) {
+    if (text[k] == '_') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What every reader relies on, walked over a whole loaded document: line starts that rise from 0
+// by at most a piece, the NUL after the last line, and marker lines exactly where the section table
+// names them, with the item counts that follow from them.
+void assertInvariants(const ChecklistDocument& document) {
+  TARNWICK_ASSERT(document.lastSection >= 0 && document.lastSection < sectionCapacity);
+  const int32_t lines = storedLineCount(document);
+  TARNWICK_ASSERT(lines > 0 && lines <= maxStoredLines);
+  TARNWICK_ASSERT(document.lineStart[0] == 0);
+  int32_t section = 0;
+  for (int32_t line = 0; line < lines; ++line) {
+    const int32_t length = lineLength(document, line);
+    TARNWICK_ASSERT(length >= 0 && length <= pieceLength);
+    const bool listed =
+        section <= document.lastSection && document.sectionFirstLine[section] == line;
+    TARNWICK_ASSERT(holdsUnderscore(lineText(document, line), length) == listed);
+    if (listed) {
+      const int32_t end =
+          section < document.lastSection ? document.sectionFirstLine[section + 1] : lines;
+      TARNWICK_ASSERT(document.sectionItemCount[section] == end - line - firstItemOffset);
+      ++section;
+    }
+  }
+  TARNWICK_ASSERT(section == document.lastSection + 1);
+  TARNWICK_ASSERT(document.lineStart[lines] <= maxStoredCharacters);
+  TARNWICK_ASSERT(document.text[document.lineStart[lines]] == '\0');
+}
+
 }  // namespace
 
 bool createDocumentStorage() {
@@ -115,8 +160,11 @@ bool createDocumentStorage() {
   storage.lineStart = allocateTable<int32_t>(lineTableCapacity);
   storage.sectionFirstLine = allocateTable<int32_t>(sectionCapacity);
   storage.sectionItemCount = allocateTable<int32_t>(sectionCapacity);
+  storage.streamBuffer = static_cast<uint8_t*>(moduleAllocate(inputStreamBufferSize));
+  storage.workingBuffer = static_cast<char*>(moduleAllocate(workingBufferSize));
   if (storage.text == nullptr || storage.lineStart == nullptr ||
-      storage.sectionFirstLine == nullptr || storage.sectionItemCount == nullptr) {
+      storage.sectionFirstLine == nullptr || storage.sectionItemCount == nullptr ||
+      storage.streamBuffer == nullptr || storage.workingBuffer == nullptr) {
     releaseTables();
     return false;
   }
@@ -138,20 +186,17 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
     return LoadOutcome::noStorage;
   }
   InputStream stream;
-  if (!openInputStream(&stream, path)) {
+  if (!openInputStream(&stream, path, storage.streamBuffer)) {
     return LoadOutcome::cannotOpen;
   }
-  char* piece = static_cast<char*>(moduleAllocate(workingBufferSize));
-  if (piece == nullptr) {
-    closeInputStream(&stream);
-    return LoadOutcome::noWorkingBuffer;
-  }
   spareDocument.lastSection = -1;
-  LoadOutcome outcome = readDocument(&stream, piece, &spareDocument);
-  moduleRelease(piece);
+  LoadOutcome outcome = readDocument(&stream, storage.workingBuffer, &spareDocument);
   closeInputStream(&stream);
   if (outcome != LoadOutcome::loaded) {
     return outcome;
+  }
+  if (tarnwickDebugChecks) {
+    assertInvariants(spareDocument);
   }
   ChecklistDocument shown = checklistDocument;
   checklistDocument = spareDocument;

@@ -28,7 +28,6 @@ enum class LoadOutcome : int32_t {
   loaded,
   noStorage,
   cannotOpen,
-  noWorkingBuffer,
   readError,
   tooManyLines,
   tooMuchText,
@@ -36,8 +35,9 @@ enum class LoadOutcome : int32_t {
   noMarkerLine,
 };
 
-// Creates the tables for the shown document and for the one a load builds, once, at module start.
-// Gives false, holding nothing, when the memory cannot be had.
+// Creates, once at module start, the tables for the shown document and for the one a load builds,
+// and the buffers a load reads through. Gives false, holding nothing, when the memory cannot be
+// had; every load is then refused for lack of storage.
 bool createDocumentStorage();
 void releaseDocumentStorage();
 

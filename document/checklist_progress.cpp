@@ -1,5 +1,7 @@
+// The operations on the pilot's place: load reset, section changes, item check and page turn.
 #include "document/checklist_progress.h"
 
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/limits.h"
 
@@ -59,4 +61,12 @@ void checkItem() {
   if (line + 1 > lastLineOfPage && itemsPerPage * (page + 1) < items) {
     checklistProgress.pageTurnPending = true;
   }
+}
+
+void applyPendingPageTurn() {
+  if (!checklistProgress.pageTurnPending) {
+    return;
+  }
+  checklistProgress.pageTurnPending = false;
+  checklistProgress.page = checklistProgress.page + 1;
 }

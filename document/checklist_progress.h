@@ -20,3 +20,6 @@ void nextSection();
 // Checks the first unchecked item of the shown section and asks for a page turn when that
 // completes the shown page and more items follow.
 void checkItem();
+// Turns to the next page when checkItem asked for it, and clears the request; nothing otherwise.
+// The display performs it once a frame is drawn, so that frame still shows the completed page.
+void applyPendingPageTurn();

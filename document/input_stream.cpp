@@ -1,14 +1,12 @@
+// The reading rules of a checklist file (CR LF, 0x1A, pieces of 199) over the platform's reads.
 #include "document/input_stream.h"
 
 #include "document/limits.h"
-#include "platform/memory.h"
 
 namespace {
 
 constexpr uint8_t lineFeed = 0x0A;
 constexpr uint8_t carriageReturn = 0x0D;
-// The old end-of-file mark: nothing from it on belongs to the input.
-constexpr uint8_t endOfFileMark = 0x1A;
 
 // The bytes that interrupt a run of ordinary characters.
 struct BreakBytes {
@@ -222,21 +220,16 @@ bool readCommonPiece(InputStream* stream, char* buffer, Piece* piece) {
 
 }  // namespace
 
-bool openInputStream(InputStream* stream, const char* path) {
+bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer) {
   *stream = InputStream{};
   if (path == nullptr || !platformOpenFile(path, &stream->file)) {
     return false;
   }
-  stream->buffer = static_cast<uint8_t*>(moduleAllocate(inputStreamBufferSize));
-  if (stream->buffer == nullptr) {
-    platformCloseFile(&stream->file);
-    return false;
-  }
+  stream->buffer = buffer;
   return true;
 }
 
 void closeInputStream(InputStream* stream) {
-  moduleRelease(stream->buffer);
   stream->buffer = nullptr;
   platformCloseFile(&stream->file);
 }

@@ -4,13 +4,12 @@
 
 #include <stdint.h>
 
+#include "document/limits.h"
 #include "platform/file.h"
-
-constexpr int32_t inputStreamBufferSize = 32768;
 
 struct InputStream {
   PlatformFile file;
-  uint8_t* buffer;   // inputStreamBufferSize bytes from the module's allocator
+  uint8_t* buffer;   // inputStreamBufferSize bytes, the caller's
   int32_t position;  // next unread byte in buffer
   int32_t filled;    // bytes of buffer that hold file content
   bool sourceDone;   // the file gave its last byte, a 0x1A was met, or a read failed
@@ -34,7 +33,10 @@ struct Piece {
   bool hasLoneCr;      // a CR kept as a character, because no LF followed it directly
 };
 
-bool openInputStream(InputStream* stream, const char* path);
+// Opens the file as a stream read through `buffer`, inputStreamBufferSize bytes that the caller
+// owns and keeps until the stream is closed; the stream obtains nothing of its own, so opening
+// fails only for a reason of the file.
+bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer);
 void closeInputStream(InputStream* stream);
 
 // Takes the next piece into `buffer` (workingBufferSize bytes) and NUL-terminates it. Once the

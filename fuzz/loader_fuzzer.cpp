@@ -273,8 +273,7 @@ void navigate(uint64_t choices) {
         break;
       case 3:
         if (checklistProgress.pageTurnPending) {
-          checklistProgress.pageTurnPending = false;
-          ++checklistProgress.page;
+          applyPendingPageTurn();
         } else {
           previousSection();
         }

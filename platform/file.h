@@ -10,8 +10,9 @@ struct PlatformFile {
   intptr_t handle;
 };
 
-// Opens an existing file for reading only. Never creates a file, lets other openers read and write
-// it meanwhile, and refuses a folder. Paths may use "\" as the folder separator on every platform.
+// Opens an existing regular file for reading only. Never creates a file, lets other openers read
+// and write it meanwhile, and never waits: a folder, a FIFO, a device or anything else that is not
+// a regular file is refused at once. Paths may use "\" as the folder separator on every platform.
 // Gives true and fills `file` on success.
 bool platformOpenFile(const char* path, PlatformFile* file);
 

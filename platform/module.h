@@ -1,5 +1,6 @@
 // What the module needs of the platform's module loader. Each platform also provides the module's
-// entry point, which brackets onModuleEvent (host/module_entry.h) with its runtime's start and end.
+// entry point, which brackets onModuleEvent (boundary/module_entry.h) with its runtime's start and
+// end.
 #pragma once
 
 #include "boundary/host_api.h"

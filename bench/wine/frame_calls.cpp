@@ -136,7 +136,7 @@ bool recordFrameCalls(HINSTANCE module, MFD* display, HDC hdc, FrameCalls* recor
   }
   for (const Redirection& redirection : table) {
     if (redirection.entry == nullptr) {
-      errorOut.text("orbiter: the module does not import ")
+      errorOut.text("tarnwick_wine_bench: the module does not import ")
           .text(redirection.name)
           .text(" from gdi32.dll")
           .line();
@@ -158,11 +158,12 @@ bool recordFrameCalls(HINSTANCE module, MFD* display, HDC hdc, FrameCalls* recor
     writeEntry(redirection.entry, redirection.original);
   }
   if (!redirected) {
-    errorOut.text("orbiter: cannot write the module's drawing imports").line();
+    errorOut.text("tarnwick_wine_bench: cannot write the module's drawing imports").line();
     return false;
   }
   if (recorded->overflowed) {
-    errorOut.text("orbiter: a frame made more drawing calls than the list holds").line();
+    errorOut.text("tarnwick_wine_bench: a frame made more drawing calls than the list holds")
+        .line();
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 // The Wine bench host: stands where the real host's executable stands, loads Tarnwick.dll and
 // times the module's own load and frame against floors made of the same system calls.
 //
-//   orbiter [--dir DIR] [--module PATH] [--repetitions N]
+//   tarnwick_wine_bench [--dir DIR] [--module PATH] [--repetitions N]
 //
 // Each benchmark is timed with QueryPerformanceCounter over as many iterations as fill a
 // repetition of at least 50 ms, and its line gives the median of the repetitions, in nanoseconds
@@ -27,7 +27,7 @@ constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 const char usageText[] =
-    "Usage: orbiter [--dir DIR] [--module PATH] [--repetitions N]\n"
+    "Usage: tarnwick_wine_bench [--dir DIR] [--module PATH] [--repetitions N]\n"
     "\n"
     "The Wine bench host of Tarnwick.dll. It loads the module as the real host does and prints\n"
     "one line per benchmark, NAME MEDIAN_NS, the median over the repetitions of the time of one\n"
@@ -43,7 +43,7 @@ const char usageText[] =
     "\n"
     "--dir DIR          the host's working folder, holding Checklist\\capacity.txt and page.txt\n"
     "                   as tarnwick_bench_files writes them (default: current)\n"
-    "--module PATH      the module (default: Tarnwick.dll in the folder above this program)\n"
+    "--module PATH      the module (default: Tarnwick.dll beside this program)\n"
     "--repetitions N    repetitions per benchmark, 5 to 99 (default 9)\n"
     "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
     "Exit status: 0 measured, 1 the module or a checklist could not be loaded, 2 a usage error.\n";
@@ -107,32 +107,23 @@ bool absolutePath(const char* path, char* full) {
   return written > 0 && written < pathCapacity;
 }
 
-// The bench host is built into a folder of its own below the module's, because it must carry the
-// host executable's file name and so cannot lie beside the Wine test host.
 bool defaultModulePath(char* path) {
-  char own[pathCapacity];
-  const DWORD length = GetModuleFileNameA(nullptr, own, pathCapacity);
+  const DWORD length = GetModuleFileNameA(nullptr, path, pathCapacity);
   if (length == 0 || length >= pathCapacity) {
     return false;
   }
-  char relative[pathCapacity];
-  const char tail[] = "\\..\\Tarnwick.dll";
   size_t folder = length;
-  while (folder > 0 && own[folder - 1] != '\\' && own[folder - 1] != '/') {
+  while (folder > 0 && path[folder - 1] != '\\' && path[folder - 1] != '/') {
     --folder;
   }
-  if (folder == 0 || folder + sizeof tail > pathCapacity) {
+  const char name[] = "Tarnwick.dll";
+  if (folder + sizeof name > pathCapacity) {
     return false;
   }
-  for (size_t k = 0; k < folder - 1; ++k) {
-    relative[k] = own[k];
+  for (size_t k = 0; k < sizeof name; ++k) {
+    path[folder + k] = name[k];
   }
-  for (size_t k = 0; k < sizeof tail; ++k) {
-    relative[folder - 1 + k] = tail[k];
-  }
-  // "<own folder>\..\Tarnwick.dll", made absolute.
-  const DWORD written = GetFullPathNameA(relative, pathCapacity, path, nullptr);
-  return written > 0 && written < pathCapacity;
+  return true;
 }
 
 bool parseCount(const char* text, int* value) {
@@ -168,11 +159,14 @@ bool parseOptions(int count, Options* options) {
     const bool takesValue = textEqual(argument, "--dir") || textEqual(argument, "--module") ||
                             textEqual(argument, "--repetitions");
     if (!takesValue) {
-      errorOut.text("orbiter: unknown argument '").text(argument).text("' (see --help)").line();
+      errorOut.text("tarnwick_wine_bench: unknown argument '")
+          .text(argument)
+          .text("' (see --help)")
+          .line();
       return false;
     }
     if (k + 1 == count) {
-      errorOut.text("orbiter: ").text(argument).text(" needs a value").line();
+      errorOut.text("tarnwick_wine_bench: ").text(argument).text(" needs a value").line();
       return false;
     }
     const char* value = arguments[++k];
@@ -182,7 +176,7 @@ bool parseOptions(int count, Options* options) {
       options->module = value;
     } else if (!parseCount(value, &options->repetitions) || options->repetitions < 5 ||
                options->repetitions > 99) {
-      errorOut.text("orbiter: --repetitions must be a number from 5 to 99").line();
+      errorOut.text("tarnwick_wine_bench: --repetitions must be a number from 5 to 99").line();
       return false;
     }
   }
@@ -335,7 +329,7 @@ bool startModule(const char* path) {
   typedef void (*InitEntry)(HINSTANCE);
   session.module = LoadLibraryA(path);
   if (session.module == nullptr) {
-    errorOut.text("orbiter: cannot load the module '")
+    errorOut.text("tarnwick_wine_bench: cannot load the module '")
         .text(path)
         .text("' (error ")
         .unsignedNumber(GetLastError())
@@ -345,12 +339,12 @@ bool startModule(const char* path) {
   }
   const InitEntry init = reinterpret_cast<InitEntry>(GetProcAddress(session.module, "opcDLLInit"));
   if (init == nullptr) {
-    errorOut.text("orbiter: ").text(path).text(" has no opcDLLInit").line();
+    errorOut.text("tarnwick_wine_bench: ").text(path).text(" has no opcDLLInit").line();
     return false;
   }
   init(session.module);
   if (!benchHost::mode.registered) {
-    errorOut.text("orbiter: the module registered no display mode").line();
+    errorOut.text("tarnwick_wine_bench: the module registered no display mode").line();
     return false;
   }
   const MODE_RESULT display = benchHost::mode.procedure(
@@ -358,7 +352,7 @@ bool startModule(const char* path) {
   session.display = reinterpret_cast<MFD*>(display);
   if (session.display == nullptr || !session.display->ConsumeKeyBuffered(keyLoadChecklist) ||
       !benchHost::inputBox.open) {
-    errorOut.text("orbiter: the module opened no display or no load prompt").line();
+    errorOut.text("tarnwick_wine_bench: the module opened no display or no load prompt").line();
     return false;
   }
   return true;
@@ -366,7 +360,7 @@ bool startModule(const char* path) {
 
 bool loadEntry(char* entry) {
   if (!answerLoadPrompt(entry)) {
-    errorOut.text("orbiter: the module cannot load Checklist\\")
+    errorOut.text("tarnwick_wine_bench: the module cannot load Checklist\\")
         .text(entry)
         .text(" (run tarnwick_bench_files DIR first)")
         .line();
@@ -381,7 +375,7 @@ int runBenchmarks(int repetitions) {
   }
   HANDLE probe = openCapacityFile();
   if (probe == INVALID_HANDLE_VALUE) {
-    errorOut.text("orbiter: cannot open ").text(capacityPath).line();
+    errorOut.text("tarnwick_wine_bench: cannot open ").text(capacityPath).line();
     return exitFailure;
   }
   CloseHandle(probe);
@@ -423,17 +417,20 @@ int run() {
   }
   if (options.module != nullptr ? !absolutePath(options.module, modulePath)
                                 : !defaultModulePath(modulePath)) {
-    errorOut.text("orbiter: cannot resolve the module path").line();
+    errorOut.text("tarnwick_wine_bench: cannot resolve the module path").line();
     return exitUsage;
   }
   if (options.folder != nullptr &&
       (!absolutePath(options.folder, folderPath) || SetCurrentDirectoryA(folderPath) == 0)) {
-    errorOut.text("orbiter: cannot enter the folder '").text(options.folder).text("'").line();
+    errorOut.text("tarnwick_wine_bench: cannot enter the folder '")
+        .text(options.folder)
+        .text("'")
+        .line();
     return exitUsage;
   }
   int64_t frequency = 0;
   if (QueryPerformanceFrequency(&frequency) == 0 || frequency <= 0) {
-    errorOut.text("orbiter: the system has no performance counter").line();
+    errorOut.text("tarnwick_wine_bench: the system has no performance counter").line();
     return exitFailure;
   }
   ticksPerNanosecond = static_cast<double>(frequency) / 1e9;
@@ -447,7 +444,6 @@ int run() {
 
 extern "C" void SYSTEM_CALL benchEntry() {
   const int exitCode = run();
-  traceOut.flush();
-  errorOut.flush();
+  flushOutput();
   ExitProcess(static_cast<UINT>(exitCode));
 }

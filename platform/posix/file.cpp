@@ -7,8 +7,24 @@
 #include <unistd.h>
 
 #include "platform/file.h"
+#include "platform/posix/file_calls.h"
 
 namespace {
+
+int systemOpen(const char* path, int flags) {
+  return open(path, flags);
+}
+int systemStat(int descriptor, struct stat* status) {
+  return fstat(descriptor, status);
+}
+ssize_t systemRead(int descriptor, void* buffer, size_t capacity) {
+  return read(descriptor, buffer, capacity);
+}
+int systemClose(int descriptor) {
+  return close(descriptor);
+}
+
+constexpr PosixFileCalls systemCalls = {systemOpen, systemStat, systemRead, systemClose};
 
 bool toNativePath(const char* path, char* native, size_t capacity) {
   size_t k = 0;
@@ -28,20 +44,25 @@ int descriptorOf(const PlatformFile* file) {
 
 }  // namespace
 
+const PosixFileCalls posixSystemFileCalls = systemCalls;
+PosixFileCalls posixFileCalls = systemCalls;
+
 bool platformOpenFile(const char* path, PlatformFile* file) {
   char native[PATH_MAX];
   if (!toNativePath(path, native, sizeof native)) {
     return false;
   }
   // Read-only and without O_CREAT: a missing file is never made. POSIX takes no share locks, so
-  // other openers may read and write the file meanwhile.
-  int descriptor = open(native, O_RDONLY | O_CLOEXEC);
+  // other openers may read and write the file meanwhile. O_NONBLOCK keeps the open itself from
+  // waiting, as it would on a FIFO without a writer; only a regular file is then read, since a FIFO
+  // or a device could keep a read waiting for ever and a folder holds no text.
+  int descriptor = posixFileCalls.openFile(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     return false;
   }
   struct stat status;
-  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-    close(descriptor);
+  if (posixFileCalls.statFile(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    posixFileCalls.closeFile(descriptor);
     return false;
   }
   file->handle = descriptor;
@@ -50,7 +71,8 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
 
 int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
   for (;;) {
-    ssize_t count = read(descriptorOf(file), buffer, static_cast<size_t>(capacity));
+    ssize_t count =
+        posixFileCalls.readFile(descriptorOf(file), buffer, static_cast<size_t>(capacity));
     if (count >= 0) {
       return static_cast<int32_t>(count);
     }
@@ -61,6 +83,6 @@ int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) 
 }
 
 void platformCloseFile(PlatformFile* file) {
-  close(descriptorOf(file));
+  posixFileCalls.closeFile(descriptorOf(file));
   file->handle = -1;
 }

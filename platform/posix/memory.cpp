@@ -1,3 +1,4 @@
+// The module allocator on POSIX systems: the C library's heap.
 #include "platform/memory.h"
 
 #include <stdlib.h>

@@ -26,7 +26,9 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
   if (handle == INVALID_HANDLE_VALUE) {
     return false;
   }
-  if (isFolder(handle)) {
+  // Only a file on a disk is read: a pipe, the console or another device (a reserved name such as
+  // CON opens one in any folder) could keep a read waiting for ever.
+  if (GetFileType(handle) != FILE_TYPE_DISK || isFolder(handle)) {
     CloseHandle(handle);
     return false;
   }

@@ -8,6 +8,9 @@
 namespace {
 
 HANDLE moduleHeap = nullptr;
+// Blocks given out and not yet released, so that a test build can tell what the module's exit
+// left behind before the heap's destruction frees it all.
+int32_t blocksInUse = 0;
 
 }  // namespace
 
@@ -21,18 +24,29 @@ void destroyModuleHeap() {
   if (moduleHeap != nullptr) {
     HeapDestroy(moduleHeap);
     moduleHeap = nullptr;
+    blocksInUse = 0;
   }
 }
 
+int32_t moduleBlocksInUse() {
+  return blocksInUse;
+}
+
+// The heap's blocks are 8-byte aligned on 32-bit Windows, as the host's part of a display object
+// may need (a base holding doubles): nothing is put before a block.
 void* moduleAllocate(size_t bytes) {
   if (moduleHeap == nullptr) {
     return nullptr;
   }
-  return HeapAlloc(moduleHeap, 0, bytes);
+  void* block = HeapAlloc(moduleHeap, 0, bytes);
+  if (block != nullptr) {
+    ++blocksInUse;
+  }
+  return block;
 }
 
 void moduleRelease(void* block) {
-  if (moduleHeap != nullptr && block != nullptr) {
-    HeapFree(moduleHeap, 0, block);
+  if (moduleHeap != nullptr && block != nullptr && HeapFree(moduleHeap, 0, block) != FALSE) {
+    --blocksInUse;
   }
 }

@@ -1,9 +1,18 @@
 // The DLL's entry point. The system calls it with the reason codes of the module's life; it starts
-// the runtime before the module's attach handler runs and shuts it down after its detach handler,
-// so that opcDLLExit still releases the document storage into a live heap.
+// the runtime (the host's functions bound, the heap, the static objects) before the module's
+// attach handler runs and shuts it down after its detach handler, so that opcDLLExit still
+// releases the document storage into a live heap. A failed start refuses the load: FALSE, and
+// nothing of the module runs.
 #include "boundary/module_entry.h"
 #include "platform/win32/runtime.h"
 #include "platform/win32/system.h"
+
+#if defined(TARNWICK_REPORT_BLOCKS_LEFT)
+#include "platform/win32/heap.h"
+// A test build's note of the blocks the module left allocated once its exit has run, before the
+// runtime's shut-down frees them with the heap (tests/win32/counted/).
+void reportBlocksLeft(int32_t blocks);
+#endif
 
 namespace {
 
@@ -25,6 +34,9 @@ extern "C" BOOL SYSTEM_CALL _DllMainCRTStartup(HINSTANCE module, DWORD reason, v
         return TRUE;
       }
       onModuleEvent(module, moduleProcessDetach, reserved);
+#if defined(TARNWICK_REPORT_BLOCKS_LEFT)
+      reportBlocksLeft(moduleBlocksInUse());
+#endif
       attached = false;
       stopRuntime();
       return TRUE;

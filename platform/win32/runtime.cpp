@@ -4,6 +4,7 @@
 #include "platform/win32/runtime.h"
 
 #include "platform/win32/heap.h"
+#include "platform/win32/host_binding.h"
 
 typedef void(__cdecl* Initialiser)();
 typedef void(__cdecl* ExitFunction)();
@@ -41,7 +42,8 @@ extern "C" int __cdecl atexit(ExitFunction function) {
 }
 
 bool startRuntime() {
-  if (!createModuleHeap()) {
+  // First of all: a host that lacks one of the functions the module calls gets nothing of it.
+  if (!bindHostInterface() || !createModuleHeap()) {
     return false;
   }
   // The table lies between the two markers; entries may be null padding. The bounds pass through

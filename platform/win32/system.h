@@ -27,6 +27,7 @@ constexpr DWORD FILE_SHARE_WRITE = 0x2;
 constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_TYPE_DISK = 0x1;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 struct FILETIME {
@@ -60,6 +61,8 @@ SYSTEM_API BOOL SYSTEM_CALL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWO
                                      void* overlapped);
 SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
                                                        BY_HANDLE_FILE_INFORMATION* information);
+SYSTEM_API DWORD SYSTEM_CALL GetFileType(HANDLE file);
 SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 
+SYSTEM_API HINSTANCE SYSTEM_CALL GetModuleHandleA(const char* name);
 SYSTEM_API FARPROC SYSTEM_CALL GetProcAddress(HINSTANCE module, const char* name);

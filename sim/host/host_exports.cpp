@@ -1,6 +1,6 @@
-// The host's side of host/host_api.h as this program exports it to the module: the host functions,
-// the members of the base class MFD and the four text calls of the drawing library. Each hands its
-// call to the active stand-in host or to the frame's device context.
+// The host's side of boundary/host_api.h as this program exports it to the module: the host
+// functions, the members of the base class MFD and the four text calls of the drawing library. Each
+// hands its call to the active stand-in host or to the frame's device context.
 #include "boundary/host_api.h"
 #include "sim/host/device_context.h"
 #include "sim/host/stand_in_host.h"

@@ -1,3 +1,4 @@
+// The Linux stand-in host: loading the module with the dynamic loader and driving its displays.
 #include "sim/host/stand_in_host.h"
 
 #include <dlfcn.h>
@@ -187,10 +188,6 @@ bool StandInHost::answerInputBox(const std::string& entry) {
   return box.callback(&box, text.data(), box.userData);
 }
 
-void StandInHost::handleInitLib(HINSTANCE module) {
-  listener().initLib(module);
-}
-
 int StandInHost::handleRegisterMode(const MFDMODESPEC& registration) {
   const int id = nextModeId_++;
   listener().registerMode(registration.name, registration.key, id);
@@ -231,12 +228,4 @@ void StandInHost::handleOpenInputBox(const char* title, InputBoxCallback callbac
   box.callback = callback;
   box.userData = userData;
   inputBox_ = box;  // a second box replaces the first: the host shows one at a time
-}
-
-void StandInHost::handleDisplayConstructed(DWORD width, DWORD height) {
-  listener().displayConstructed(width, height);
-}
-
-void StandInHost::handleDisplayDestroyed() {
-  listener().displayDestroyed();
 }

@@ -1,7 +1,7 @@
 // The stand-in host: loads the module with the dynamic loader, keeps its display mode, its displays
 // and the one input box it may open, and drives the displays as the real host does.
 //
-// The host's side of the boundary (host/host_api.h: InitLib, oapiRegisterMFDMode, ..., the MFD
+// The host's side of the boundary (boundary/host_api.h: InitLib, oapiRegisterMFDMode, ..., the MFD
 // members and the four drawing calls) is defined in this program and exported to the module; each
 // of those functions hands its call to the one StandInHost that exists, which reports it to its
 // listener. So only one StandInHost may exist at a time: the module, too, exists once.
@@ -101,14 +101,16 @@ class StandInHost {
   static VESSEL* vessel();
 
   // The host side of the boundary; only the exported host functions call these.
-  void handleInitLib(HINSTANCE module);
+  void handleInitLib(HINSTANCE module) { listener().initLib(module); }
   int handleRegisterMode(const MFDMODESPEC& registration);
   bool handleUnregisterMode(int id);
   int handleDate2Int(const char* date);
   void handleOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
                           int visibleLength, void* userData);
-  void handleDisplayConstructed(DWORD width, DWORD height);
-  void handleDisplayDestroyed();
+  void handleDisplayConstructed(DWORD width, DWORD height) {
+    listener().displayConstructed(width, height);
+  }
+  void handleDisplayDestroyed() { listener().displayDestroyed(); }
 
  private:
   struct Mode {

@@ -1,41 +1,43 @@
 // The trace of `tarnwick trace`: one line for each call the module makes into the host, drawing
-// calls included, in the exact form that tests and outside checks compare byte for byte.
+// calls included, in the kernel's form (sim/kernel/trace_lines.h) that the Wine host writes too.
 #pragma once
 
-#include <cstddef>
 #include <ostream>
-#include <string>
 
 #include "sim/host/stand_in_host.h"
+#include "sim/host/text_sinks.h"
+#include "sim/kernel/trace_lines.h"
 #include "sim/surfaces/surface.h"
-
-// `count` bytes in double quotes: 0x20 to 0x7E as they are, except `"` and `\`, which like every
-// other byte are written \xHH with two upper-case hex digits.
-std::string quoteBytes(const char* bytes, size_t count);
-// A terminated text quoted, or `null` for a null pointer.
-std::string quoteText(const char* text);
 
 // Prints host calls as a listener and drawing calls as a surface, both to one stream.
 class TraceWriter : public HostCallListener, public Surface {
  public:
   explicit TraceWriter(std::ostream& out) : out_(out) {}
 
-  void initLib(HINSTANCE module) override;
-  void registerMode(const char* name, int key, int id) override;
-  void unregisterMode(int id) override;
-  void date2Int(const char* date) override;
-  void openInputBox(const char* title, const char* initialText, int visibleLength) override;
-  void displayConstructed(DWORD width, DWORD height) override;
-  void displayDestroyed() override;
+  void initLib(HINSTANCE /*module*/) override { traceLine::initLib(out_.writer); }
+  void registerMode(const char* name, int key, int /*id*/) override {
+    traceLine::registerMode(out_.writer, name, key);
+  }
+  void unregisterMode(int id) override { traceLine::unregisterMode(out_.writer, id); }
+  void date2Int(const char* date) override { traceLine::date2Int(out_.writer, date); }
+  void openInputBox(const char* title, const char* initialText, int visibleLength) override {
+    traceLine::openInputBox(out_.writer, title, initialText, visibleLength);
+  }
+  void displayConstructed(DWORD width, DWORD height) override {
+    traceLine::displayConstructed(out_.writer, width, height);
+  }
+  void displayDestroyed() override { traceLine::displayDestroyed(out_.writer); }
 
-  void title(const char* text) override;
-  void setBackgroundMode(int mode) override;
-  void setTextColour(COLORREF colour) override;
-  void setBackgroundColour(COLORREF colour) override;
-  void textOut(int x, int y, const char* text, int count) override;
+  void title(const char* text) override { traceLine::title(out_.writer, text); }
+  void setBackgroundMode(int mode) override { traceLine::setBackgroundMode(out_.writer, mode); }
+  void setTextColour(COLORREF colour) override { traceLine::setTextColour(out_.writer, colour); }
+  void setBackgroundColour(COLORREF colour) override {
+    traceLine::setBackgroundColour(out_.writer, colour);
+  }
+  void textOut(int x, int y, const char* text, int count) override {
+    traceLine::textOut(out_.writer, x, y, text, count);
+  }
 
  private:
-  void colourLine(const char* call, COLORREF colour);
-
-  std::ostream& out_;
+  SinkWriter<StreamSink> out_;
 };

@@ -1,3 +1,4 @@
+// The host's reading of the module's build date, without a library.
 #include "sim/kernel/host_date.h"
 
 namespace {

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int exitCode = exitSuccess;
 
-  // The subcommands, one call each (declared in sim/commands.h).
+  // The subcommands, one call each (declared in sim/program/commands.h).
   addTraceCommand(app, exitCode);
   addRenderCommand(app, exitCode);
   addRunCommand(app, exitCode);

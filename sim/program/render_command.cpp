@@ -13,6 +13,7 @@
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
 #include "sim/program/render_options.h"
+#include "sim/program/session_options.h"
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
@@ -207,13 +208,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
-  render
-      ->add_option("--dir", options->folder,
-                   "The host's working folder, under which Checklist\\ lies (default: the "
-                   "current folder)")
-      ->check(CLI::ExistingDirectory);
-  render->add_option("--module", options->modulePath,
-                     "The module to load (default: Tarnwick.so beside this program)");
+  addSessionOptions(*render, options->folder, options->modulePath, FolderDefault::current);
   render->add_option("--size", options->size, "Size of the display opened first, WxH")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();

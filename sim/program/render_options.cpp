@@ -1,3 +1,4 @@
+// The display size, the font and the shipped checklists' folder of `render` and `run`.
 #include "sim/program/render_options.h"
 
 #include <filesystem>

@@ -15,6 +15,7 @@
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
 #include "sim/program/render_options.h"
+#include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
 #include "sim/surfaces/cell_surface.h"
 #include "sim/surfaces/cockpit_view.h"
@@ -394,13 +395,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  run->add_option("--dir", options->folder,
-                  "The host's working folder, under which Checklist\\ lies (default: the folder "
-                  "of the shipped checklists: the build folder, or <prefix>/share/tarnwick when "
-                  "installed)")
-      ->check(CLI::ExistingDirectory);
-  run->add_option("--module", options->modulePath,
-                  "The module to load (default: Tarnwick.so beside this program)");
+  addSessionOptions(*run, options->folder, options->modulePath, FolderDefault::shippedChecklists);
   run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");

@@ -1,3 +1,4 @@
+// The raw terminal of `tarnwick run`: its modes, its size and the keys read from it.
 #include "sim/program/terminal.h"
 
 #include <errno.h>

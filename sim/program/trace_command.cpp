@@ -8,6 +8,7 @@
 #include "sim/host/stand_in_host.h"
 #include "sim/host/trace_writer.h"
 #include "sim/program/commands.h"
+#include "sim/program/session_options.h"
 
 namespace {
 
@@ -17,18 +18,9 @@ struct TraceOptions {
   std::vector<std::string> actions;
 };
 
-const char actionHelp[] = R"(Actions (D: a display index, counted from 0 in opening order):
-  open | open:W:H      open a display of W x H (0 to 65535; default 256 x 256)
-  message:M:WPARAM     send message M with that word parameter (decimal or 0x hex)
-  close:D              destroy display D
-  redraw:D             draw one frame of display D
-  key:D:CODE           hand key CODE to display D
-  button:D:B:EVENT     press button B of display D with event code EVENT
-  label:D:B            ask display D for the label of button B
-  menu:D               ask display D for its button menu
-  input:TEXT           answer the open input box with TEXT
-  version              ask the module for its version
-Exit status: 0 done; 2 a malformed action, an unknown display, input: with no input box
+// After the actions' lines (sim/kernel/actions.h).
+const char exitStatusHelp[] =
+    R"(Exit status: 0 done; 2 a malformed action, an unknown display, input: with no input box
 open, or a module that cannot be loaded.)";
 
 int runTrace(const TraceOptions& options) {
@@ -62,14 +54,8 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<TraceOptions>();
   CLI::App* trace = app.add_subcommand(
       "trace", "Load the module, perform the actions and print every call it makes into the host");
-  trace
-      ->add_option("--dir", options->folder,
-                   "The host's working folder, under which Checklist\\ lies (default: the "
-                   "current folder)")
-      ->check(CLI::ExistingDirectory);
-  trace->add_option("--module", options->modulePath,
-                    "The module to load (default: Tarnwick.so beside this program)");
+  addSessionOptions(*trace, options->folder, options->modulePath, FolderDefault::current);
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
-  trace->footer(actionHelp);
+  trace->footer(std::string(actionHelpText) + exitStatusHelp);
   trace->callback([options, &exitCode] { exitCode = runTrace(*options); });
 }

@@ -1,3 +1,4 @@
+// The terminal's character-cell surface and the surface that feeds two.
 #include "sim/surfaces/cell_surface.h"
 
 #include <string.h>
@@ -5,11 +6,12 @@
 #include <algorithm>
 
 #include "display/layout.h"
+#include "document/limits.h"
 
 namespace {
 
-constexpr int cellWidth = 7;
-constexpr int cellHeight = 14;
+constexpr int cellWidth = displayCellWidth;
+constexpr int cellHeight = displayCellHeight;
 // Columns start at the module's left text edge; rows are 14-pixel bands from y = 3, so that each
 // item row, the strike-through 7 above it and each heading row fall into bands of their own.
 constexpr int gridLeft = textLeft;

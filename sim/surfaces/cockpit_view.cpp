@@ -1,3 +1,4 @@
+// The cockpit picture: a frame in its bezel with the button labels beside it.
 #include "sim/surfaces/cockpit_view.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// Writing a frame as a PNG file with libpng.
 #include "sim/surfaces/png_file.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// The raster surface: the module's text calls drawn as glyphs into an RGB frame.
 #include "sim/surfaces/raster_surface.h"
 
 #include <ft2build.h>

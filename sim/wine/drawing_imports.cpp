@@ -1,5 +1,7 @@
+// The recording wrappers of the module's four text calls and the walk of its import table.
 #include "sim/wine/drawing_imports.h"
 
+#include "sim/kernel/trace_lines.h"
 #include "sim/wine/output.h"
 #include "sim/wine/system.h"
 #include "sim/wine/wine_host.h"
@@ -8,41 +10,28 @@ namespace {
 
 int DRAWING_CALL recordSetBkMode(HDC hdc, int mode) {
   if (wineHost::recording()) {
-    traceOut.text("SetBkMode ").number(mode).line();
+    traceLine::setBackgroundMode(traceOut, mode);
   }
   return SetBkMode(hdc, mode);
 }
 
 COLORREF DRAWING_CALL recordSetTextColor(HDC hdc, COLORREF colour) {
   if (wineHost::recording()) {
-    traceOut.text("SetTextColor ").colour(colour).line();
+    traceLine::setTextColour(traceOut, colour);
   }
   return SetTextColor(hdc, colour);
 }
 
 COLORREF DRAWING_CALL recordSetBkColor(HDC hdc, COLORREF colour) {
   if (wineHost::recording()) {
-    traceOut.text("SetBkColor ").colour(colour).line();
+    traceLine::setBackgroundColour(traceOut, colour);
   }
   return SetBkColor(hdc, colour);
 }
 
 int DRAWING_CALL recordTextOutA(HDC hdc, int x, int y, const char* text, int count) {
   if (wineHost::recording()) {
-    const size_t shown = count > 0 ? static_cast<size_t>(count) : 0;
-    traceOut.text("TextOutA ")
-        .number(x)
-        .character(' ')
-        .number(y)
-        .character(' ')
-        .number(count)
-        .character(' ');
-    if (text != nullptr || shown == 0) {
-      traceOut.quoted(text, shown);
-    } else {
-      traceOut.text("null");
-    }
-    traceOut.line();
+    traceLine::textOut(traceOut, x, y, text, count);
   }
   return TextOutA(hdc, x, y, text, count);
 }

@@ -1,3 +1,4 @@
+// The Wine host's memory device context and its BMP files.
 #include "sim/wine/frame.h"
 
 #include "sim/wine/output.h"

@@ -1,20 +1,29 @@
-// What the exported host functions (host_exports.cpp) report: each prints its trace line while
-// the host records, and the host keeps what the module handed over.
+// What the exported host functions report: each prints its trace line while the host records, and
+// the host keeps what the module handed over. Plain types only, so that every set of host
+// declarations can export through it: host_exports.cpp (boundary/host_api.h) and the variants in
+// variants/, which declare the host interface in their own ways.
 #pragma once
 
-#include "boundary/host_api.h"
-#include "sim/kernel/host_date.h"
+#include <stdint.h>
 
 namespace hostCalls {
 
+// Calls the module's input-box callback, which the exporting side knows the type of.
+typedef bool (*BoxAnswer)(void* callback, void* box, char* entry, void* userData);
+
 void initLib();
-int registerMode(const MFDMODESPEC& registration);
+// `procedure` is the mode's message procedure.
+int registerMode(const char* name, int key, void* procedure);
 bool unregisterMode(int id);
 void date2Int(const char* date);
-void openInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+void openInputBox(const char* title, BoxAnswer answer, void* callback, const char* initialText,
                   int visibleLength, void* userData);
-void displayConstructed(DWORD width, DWORD height);
+void displayConstructed(uint32_t width, uint32_t height);
 void displayDestroyed();
-void title(const char* text);
+// Traces the title and draws it in the host's style on `hdc` (may be null), a display of `height`.
+void title(void* hdc, const char* text, uint32_t height);
+// Says what went wrong on standard error and ends the run with exit code 3: the module broke the
+// host's assumptions.
+[[noreturn]] void fail(const char* what);
 
 }  // namespace hostCalls

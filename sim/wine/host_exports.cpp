@@ -1,18 +1,16 @@
-// The host's side of host/host_api.h as this program exports it to the module, under the names
-// the module's import library gives them: the host functions and the members of the base class
-// MFD. The four text calls are the real gdi32's.
+// The host's side of boundary/host_api.h as this program exports it, under the decorated names of
+// those declarations: the host functions and the members of the base class MFD, its defaults among
+// them (sim/kernel/mfd_defaults.cpp). The four text calls are the real gdi32's.
 #define TARNWICK_HOST_SIDE
 #include "boundary/host_api.h"
+#include "sim/kernel/host_date.h"
 #include "sim/wine/host_calls.h"
-#include "sim/wine/system.h"
 
 namespace {
 
-// The host's own title style: grey, at the foot of the display, so that it never hides the
-// module's heading rows.
-constexpr COLORREF titleColour = 0x808080;
-constexpr int titleLeft = 3;
-constexpr int titleRise = 16;
+bool answerBox(void* callback, void* box, char* entry, void* userData) {
+  return reinterpret_cast<InputBoxCallback>(callback)(box, entry, userData);
+}
 
 }  // namespace
 
@@ -21,7 +19,8 @@ void InitLib(HINSTANCE /*module*/) {
 }
 
 int oapiRegisterMFDMode(MFDMODESPEC& registration) {
-  return hostCalls::registerMode(registration);
+  return hostCalls::registerMode(registration.name, registration.key,
+                                 reinterpret_cast<void*>(registration.msgproc));
 }
 
 bool oapiUnregisterMFDMode(int mode) {
@@ -30,7 +29,8 @@ bool oapiUnregisterMFDMode(int mode) {
 
 void oapiOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
                       int visibleLength, void* userData) {
-  hostCalls::openInputBox(title, callback, initialText, visibleLength, userData);
+  hostCalls::openInputBox(title, answerBox, reinterpret_cast<void*>(callback), initialText,
+                          visibleLength, userData);
 }
 
 int Date2Int(char* date) {
@@ -48,16 +48,5 @@ MFD::~MFD() {
 }
 
 void MFD::Title(HDC hdc, const char* title) const {
-  hostCalls::title(title);
-  if (hdc == nullptr || title == nullptr) {
-    return;
-  }
-  // The host's own calls into gdi32, which the recording of the module's calls does not see.
-  SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, titleColour);
-  int length = 0;
-  while (title[length] != '\0') {
-    ++length;
-  }
-  TextOutA(hdc, titleLeft, static_cast<int>(height_) - titleRise, title, length);
+  hostCalls::title(hdc, title, height_);
 }

@@ -32,10 +32,7 @@ void operator delete(void* block, size_t) noexcept {
 
 namespace {
 
-constexpr int exitSuccess = 0;
-constexpr int exitUsage = 2;
-
-const char usageText[] =
+const char usageHead[] =
     "Usage: orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...\n"
     "       orbiter cycles [--dir DIR] [--module PATH] N\n"
     "       orbiter probe PATH\n"
@@ -48,25 +45,17 @@ const char usageText[] =
     "         as `tarnwick trace` does. --frames writes each redraw as DIR\\frame-K.bmp.\n"
     "cycles   Load and free the module N times, each time opening, drawing and closing a display,\n"
     "         then print the process's heap count and committed private bytes after the first\n"
-    "         ten cycles and after the last.\n"
+    "         ten cycles and after the last, and the most blocks a counting test build of the\n"
+    "         module noted as left allocated at its exit (TARNWICK_BLOCKS_LEFT).\n"
     "probe    Load and free the runtime probe DLL at PATH and print the steps it noted in the\n"
     "         environment variable TARNWICK_RUNTIME_PROBE.\n"
     "\n"
     "--dir DIR      the host's working folder, under which Checklist\\ lies (default: current)\n"
     "--module PATH  the module (default: Tarnwick.dll beside this program)\n"
     "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
-    "\n"
-    "Actions (D: a display index, counted from 0 in opening order):\n"
-    "  open | open:W:H      open a display of W x H (0 to 65535; default 256 x 256)\n"
-    "  message:M:WPARAM     send message M with that word parameter (decimal or 0x hex)\n"
-    "  close:D              destroy display D\n"
-    "  redraw:D             draw one frame of display D\n"
-    "  key:D:CODE           hand key CODE to display D\n"
-    "  button:D:B:EVENT     press button B of display D with event code EVENT\n"
-    "  label:D:B            ask display D for the label of button B\n"
-    "  menu:D               ask display D for its button menu\n"
-    "  input:TEXT           answer the open input box with TEXT\n"
-    "  version              ask the module for its version\n"
+    "\n";
+// The actions' lines (sim/kernel/actions.h) stand between the two.
+const char usageTail[] =
     "Exit status: 0 done; 2 a malformed command line or action, an unknown display, input: with\n"
     "no input box open, or a module that cannot be loaded.\n";
 
@@ -180,7 +169,7 @@ struct Options {
 };
 
 Options options;
-Action actions[argumentCapacity];
+[[clang::require_constant_initialization]] Action actions[argumentCapacity];
 char modulePath[pathCapacity];
 char folderPath[pathCapacity];
 char framesPath[pathCapacity];
@@ -258,24 +247,37 @@ bool prepareSession() {
   return true;
 }
 
+// The session, then the frame the module draws into, and whether its calls are traced.
+bool startSession(Frame* frame, bool recording) {
+  if (!prepareSession() || !createFrame(frame)) {
+    return false;
+  }
+  wineHost::setRecording(recording);
+  return true;
+}
+
+void writeUsage(TextWriter& out) {
+  out.text(usageHead).text(actionHelpText).text(usageTail);
+}
+
 int runTrace() {
   for (int k = 0; k < options.positionalCount; ++k) {
-    if (!parseAction(options.positional[k], &actions[k])) {
+    ActionError error;
+    if (!parseAction(options.positional[k], &actions[k], &error)) {
+      errorOut.text("orbiter trace: ");
+      writeActionError(errorOut, options.positional[k], error);
+      errorOut.line();
       return exitUsage;
     }
   }
-  if (!prepareSession()) {
-    return exitUsage;
-  }
   Frame frame;
-  if (!createFrame(&frame)) {
+  if (!startSession(&frame, true)) {
     return exitUsage;
   }
-  wineHost::setRecording(true);
   int exitCode = exitUsage;
   if (wineHost::loadModule(modulePath)) {
-    exitCode = runActions(actions, options.positionalCount, &frame,
-                          options.frames != nullptr ? framesPath : nullptr);
+    exitCode = runWineActions(actions, options.positionalCount, &frame,
+                              options.frames != nullptr ? framesPath : nullptr);
     wineHost::unloadModule();
   }
   destroyFrame(&frame);
@@ -304,8 +306,29 @@ MemorySample sampleMemory() {
   return sample;
 }
 
+// A counting test build of the module notes in the environment how many of its blocks were still
+// allocated when its exit had run; -1 when the module noted nothing.
+constexpr char blocksLeftVariable[] = "TARNWICK_BLOCKS_LEFT";
+
+int64_t blocksLeftNoted() {
+  char digits[16];
+  const DWORD length = GetEnvironmentVariableA(blocksLeftVariable, digits, sizeof digits);
+  if (length == 0 || length >= sizeof digits) {
+    return -1;
+  }
+  int64_t blocks = 0;
+  for (DWORD k = 0; k < length; ++k) {
+    if (digits[k] < '0' || digits[k] > '9') {
+      return -1;
+    }
+    blocks = blocks * 10 + (digits[k] - '0');
+  }
+  return blocks;
+}
+
 // One attach/detach cycle: load, open a display, draw it, close it, free the module.
 bool cycleOnce(Frame* frame) {
+  SetEnvironmentVariableA(blocksLeftVariable, nullptr);
   if (!wineHost::loadModule(modulePath)) {
     return false;
   }
@@ -339,21 +362,20 @@ int runCycles() {
     errorOut.text("orbiter cycles: N must be a number from 1 to 100000000").line();
     return exitUsage;
   }
-  if (!prepareSession()) {
-    return exitUsage;
-  }
   Frame frame;
-  if (!createFrame(&frame)) {
+  if (!startSession(&frame, false)) {
     return exitUsage;
   }
-  wineHost::setRecording(false);
   constexpr int64_t warmUp = 10;
   MemorySample before{};
+  int64_t mostBlocksLeft = -1;
   for (int64_t k = 0; k < cycles; ++k) {
     if (!cycleOnce(&frame)) {
       destroyFrame(&frame);
       return exitUsage;
     }
+    const int64_t blocksLeft = blocksLeftNoted();
+    mostBlocksLeft = blocksLeft > mostBlocksLeft ? blocksLeft : mostBlocksLeft;
     if (k + 1 == (cycles < warmUp ? cycles : warmUp)) {
       before = sampleMemory();
     }
@@ -371,6 +393,12 @@ int runCycles() {
       .character(' ')
       .unsignedNumber(after.committedPrivate)
       .line();
+  traceOut.text("blocks left ");
+  if (mostBlocksLeft < 0) {
+    traceOut.text("unreported").line();
+  } else {
+    traceOut.number(mostBlocksLeft).line();
+  }
   return exitSuccess;
 }
 
@@ -400,7 +428,7 @@ int runProbe() {
 int run() {
   const int count = splitCommandLine(GetCommandLineA());
   if (count < 2 || textEqual(arguments[1], "--help") || textEqual(arguments[1], "-h")) {
-    (count < 2 ? errorOut : traceOut).text(usageText);
+    writeUsage(count < 2 ? errorOut : traceOut);
     return count < 2 ? exitUsage : exitSuccess;
   }
   const bool trace = textEqual(arguments[1], "trace");
@@ -413,7 +441,7 @@ int run() {
     return exitUsage;
   }
   if (options.help) {
-    traceOut.text(usageText);
+    writeUsage(traceOut);
     return exitSuccess;
   }
   if (probe) {
@@ -426,7 +454,6 @@ int run() {
 
 extern "C" void SYSTEM_CALL hostEntry() {
   const int exitCode = run();
-  traceOut.flush();
-  errorOut.flush();
+  flushOutput();
   ExitProcess(static_cast<UINT>(exitCode));
 }

@@ -1,28 +1,19 @@
-// Text output without a C runtime: lines are built in a buffer and written to a standard handle
-// with WriteFile, bytes unchanged (line ends stay "\n", as the Linux stand-in writes them).
+// The Wine test host's standard output and error without a C runtime: the kernel's text writers
+// over sinks that gather bytes in a buffer and write them to a standard handle with WriteFile,
+// unchanged (line ends stay "\n", as the Linux stand-in writes them).
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-class Output {
+#include "sim/kernel/text_writer.h"
+
+class ConsoleSink : public ByteSink {
  public:
-  constexpr explicit Output(uint32_t standardHandle) : standardHandle_(standardHandle), buffer_{} {}
+  constexpr explicit ConsoleSink(uint32_t standardHandle)
+      : standardHandle_(standardHandle), buffer_{} {}
 
-  Output& text(const char* text);
-  Output& bytes(const char* bytes, size_t count);
-  Output& character(char c);
-  Output& number(int64_t value);
-  Output& unsignedNumber(uint64_t value);
-  // "0x" and at least six upper-case hex digits, the trace's form of a colour value.
-  Output& colour(uint32_t value);
-  // `count` bytes in double quotes: 0x20 to 0x7E as they are, except `"` and `\`, which like
-  // every other byte are written \xHH.
-  Output& quoted(const char* bytes, size_t count);
-  // A terminated text quoted, or `null` for a null pointer.
-  Output& quotedText(const char* text);
-  Output& line() { return character('\n'); }
-
+  void write(const char* bytes, size_t count) override;
   void flush();
 
  private:
@@ -32,10 +23,10 @@ class Output {
   size_t used_ = 0;
 };
 
-// Standard output carries the trace; standard error the diagnostics. Both are constant-initialised:
+// Standard output carries the trace; standard error the diagnostics. All are constant-initialised:
 // this program runs no static initialisers.
-extern Output traceOut;
-extern Output errorOut;
+extern TextWriter traceOut;
+extern TextWriter errorOut;
 
-size_t textLength(const char* text);
-bool textEqual(const char* a, const char* b);
+// Writes what both have gathered; the program calls it before it ends.
+void flushOutput();

@@ -1,6 +1,6 @@
 // The Windows calls the Wine test host makes, declared here: the host builds, like the module,
 // with no SDK and no C runtime. kernel32.def and gdi32.def beside this file list them for the
-// import libraries. The four text calls come from host/host_api.h, which the module uses too.
+// import libraries. The four text calls come from boundary/host_api.h, which the module uses too.
 #pragma once
 
 #include <stddef.h>
@@ -74,6 +74,7 @@ SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 SYSTEM_API __attribute__((noreturn)) void SYSTEM_CALL ExitProcess(UINT code);
 SYSTEM_API char* SYSTEM_CALL GetCommandLineA();
 SYSTEM_API DWORD SYSTEM_CALL GetEnvironmentVariableA(const char* name, char* value, DWORD capacity);
+SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);
 SYSTEM_API BOOL SYSTEM_CALL SetCurrentDirectoryA(const char* path);
 SYSTEM_API DWORD SYSTEM_CALL GetModuleFileNameA(HINSTANCE module, char* path, DWORD capacity);
 SYSTEM_API DWORD SYSTEM_CALL GetFullPathNameA(const char* path, DWORD capacity, char* full,
@@ -91,7 +92,7 @@ SYSTEM_API void* SYSTEM_CALL HeapAlloc(HANDLE heap, DWORD flags, size_t bytes);
 SYSTEM_API BOOL SYSTEM_CALL HeapFree(HANDLE heap, DWORD flags, void* block);
 SYSTEM_API DWORD SYSTEM_CALL GetLastError();
 
-// gdi32 (besides the four text calls of host/host_api.h)
+// gdi32 (besides the four text calls of boundary/host_api.h)
 SYSTEM_API HDC SYSTEM_CALL CreateCompatibleDC(HDC like);
 SYSTEM_API BOOL SYSTEM_CALL DeleteDC(HDC hdc);
 SYSTEM_API HGDIOBJ SYSTEM_CALL CreateDIBSection(HDC hdc, const BITMAPINFOHEADER* info, UINT usage,

@@ -1,6 +1,9 @@
+// The Wine test host's state: the module, its mode, its displays and its input box.
 #include "sim/wine/wine_host.h"
 
+#include "sim/kernel/trace_lines.h"
 #include "sim/wine/drawing_imports.h"
+#include "sim/wine/host_calls.h"
 #include "sim/wine/output.h"
 #include "sim/wine/system.h"
 
@@ -20,9 +23,16 @@ constexpr int modeCapacity = 16;
 constexpr uintptr_t vesselStandIn = 0x7E550000;
 constexpr UINT modeMessageOpen = 1;
 
+// The host's own title style: grey, at the foot of the display, so that it never hides the
+// module's heading rows.
+constexpr COLORREF titleColour = 0x808080;
+constexpr int titleLeft = 3;
+constexpr int titleRise = 16;
+
 struct InputBox {
   bool open;
-  InputBoxCallback callback;
+  hostCalls::BoxAnswer answer;
+  void* callback;
   void* userData;
 };
 
@@ -72,7 +82,7 @@ bool loadModule(const char* path) {
   state.modeCount = 0;
   state.nextModeId = 1;
   state.displayCount = 0;
-  state.inputBox = InputBox{false, nullptr, nullptr};
+  state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
   HINSTANCE module = LoadLibraryA(path);
   if (module == nullptr) {
     errorOut.text("orbiter: cannot load the module '")
@@ -109,7 +119,7 @@ void unloadModule() {
     return;
   }
   closeAllDisplays();
-  state.inputBox = InputBox{false, nullptr, nullptr};
+  state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
   FreeLibrary(state.module);
   state.module = nullptr;
   state.versionEntry = nullptr;
@@ -138,8 +148,8 @@ int openDisplay(uint32_t width, uint32_t height) {
   return sendModeMessage(modeMessageOpen, static_cast<WPARAM>(height << 16 | width));
 }
 
-bool displayRoomLeft() {
-  return state.displayCount < displayCapacity;
+int displaysOpened() {
+  return state.displayCount;
 }
 
 bool isOpen(int display) {
@@ -167,7 +177,7 @@ bool inputBoxOpen() {
 bool answerInputBox(const char* entry) {
   // The box closes before its callback runs, so a callback that opens a new box keeps it.
   InputBox box = state.inputBox;
-  state.inputBox = InputBox{false, nullptr, nullptr};
+  state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
   size_t length = textLength(entry);
   if (length >= entryCapacity) {
     length = entryCapacity - 1;
@@ -176,7 +186,7 @@ bool answerInputBox(const char* entry) {
     entryBuffer[k] = entry[k];
   }
   entryBuffer[length] = '\0';
-  return box.callback(&box, entryBuffer, box.userData);
+  return box.answer(box.callback, &box, entryBuffer, box.userData);
 }
 
 }  // namespace wineHost
@@ -186,28 +196,24 @@ namespace hostCalls {
 
 void initLib() {
   if (state.recording) {
-    traceOut.text("InitLib").line();
+    traceLine::initLib(traceOut);
   }
 }
 
-int registerMode(const MFDMODESPEC& registration) {
+int registerMode(const char* name, int key, void* procedure) {
   const int id = state.nextModeId++;
   if (state.recording) {
-    traceOut.text("oapiRegisterMFDMode ")
-        .quotedText(registration.name)
-        .character(' ')
-        .number(registration.key)
-        .line();
+    traceLine::registerMode(traceOut, name, key);
   }
-  if (registration.msgproc != nullptr && state.modeCount < modeCapacity) {
-    state.modes[state.modeCount++] = Mode{id, registration.msgproc};
+  if (procedure != nullptr && state.modeCount < modeCapacity) {
+    state.modes[state.modeCount++] = Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure)};
   }
   return id;
 }
 
 bool unregisterMode(int id) {
   if (state.recording) {
-    traceOut.text("oapiUnregisterMFDMode ").number(id).line();
+    traceLine::unregisterMode(traceOut, id);
   }
   for (int k = 0; k < state.modeCount; ++k) {
     if (state.modes[k].id == id) {
@@ -223,43 +229,52 @@ bool unregisterMode(int id) {
 
 void date2Int(const char* date) {
   if (state.recording) {
-    traceOut.text("Date2Int ").quotedText(date).line();
+    traceLine::date2Int(traceOut, date);
   }
 }
 
-void openInputBox(const char* title, InputBoxCallback callback, const char* initialText,
+void openInputBox(const char* title, BoxAnswer answer, void* callback, const char* initialText,
                   int visibleLength, void* userData) {
   if (state.recording) {
-    traceOut.text("oapiOpenInputBox ")
-        .quotedText(title)
-        .character(' ')
-        .quotedText(initialText)
-        .character(' ')
-        .number(visibleLength)
-        .line();
+    traceLine::openInputBox(traceOut, title, initialText, visibleLength);
   }
   if (callback == nullptr) {
     return;  // nobody could hear the answer
   }
-  state.inputBox = InputBox{true, callback, userData};  // a second box replaces the first
+  state.inputBox = InputBox{true, answer, callback, userData};  // a second box replaces the first
 }
 
-void displayConstructed(DWORD width, DWORD height) {
+void displayConstructed(uint32_t width, uint32_t height) {
   if (state.recording) {
-    traceOut.text("MFD::MFD ").unsignedNumber(width).character(' ').unsignedNumber(height).line();
+    traceLine::displayConstructed(traceOut, width, height);
   }
 }
 
 void displayDestroyed() {
   if (state.recording) {
-    traceOut.text("MFD::~MFD").line();
+    traceLine::displayDestroyed(traceOut);
   }
 }
 
-void title(const char* text) {
+void title(void* hdc, const char* text, uint32_t height) {
   if (state.recording) {
-    traceOut.text("MFD::Title ").quotedText(text).line();
+    traceLine::title(traceOut, text);
   }
+  if (hdc == nullptr || text == nullptr) {
+    return;
+  }
+  // The host's own calls into gdi32, which the recording of the module's calls does not see.
+  const HDC context = static_cast<HDC>(hdc);
+  SetBkMode(context, TRANSPARENT);
+  SetTextColor(context, titleColour);
+  TextOutA(context, titleLeft, static_cast<int>(height) - titleRise, text,
+           static_cast<int>(textLength(text)));
+}
+
+void fail(const char* what) {
+  errorOut.text("orbiter: ").text(what).line();
+  flushOutput();  // the trace so far first, then the message
+  ExitProcess(3);
 }
 
 }  // namespace hostCalls

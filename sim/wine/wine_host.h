@@ -28,7 +28,7 @@ int sendModeMessage(UINT message, WPARAM wordParameter);
 int openDisplay(uint32_t width, uint32_t height);
 // Room is left for this many displays in one run; a run that wants more fails.
 constexpr int displayCapacity = 8192;
-bool displayRoomLeft();
+int displaysOpened();
 
 bool isOpen(int display);
 MFD& display(int display);

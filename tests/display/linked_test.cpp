@@ -7,6 +7,7 @@
 #include "boundary/module_entry.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
+#include "display/controls.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 #include "tests/display/test_host.h"

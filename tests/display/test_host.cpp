@@ -1,3 +1,4 @@
+// The counting host of the linked display tests: allocator, file layer and host calls.
 #include "tests/display/test_host.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Building the tests' checklist files and reading back what the loader made of them.
 #include "checklist_files.h"
 
 #include <stdlib.h>

@@ -41,20 +41,32 @@ class FaultTest : public DocumentTest {
   }
 };
 
-TEST_F(FaultTest, AReadErrorAnywhereRefusesTheFile) {
+// Fails each read of the file in turn, the first, those of the heading, the body, and the one that
+// would find the end, until a load gets through them all without meeting the fault.
+TEST_F(FaultTest, AReadErrorAtAnyReadRefusesTheFile) {
   const std::string file = checklistOfShape(60, 2000, 3);
-  setFileFaults({false, 0, 64});
-  ASSERT_EQ(loadBytes(file), 0);
-  const int32_t reads = readsMade();
-  ASSERT_GT(reads, 30);
-  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
-  checkItem();
-
-  // The first read, reads inside the heading, the body, and the read that would find the end.
-  for (int32_t failing : {1, 2, reads / 2, reads - 1, reads}) {
-    SCOPED_TRACE(failing);
-    setFileFaults({false, failing, 64});
-    expectRefused(file, LoadOutcome::readError);
+  for (int32_t largestRead : {0, 64}) {
+    int32_t failing = 1;
+    for (;; ++failing) {
+      SCOPED_TRACE("read " + std::to_string(failing) + " of at most " +
+                   std::to_string(largestRead) + " bytes fails");
+      ASSERT_LT(failing, 1000);
+      setFileFaults({false, failing, largestRead});
+      const ShownState before = shownState();
+      const LoadOutcome outcome = loadBytesWithOutcome(file);
+      EXPECT_EQ(openFiles(), 0);
+      if (!readFailed()) {
+        EXPECT_EQ(outcome, LoadOutcome::loaded);
+        break;
+      }
+      EXPECT_EQ(outcome, LoadOutcome::readError);
+      EXPECT_EQ(shownState(), before);
+    }
+    // Every read was failed once: the whole file in one read and the end read, or many short ones.
+    EXPECT_GT(failing, largestRead == 0 ? 2 : 30);
+    setFileFaults({});
+    ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+    checkItem();
   }
 }
 
@@ -91,30 +103,54 @@ TEST_F(FaultTest, ShortReadsGiveTheSameDocument) {
   }
 }
 
-TEST_F(FaultTest, ALoadObtainsOnlyItsTwoBuffersAndGivesThemBack) {
+TEST_F(FaultTest, ALoadAllocatesNothing) {
+  const std::string folder = folder_.path().string();
+  const int32_t blocksBefore = blocksHeld();
+  for (const std::string& path :
+       {folder_.write("largest.txt", checklistOfShape(499, 17499, 50)),
+        folder_.write("too_long.txt", checklistOfShape(500, 1000, 1)),
+        folder_.write("no_marker.txt", "a\nb\nc\nd\ne\nf\ng\n"), folder + "/missing.txt"}) {
+    SCOPED_TRACE(path);
+    setMemoryFaults({});
+    loadChecklist(path.c_str());
+    EXPECT_EQ(allocationSizes(), std::vector<size_t>{});
+    EXPECT_EQ(blocksHeld(), blocksBefore);
+  }
+}
+
+// The four tables (each holding the shown and the spare copy), then the stream's read block and
+// the working buffer for one piece.
+const std::vector<size_t> storageAllocations = {
+    2 * textCapacity,
+    2 * sizeof(int32_t) * lineTableCapacity,
+    2 * sizeof(int32_t) * sectionCapacity,
+    2 * sizeof(int32_t) * sectionCapacity,
+    inputStreamBufferSize,
+    workingBufferSize,
+};
+
+TEST_F(FaultTest, StorageIsCreatedOnceInItsOrderAndReleasedWhole) {
+  releaseDocumentStorage();
   const int32_t blocksBefore = blocksHeld();
   setMemoryFaults({});
-  ASSERT_EQ(loadBytes(checklistOfShape(499, 17499, 50)), 0);
-  EXPECT_EQ(allocationSizes(),
-            (std::vector<size_t>{static_cast<size_t>(inputStreamBufferSize), 200}));
+  ASSERT_TRUE(createDocumentStorage());
+  EXPECT_EQ(allocationSizes(), storageAllocations);
+  EXPECT_TRUE(createDocumentStorage());
+  EXPECT_EQ(allocationSizes(), storageAllocations);
+  releaseDocumentStorage();
   EXPECT_EQ(blocksHeld(), blocksBefore);
 }
 
-TEST_F(FaultTest, ALoadWithoutItsBuffersIsRefused) {
-  const std::string file = readFixture("short_sections.txt");
-  setMemoryFaults({1});
-  expectRefused(file, LoadOutcome::cannotOpen);
-  setMemoryFaults({2});
-  expectRefused(file, LoadOutcome::noWorkingBuffer);
-}
-
+// Storage that cannot be had at start, a load buffer as much as a table, leaves every load
+// refused for that reason, whatever the file.
 TEST_F(FaultTest, FailedStorageCreationHoldsNothingAndRefusesLoads) {
   const std::string path = folder_.write("good.txt", readFixture("worked_example.txt"));
-  for (int32_t failing = 1; failing <= 4; ++failing) {
-    SCOPED_TRACE(failing);
+  for (size_t failing = 1; failing <= storageAllocations.size(); ++failing) {
+    SCOPED_TRACE("allocation " + std::to_string(failing) + " of " +
+                 std::to_string(storageAllocations[failing - 1]) + " bytes fails");
     releaseDocumentStorage();
     const int32_t blocksBefore = blocksHeld();
-    setMemoryFaults({failing});
+    setMemoryFaults({static_cast<int32_t>(failing)});
     EXPECT_FALSE(createDocumentStorage());
     EXPECT_EQ(blocksHeld(), blocksBefore);
     EXPECT_EQ(checklistDocument.lastSection, -1);

@@ -1,5 +1,5 @@
-// A file layer and a memory layer for tests, in place of the POSIX ones, that fail on demand and
-// count what the core asked of them.
+// Faults for the loader's platform: hooks in the real POSIX file layer and a memory layer in place
+// of the POSIX one, which fail on demand and count what the core asked of them.
 #pragma once
 
 #include <stddef.h>
@@ -18,6 +18,8 @@ struct FileFaults {
 // Sets the faults and starts counting reads again.
 void setFileFaults(const FileFaults& faults);
 int32_t readsMade();
+// Whether the failing read was reached since the faults were set.
+bool readFailed();
 int32_t openFiles();
 
 struct MemoryFaults {

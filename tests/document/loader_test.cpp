@@ -1,5 +1,10 @@
 // The reading rules of the loader, each pinned on a small file.
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -290,12 +295,54 @@ TEST_F(LoaderTest, AMissingFileIsNeitherLoadedNorCreated) {
   EXPECT_EQ(shownState(), before);
 }
 
-TEST_F(LoaderTest, AFolderCannotBeLoaded) {
+// Ends the test program with a message, rather than letting it hang, when a load waits: an open of
+// a FIFO without O_NONBLOCK waits for a writer, and a read of one whose writer is silent waits for
+// ever.
+class Watchdog {
+ public:
+  explicit Watchdog(unsigned seconds) {
+    struct sigaction action = {};
+    action.sa_handler = [](int) {
+      const char message[] = "a load waited on a file that is not a regular file\n";
+      if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {
+        _exit(1);
+      }
+      _exit(1);
+    };
+    sigaction(SIGALRM, &action, &previous_);
+    alarm(seconds);
+  }
+  ~Watchdog() {
+    alarm(0);
+    sigaction(SIGALRM, &previous_, nullptr);
+  }
+
+ private:
+  struct sigaction previous_ = {};
+};
+
+TEST_F(LoaderTest, OnlyARegularFileIsOpenedAndNothingWaits) {
   ASSERT_EQ(loadFixture("worked_example.txt"), 0);
+  checkItem();
   const ShownState before = shownState();
-  std::filesystem::create_directory(folder_.path() / "Checklist");
-  EXPECT_EQ(loadChecklist((folder_.path() / "Checklist").c_str()), 1);
-  EXPECT_EQ(shownState(), before);
+  const std::filesystem::path folder = folder_.path() / "Checklist";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path fifo = folder_.path() / "fifo.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+  const std::filesystem::path silentFifo = folder_.path() / "silent_fifo.txt";
+  ASSERT_EQ(mkfifo(silentFifo.c_str(), 0600), 0) << strerror(errno);
+  // A writer that holds the FIFO open and never writes.
+  const int writer = open(silentFifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0) << strerror(errno);
+
+  const Watchdog watchdog(10);
+  for (const std::filesystem::path& path :
+       {folder, fifo, silentFifo, std::filesystem::path("/dev/null")}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(loadChecklistWithOutcome(path.c_str()), LoadOutcome::cannotOpen);
+    EXPECT_EQ(shownState(), before);
+  }
+  close(writer);
 }
 
 // Runs in the folder for as long as it lives, so that relative paths are taken from there.

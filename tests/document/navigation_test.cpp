@@ -143,10 +143,7 @@ class NavigationTest : public DocumentTest {
         previousSection();
         break;
       case Action::redraw:
-        if (checklistProgress.pageTurnPending) {
-          checklistProgress.pageTurnPending = false;
-          ++checklistProgress.page;
-        }
+        applyPendingPageTurn();
         break;
       case Action::reload:
         ASSERT_EQ(loadChecklist(path_.c_str()), 0);

@@ -5,10 +5,22 @@
 #include <string>
 
 #include "sim/host/actions.h"
-#include "sim/host/stand_in_host.h"
-#include "sim/host/trace_writer.h"
+#include "sim/host/text_sinks.h"
+#include "sim/kernel/host_date.h"
 
 namespace {
+
+std::string quoted(const char* bytes, size_t count) {
+  SinkWriter<StringSink> out;
+  out.writer.quoted(bytes, count);
+  return out.sink.text;
+}
+
+std::string echoWords(const Action& action) {
+  SinkWriter<StringSink> out;
+  writeEchoWords(out.writer, action);
+  return out.sink.text;
+}
 
 TEST(Date2Int, ReadsTheCompilerDateFormat) {
   const struct {
@@ -30,9 +42,11 @@ TEST(Date2Int, ReadsTheCompilerDateFormat) {
 
 TEST(Quoting, PrintableBytesStandEverythingElseIsEscaped) {
   const char bytes[] = {'a', ' ', '~', '"', '\\', '\x1F', '\x7F', '\x80', '\xFF', '\0', 'z'};
-  EXPECT_EQ(quoteBytes(bytes, sizeof bytes), R"("a ~\x22\x5C\x1F\x7F\x80\xFF\x00z")");
-  EXPECT_EQ(quoteBytes(nullptr, 0), "\"\"");
-  EXPECT_EQ(quoteText(nullptr), "null");
+  EXPECT_EQ(quoted(bytes, sizeof bytes), R"("a ~\x22\x5C\x1F\x7F\x80\xFF\x00z")");
+  EXPECT_EQ(quoted(nullptr, 0), "\"\"");
+  SinkWriter<StringSink> out;
+  out.writer.quotedText(nullptr);
+  EXPECT_EQ(out.sink.text, "null");
 }
 
 TEST(Actions, EchoTheirValues) {
@@ -55,10 +69,10 @@ TEST(Actions, EchoTheirValues) {
       {"version", "> version"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    const std::optional<Action> action = parseAction(c.written, &error);
-    ASSERT_TRUE(action) << c.written << ": " << error;
-    EXPECT_EQ(echoLine(*action), c.echo);
+    Action action;
+    ActionError error;
+    ASSERT_TRUE(parseAction(c.written, &action, &error)) << c.written;
+    EXPECT_EQ("> " + echoWords(action), c.echo);
   }
 }
 
@@ -89,8 +103,9 @@ TEST(Actions, RefuseWhatTheyCannotRead) {
                               "version:",
                               "input",
                               "Open"}) {
+    const std::string text = written;
     std::string error;
-    EXPECT_FALSE(parseAction(written, &error)) << written;
+    EXPECT_FALSE(parseAction(text, &error)) << written;
     EXPECT_FALSE(error.empty()) << written;
   }
 }

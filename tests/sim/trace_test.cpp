@@ -86,7 +86,7 @@ TEST(Trace, WithoutTheDefaultFileTheModeIsRegisteredAndALaterLoadWorks) {
             start +
                 "> open 256 256\nMFD::MFD 256 256\n= 0\n"
                 "> redraw 0\nMFD::Title \"Tarnwick V2.0\"\nSetBkMode 1\nSetTextColor 0x00FF00\n"
-                "TextOutA 3 0 34 \"No checklist loaded: LOD loads one\"\n"
+                "TextOutA 3 15 34 \"No checklist loaded: LOD loads one\"\n"
                 "> key 0 38\noapiOpenInputBox \"Load Checklist:\" null 20\n= true\n"
                 "> input \"later.txt\"\n= true\n"
                 "> redraw 0\nMFD::Title \"Tarnwick V2.0\"\n"

@@ -2,11 +2,10 @@
 #   - the DLL is an i386 DLL exporting opcDLLInit, opcDLLExit and GetModuleVersion, undecorated,
 #     and nothing else (lld-link 14 leaves an unnamed, empty slot 0 in the address table: it
 #     exports nothing);
-#   - it imports from kernel32.dll, gdi32.dll and the host executable only, from gdi32 exactly the
-#     four text calls, and from the host only names of our host_exe.def;
-#   - the test host exports every name of host_exe.def, so the .def's decorated names are the
-#     compiler's decoration of boundary/host_api.h.
-# cmake -DREADOBJ=... -DDLL=... -DHOST=... -DHOST_EXE=orbiter.exe -DHOST_DEF=... -P check_tables.cmake
+#   - its PE header asks for Windows 5.01, as subsystem and as operating system;
+#   - it imports from kernel32.dll and gdi32.dll only (nothing from any executable), from gdi32
+#     exactly the four text calls.
+# cmake -DREADOBJ=... -DDLL=... -P check_tables.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -53,14 +52,16 @@ if(NOT exports STREQUAL "GetModuleVersion;opcDLLExit;opcDLLInit")
   fail("${DLL} exports [${exports}], not exactly GetModuleVersion, opcDLLExit and opcDLLInit")
 endif()
 
-file(STRINGS ${HOST_DEF} def_lines REGEX "^  [?]")
-set(host_names)
-foreach(line IN LISTS def_lines)
-  string(STRIP "${line}" name)
-  list(APPEND host_names "${name}")
-endforeach()
+if(NOT dll MATCHES "MajorOperatingSystemVersion: 5\n  MinorOperatingSystemVersion: 1\n")
+  fail("${DLL}: the operating-system version in the PE header is not 5.01")
+endif()
+if(NOT dll MATCHES "MajorSubsystemVersion: 5\n  MinorSubsystemVersion: 1\n")
+  fail("${DLL}: the subsystem version in the PE header is not 5.01")
+endif()
+if(NOT dll MATCHES "Subsystem: IMAGE_SUBSYSTEM_WINDOWS_GUI")
+  fail("${DLL}: the subsystem in the PE header is not Windows")
+endif()
 
-string(TOLOWER "${HOST_EXE}" host_module)
 string(REGEX MATCHALL "Import {[^}]*}" imports "${dll}")
 set(modules)
 foreach(block IN LISTS imports)
@@ -74,27 +75,12 @@ foreach(block IN LISTS imports)
     if(NOT symbols STREQUAL "SetBkColor;SetBkMode;SetTextColor;TextOutA")
       fail("${DLL} imports [${symbols}] from gdi32.dll, not exactly the four text calls")
     endif()
-  elseif(module STREQUAL host_module)
-    foreach(symbol IN LISTS symbols)
-      if(NOT symbol IN_LIST host_names)
-        fail("${DLL} imports ${symbol} from ${HOST_EXE}, which host_exe.def does not list")
-      endif()
-    endforeach()
   elseif(NOT module STREQUAL "kernel32.dll")
-    fail("${DLL} imports from ${module}; only kernel32.dll, gdi32.dll and ${HOST_EXE} may be")
+    fail("${DLL} imports from ${module}; only kernel32.dll and gdi32.dll may be")
   endif()
 endforeach()
-foreach(needed kernel32.dll gdi32.dll ${host_module})
-  if(NOT needed IN_LIST modules)
-    fail("${DLL} imports nothing from ${needed}")
-  endif()
-endforeach()
-
-readobj(${HOST} host)
-exported_names("${host}" host_exports)
-foreach(name IN LISTS host_names)
-  if(NOT name IN_LIST host_exports)
-    fail("${HOST} does not export ${name} of host_exe.def")
-  endif()
-endforeach()
-message(STATUS "Tarnwick.dll: i386, 3 exports, imports [${modules}]")
+list(SORT modules)
+if(NOT modules STREQUAL "gdi32.dll;kernel32.dll")
+  fail("${DLL} imports from [${modules}], not from kernel32.dll and gdi32.dll alone")
+endif()
+message(STATUS "Tarnwick.dll: i386, version 5.01, 3 exports, imports [${modules}]")

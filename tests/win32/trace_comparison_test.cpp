@@ -1,9 +1,11 @@
 // The same actions on the same checklists through the Linux stand-in (`tarnwick trace` with
-// Tarnwick.so) and through the Wine test host (Tarnwick.dll, real GDI): the traces and the exit
-// codes must be identical, byte for byte.
+// Tarnwick.so) and through the Wine test hosts (Tarnwick.dll, real GDI): the traces and the exit
+// codes must be identical, byte for byte, whichever way a host declares and exports the host
+// interface and whatever its executable is called.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/win32/wine_run.h"
@@ -84,25 +86,42 @@ const std::vector<Case> cases = {
     {"InputWithoutABoxStopsTheRun", bothChecklists, {"open", "input:second.txt"}},
 };
 
-class TraceComparison : public testing::TestWithParam<Case> {};
+struct Host {
+  const char* name;
+  const char* file;
+};
+
+// The Wine test host as boundary/host_api.h declares the interface, the same under another file
+// name, and the variants with declarations of their own (sim/wine/variants/).
+const std::vector<Host> hosts = {
+    {"Orbiter", "orbiter.exe"},         {"Renamed", "Simulator.exe"},
+    {"OnlyTheEight", "host_eight.exe"}, {"OtherDeclarations", "host_other.exe"},
+    {"LargeBase", "host_roomy.exe"},
+};
+
+class TraceComparison : public testing::TestWithParam<std::tuple<Host, Case>> {};
 
 TEST_P(TraceComparison, LinuxModuleAndWindowsDllGiveTheSameTrace) {
   const std::string reason = wineMissingReason();
   if (!reason.empty()) {
     GTEST_SKIP() << reason;
   }
-  const Case& c = GetParam();
-  const auto dir = hostFolder(std::string("TraceComparison.") + c.name, c.fixtures);
+  const Host& host = std::get<0>(GetParam());
+  const Case& c = std::get<1>(GetParam());
+  const auto dir =
+      hostFolder(std::string("TraceComparison.") + host.name + "." + c.name, c.fixtures);
   const ProgramRun linux = linuxTrace(dir, c.actions);
-  const ProgramRun windows = wineTrace(dir, c.actions);
+  const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, wineHostNamed(host.file));
   ASSERT_FALSE(linux.out.empty()) << linux.err;
   EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
   EXPECT_EQ(windows.out, linux.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionLists, TraceComparison, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& param) {
-                           return std::string(param.param.name);
+INSTANTIATE_TEST_SUITE_P(ActionLists, TraceComparison,
+                         testing::Combine(testing::ValuesIn(hosts), testing::ValuesIn(cases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
                          });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Running the Wine test host and the Linux stand-in for the Windows tests.
 #include "tests/win32/wine_run.h"
 
 #include <fcntl.h>
@@ -79,16 +80,28 @@ std::string wineMissingReason() {
 
 namespace {
 
-ProgramRun runWineHost(const std::filesystem::path& scratch, std::vector<std::string> arguments) {
+ProgramRun runWineHost(const std::filesystem::path& scratch, std::vector<std::string> arguments,
+                       const std::filesystem::path& host = {}) {
   setWineEnvironment();
-  arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WIN32_HOST});
+  arguments.insert(
+      arguments.begin(),
+      {TARNWICK_WINE, host.empty() ? std::string(TARNWICK_WIN32_HOST) : host.string()});
   return runProgram(arguments, scratch);
 }
 
 }  // namespace
 
+std::filesystem::path wineHostNamed(const std::string& fileName) {
+  return win32BuildFile(fileName);
+}
+
+std::filesystem::path win32BuildFile(const std::string& fileName) {
+  return std::filesystem::path(TARNWICK_WIN32_HOST).parent_path() / fileName;
+}
+
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
-                     const std::filesystem::path& frames, const std::filesystem::path& module) {
+                     const std::filesystem::path& frames, const std::filesystem::path& module,
+                     const std::filesystem::path& host) {
   std::vector<std::string> arguments = {"trace", "--dir", dir.string()};
   if (!frames.empty()) {
     arguments.insert(arguments.end(), {"--frames", frames.string()});
@@ -98,11 +111,17 @@ ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::st
   }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   // The run's own output files go beside the frames where there are frames.
-  return runWineHost(frames.empty() ? dir : frames, arguments);
+  return runWineHost(frames.empty() ? dir : frames, arguments, host);
 }
 
-ProgramRun wineCycles(const std::filesystem::path& dir, int cycles) {
-  return runWineHost(dir, {"cycles", "--dir", dir.string(), std::to_string(cycles)});
+ProgramRun wineCycles(const std::filesystem::path& dir, int cycles,
+                      const std::filesystem::path& module) {
+  std::vector<std::string> arguments = {"cycles", "--dir", dir.string()};
+  if (!module.empty()) {
+    arguments.insert(arguments.end(), {"--module", module.string()});
+  }
+  arguments.push_back(std::to_string(cycles));
+  return runWineHost(dir, arguments);
 }
 
 ProgramRun wineProbe(const std::filesystem::path& scratch) {

@@ -21,12 +21,21 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
 // Why the Wine tests cannot run here, or empty when they can.
 std::string wineMissingReason();
 
-// `orbiter trace --dir DIR [--frames FRAMES] [--module MODULE] ACTIONS...` under Wine, in the
-// shared prefix. The captured output goes through files in FRAMES, else in DIR.
+// A Wine test host of the build by its file name ("orbiter.exe", "host_other.exe", ...).
+std::filesystem::path wineHostNamed(const std::string& fileName);
+// A file of the Windows build beside the hosts ("TarnwickCounted.dll", ...).
+std::filesystem::path win32BuildFile(const std::string& fileName);
+
+// `HOST trace --dir DIR [--frames FRAMES] [--module MODULE] ACTIONS...` under Wine, in the shared
+// prefix, HOST orbiter.exe unless named. The captured output goes through files in FRAMES, else in
+// DIR.
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
                      const std::filesystem::path& frames = {},
-                     const std::filesystem::path& module = {});
-ProgramRun wineCycles(const std::filesystem::path& dir, int cycles);
+                     const std::filesystem::path& module = {},
+                     const std::filesystem::path& host = {});
+// `orbiter cycles --dir DIR [--module MODULE] N`.
+ProgramRun wineCycles(const std::filesystem::path& dir, int cycles,
+                      const std::filesystem::path& module = {});
 // `orbiter probe RuntimeProbe.dll`, its output through files in `scratch`.
 ProgramRun wineProbe(const std::filesystem::path& scratch);
 // `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`, its files beside the run in

@@ -89,7 +89,7 @@ TEST(WineHost, WithoutTheDefaultChecklistRegistersAllTheSameAndShowsNoChecklist)
   ASSERT_EQ(frame.size(), 6u) << run.out;
   EXPECT_EQ(frame[0], "MFD::Title \"Tarnwick V2.0\"");
   EXPECT_EQ(frame[2], "SetTextColor 0x00FF00");
-  EXPECT_EQ(frame[3].rfind("TextOutA 3 0 ", 0), 0u) << run.out;
+  EXPECT_EQ(frame[3].rfind("TextOutA 3 15 ", 0), 0u) << run.out;
   EXPECT_EQ(frame[4], "MFD::~MFD");
 }
 
@@ -200,24 +200,70 @@ TEST(WineHost, TheDistributableFolderWorksAsTheHostsFolder) {
   EXPECT_EQ(windows.out, linuxTrace(dist, actions, scratch).out);
 }
 
-// Each cycle loads the DLL (attach: its heap, InitLib, opcDLLInit with the default load), draws a
-// display and frees it (detach: opcDLLExit, the heap destroyed). A leak of the heap or of the
-// document storage would grow the process by tens of kilobytes a cycle.
-TEST(WineHost, AThousandAttachDetachCyclesLeaveTheProcessMemoryAsItWas) {
-  SKIP_WITHOUT_WINE();
-  const auto dir = hostFolder(testName(), {"spccheck.txt"});
-  const ProgramRun run = wineCycles(dir, 1000);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const auto lines = linesOf(run.out);
-  ASSERT_EQ(lines.size(), 3u) << run.out;
-  EXPECT_EQ(lines[0], "cycles 1000");
+struct CycleReport {
   unsigned long heapsBefore = 0, heapsAfter = 0;
   unsigned long long committedBefore = 0, committedAfter = 0;
-  ASSERT_EQ(std::sscanf(lines[1].c_str(), "heaps %lu %lu", &heapsBefore, &heapsAfter), 2);
-  ASSERT_EQ(std::sscanf(lines[2].c_str(), "committed %llu %llu", &committedBefore, &committedAfter),
+  std::string blocksLeft;
+};
+
+CycleReport readCycleReport(const ProgramRun& run, int cycles) {
+  CycleReport report;
+  const auto lines = linesOf(run.out);
+  EXPECT_EQ(lines.size(), 4u) << run.out;
+  if (lines.size() != 4u) {
+    return report;
+  }
+  EXPECT_EQ(lines[0], "cycles " + std::to_string(cycles));
+  EXPECT_EQ(std::sscanf(lines[1].c_str(), "heaps %lu %lu", &report.heapsBefore, &report.heapsAfter),
             2);
-  EXPECT_EQ(heapsAfter, heapsBefore);
-  EXPECT_LE(committedAfter, committedBefore + 64 * 1024) << run.out;
+  EXPECT_EQ(std::sscanf(lines[2].c_str(), "committed %llu %llu", &report.committedBefore,
+                        &report.committedAfter),
+            2);
+  const std::string blocksPrefix = "blocks left ";
+  EXPECT_EQ(lines[3].rfind(blocksPrefix, 0), 0u) << run.out;
+  report.blocksLeft = lines[3].substr(blocksPrefix.size());
+  return report;
+}
+
+// Each cycle loads the DLL (attach: its binding and heap, InitLib, opcDLLInit with the default
+// load), draws a display and frees it (detach: opcDLLExit, the heap destroyed). A leak of the heap
+// would grow the process by tens of kilobytes a cycle. The module is the counting test build of
+// the shipped sources: a block left allocated when opcDLLExit has returned (the document storage,
+// a load's buffer, a display) is counted before the heap's destruction would hide it.
+TEST(WineHost, AThousandAttachDetachCyclesLeaveNoBlockAndTheProcessMemoryAsItWas) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineCycles(dir, 1000, win32BuildFile("TarnwickCounted.dll"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const CycleReport report = readCycleReport(run, 1000);
+  EXPECT_EQ(report.blocksLeft, "0");
+  EXPECT_EQ(report.heapsAfter, report.heapsBefore);
+  EXPECT_LE(report.committedAfter, report.committedBefore + 64 * 1024) << run.out;
+}
+
+// The count sees what the heap's destruction hides: the same module with one block it never
+// releases.
+TEST(WineHost, ABlockTheModuleNeverReleasesIsCountedAtItsExit) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run = wineCycles(dir, 3, win32BuildFile("TarnwickForgetful.dll"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const CycleReport report = readCycleReport(run, 3);
+  EXPECT_EQ(report.blocksLeft, "1");
+  EXPECT_EQ(report.heapsAfter, report.heapsBefore);
+}
+
+// A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
+// start fails, so LoadLibraryA fails, and no host function is called, not even InitLib.
+TEST(WineHost, AHostWithoutOneOfTheEightFunctionsCannotLoadTheModuleAndIsNeverCalled) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run =
+      wineTrace(dir, {"open", "version"}, {}, {}, wineHostNamed("host_no_date.exe"));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("cannot load the module"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(error 1114)"), std::string::npos) << run.err;  // initialisation failed
 }
 
 // The module's runtime around a DLL with a static object: its constructor runs before the attach

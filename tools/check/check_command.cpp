@@ -1,3 +1,4 @@
+// `tarnwick check`: its options, its files and its exit status.
 #include "tools/check/check_command.h"
 
 #include <CLI/CLI.hpp>

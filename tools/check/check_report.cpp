@@ -1,3 +1,4 @@
+// The report of `tarnwick check`: diagnostics as text or as JSON.
 #include "tools/check/check_report.h"
 
 #include <nlohmann/json.hpp>

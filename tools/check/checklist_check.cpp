@@ -1,20 +1,16 @@
+// The checks of `tarnwick check`: what the module will make of a checklist file.
 #include "tools/check/checklist_check.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "display/colours.h"
+#include "display/layout.h"
 #include "document/limits.h"
 #include "platform/file.h"
 #include "tools/check/file_walk.h"
 
 namespace {
-
-constexpr uint8_t endOfFileMark = 0x1A;
-// A colour-coded item: "*", the text colour code, the background colour code, then its text.
-constexpr int32_t textCodeStart = 1;
-constexpr int32_t backgroundCodeStart = 3;
-constexpr int32_t codedTextStart = 5;
 
 // The bytes of the file after its first 0x1A, which the input stream never looks at. Read through
 // the module's own file layer, so the path means what it means to the module.
@@ -363,11 +359,11 @@ class FileChecker {
   }
 
   void checkRowWidth(int32_t line, const char* what, int32_t characters) {
-    const int64_t pixels = textStartX + int64_t{characterCellWidth} * characters;
+    const int64_t pixels = textLeft + int64_t{displayCellWidth} * characters;
     if (pixels <= settings_.displayWidth) {
       return;
     }
-    const int32_t fitting = std::max(0, (settings_.displayWidth - textStartX) / characterCellWidth);
+    const int32_t fitting = std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
     add(fileLineOf(line), Severity::warning,
         std::string(what) + " of " + std::to_string(characters) + " characters needs " +
             std::to_string(pixels) + " pixels from the left edge: the display is " +
@@ -376,7 +372,8 @@ class FileChecker {
   }
 
   static bool isColourCoded(int32_t line) {
-    return lineLength(checklistDocument, line) > 0 && lineText(checklistDocument, line)[0] == '*';
+    return lineLength(checklistDocument, line) > 0 &&
+           lineText(checklistDocument, line)[0] == colourCodedMark;
   }
 
   static int32_t shownLength(int32_t line) {
@@ -411,8 +408,8 @@ class FileChecker {
     }
     const COLORREF textColour = colourOfCode(text + textCodeStart);
     const COLORREF backgroundColour = colourOfCode(text + backgroundCodeStart);
-    const std::string textCode = quotedFileText(text + textCodeStart, 2);
-    const std::string backgroundCode = quotedFileText(text + backgroundCodeStart, 2);
+    const std::string textCode = quotedFileText(text + textCodeStart, colourCodeLength);
+    const std::string backgroundCode = quotedFileText(text + backgroundCodeStart, colourCodeLength);
     if (textColour == unknownCodeColour) {
       add(fileLineOf(line), Severity::warning,
           "text colour code " + textCode + " is not in the colour table: drawn black");
@@ -513,8 +510,6 @@ const char* outcomeName(LoadOutcome outcome) {
       return "noStorage";
     case LoadOutcome::cannotOpen:
       return "cannotOpen";
-    case LoadOutcome::noWorkingBuffer:
-      return "noWorkingBuffer";
     case LoadOutcome::readError:
       return "readError";
     case LoadOutcome::tooManyLines:
@@ -544,8 +539,8 @@ FileCheck checkChecklistFile(const std::string& path, const CheckSettings& setti
   }
   check.opened = true;
   check.outcome = loadChecklistWithOutcome(path.c_str());
-  if (check.outcome == LoadOutcome::noStorage || check.outcome == LoadOutcome::noWorkingBuffer) {
-    throw std::runtime_error("the module cannot get the memory for a load");
+  if (check.outcome == LoadOutcome::noStorage) {
+    throw std::runtime_error("the module could not create its document storage");
   }
   if (check.outcome == LoadOutcome::cannotOpen) {
     throw std::runtime_error(path + " could be opened once but not a second time");

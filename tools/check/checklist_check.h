@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/checklist_document.h"
+#include "document/limits.h"
 
 enum class Severity { error, warning, note };
 
@@ -42,12 +43,8 @@ struct FileCheck {
 };
 
 struct CheckSettings {
-  int32_t displayWidth = 256;  // pixels
+  int32_t displayWidth = layoutDisplayWidth;  // pixels
 };
-
-// The pixels of one character cell of the stand-in host, and where every text row starts.
-constexpr int32_t characterCellWidth = 7;
-constexpr int32_t textStartX = 3;
 
 // The module's document storage must exist (createDocumentStorage). Loads the file as the module
 // does, so the shown checklist is replaced when the file loads. Throws std::runtime_error when the

@@ -1,3 +1,4 @@
+// The walk of a checklist file's pieces as the module's input stream gives them.
 #include "tools/check/file_walk.h"
 
 #include "document/limits.h"
@@ -27,8 +28,9 @@ class PieceReader {
 }  // namespace
 
 std::optional<FileWalk> walkFile(const std::string& path) {
+  std::vector<uint8_t> streamBuffer(static_cast<size_t>(inputStreamBufferSize));
   InputStream stream;
-  if (!openInputStream(&stream, path.c_str())) {
+  if (!openInputStream(&stream, path.c_str(), streamBuffer.data())) {
     return std::nullopt;
   }
   FileWalk walk;

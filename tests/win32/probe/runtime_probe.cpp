@@ -4,6 +4,7 @@
 // environment, which outlives the DLL, as one letter: c constructed, A attach, D detach,
 // d destroyed.
 #include "boundary/module_entry.h"
+#include "platform/win32/host_binding.h"
 #include "platform/win32/system.h"
 
 SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);
@@ -29,6 +30,11 @@ struct Witness {
 Witness witness;
 
 }  // namespace
+
+// The probe calls nothing of the host, so it has nothing to bind.
+bool bindHostInterface() {
+  return true;
+}
 
 bool onModuleEvent(HINSTANCE /*module*/, uint32_t reason, void* /*reserved*/) {
   if (reason == moduleProcessAttach) {

@@ -1,0 +1,6 @@
+// The binding of the host's functions at the module's start (host_binding.cpp).
+#pragma once
+
+// Finds each of the host's eight functions in the executable that loaded the module. Gives false,
+// binding none, when one of them cannot be found: the module then must not start.
+bool bindHostInterface();

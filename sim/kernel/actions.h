@@ -1,0 +1,98 @@
+// The actions both stand-in hosts perform (`tarnwick trace`, `orbiter trace`, and every command
+// that drives the module the same way): their grammar, their echo lines and a runner that performs
+// them on a host, printing the echo line, then the host's call lines (the host prints those), then
+// the result line of each.
+//
+//   open | open:W:H        message 1, W and H 0 to 65535 (default 256 x 256)   = D | = null
+//   message:M:WPARAM       message M, WPARAM decimal or 0x hex                 = D | = null
+//   close:D  redraw:D      destroy display D; draw one frame of it
+//   key:D:CODE             ConsumeKeyBuffered(CODE)                            = true | = false
+//   button:D:B:EVENT       ConsumeButton(B, EVENT)                             = true | = false
+//   label:D:B              ButtonLabel(B)                                      = "TEXT" | = null
+//   menu:D                 ButtonMenu(place)                                   = N, N entry lines
+//   input:TEXT             answer the open input box with TEXT (the rest)      = true | = false
+//   version                GetModuleVersion                                    = N
+//
+// A word parameter is as wide as the host's WPARAM: 64 bits on Linux, 32 under Wine, where a
+// larger one is malformed.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "boundary/host_api.h"
+#include "sim/kernel/text_writer.h"
+
+// Exit codes of the commands that run actions.
+constexpr int exitSuccess = 0;
+// A malformed command line or action, an unknown display, `input:` with no box open.
+constexpr int exitUsage = 2;
+
+struct Action {
+  enum class Kind { open, message, close, redraw, key, button, label, menu, input, version };
+  Kind kind = Kind::version;
+  int display = 0;            // close, redraw, key, button, label, menu
+  uint16_t width = 256;       // open
+  uint16_t height = 256;      // open
+  UINT message = 0;           // message
+  WPARAM wordParameter = 0;   // message
+  const char* wordText = "";  // message: the word parameter as written, for the echo
+  DWORD code = 0;             // key
+  int button = 0;             // button, label
+  int event = 0;              // button
+  const char* text = "";      // input: the rest of the written text
+};
+
+// Why an action could not be read: `usage` is null for an unknown action name, else the form the
+// action's name wants.
+struct ActionError {
+  const char* usage = nullptr;
+};
+
+// Parses one action. The action points into `written`, which must outlive it. On failure gives
+// false and says why in `error`.
+bool parseAction(const char* written, Action* action, ActionError* error);
+// `unknown action 'WRITTEN'` or `malformed action 'WRITTEN': expected USAGE`, without a line end.
+void writeActionError(TextWriter& out, const char* written, const ActionError& error);
+// The echo line's words after "> ", e.g. `key 0 27`, without a line end.
+void writeEchoWords(TextWriter& out, const Action& action);
+
+// The actions' part of a host's help text, one line each, ending with a line end.
+extern const char actionHelpText[];
+
+// What a host offers the runner. Display indices count from 0 in opening order, never reused.
+class ActionHost {
+ public:
+  virtual bool hasMode() const = 0;
+  virtual int displaysOpened() const = 0;
+  // How many displays one run may open.
+  virtual int displayCapacity() const { return 2147483647; }
+  virtual bool isOpen(int display) const = 0;
+  virtual bool inputBoxOpen() const = 0;
+  virtual MFD& display(int display) = 0;  // must be open
+  // The mode's message procedure, the long parameter the vessel: the new display's index, or -1
+  // when the procedure made none. Needs a mode.
+  virtual int sendModeMessage(UINT message, WPARAM wordParameter) = 0;
+  // Message 1 with the width in the low and the height in the high 16 bits.
+  virtual int openDisplay(uint16_t width, uint16_t height) = 0;
+  virtual void closeDisplay(int display) = 0;
+  // Draws one frame; false stops the run (the host has said why on its error output).
+  virtual bool redraw(int display) = 0;
+  // Closes the open input box and calls its callback with `entry`. Needs a box.
+  virtual bool answerInputBox(const char* entry) = 0;
+  virtual int moduleVersion() = 0;
+
+ protected:
+  ~ActionHost() = default;
+};
+
+struct ActionOutput {
+  TextWriter* trace = nullptr;   // echo and result lines, or none
+  TextWriter* errors = nullptr;  // why an action cannot run
+  const char* program = "";      // the messages' first word, before ": "
+};
+
+// Performs the actions in order. An action that cannot be performed (an unknown display, no input
+// box, no registered mode, no room for a display) prints nothing but its message and stops the
+// run. Gives the exit code.
+int runActions(ActionHost& host, const Action* actions, size_t count, const ActionOutput& output);

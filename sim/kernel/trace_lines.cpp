@@ -1,0 +1,73 @@
+// The trace's host-call and drawing-call lines, shared by both stand-in hosts.
+#include "sim/kernel/trace_lines.h"
+
+namespace traceLine {
+
+void initLib(TextWriter& out) {
+  out.text("InitLib").line();
+}
+
+void registerMode(TextWriter& out, const char* name, int key) {
+  out.text("oapiRegisterMFDMode ").quotedText(name).character(' ').number(key).line();
+}
+
+void unregisterMode(TextWriter& out, int id) {
+  out.text("oapiUnregisterMFDMode ").number(id).line();
+}
+
+void date2Int(TextWriter& out, const char* date) {
+  out.text("Date2Int ").quotedText(date).line();
+}
+
+void openInputBox(TextWriter& out, const char* title, const char* initialText, int visibleLength) {
+  out.text("oapiOpenInputBox ")
+      .quotedText(title)
+      .character(' ')
+      .quotedText(initialText)
+      .character(' ')
+      .number(visibleLength)
+      .line();
+}
+
+void displayConstructed(TextWriter& out, DWORD width, DWORD height) {
+  out.text("MFD::MFD ").unsignedNumber(width).character(' ').unsignedNumber(height).line();
+}
+
+void displayDestroyed(TextWriter& out) {
+  out.text("MFD::~MFD").line();
+}
+
+void title(TextWriter& out, const char* text) {
+  out.text("MFD::Title ").quotedText(text).line();
+}
+
+void setBackgroundMode(TextWriter& out, int mode) {
+  out.text("SetBkMode ").number(mode).line();
+}
+
+void setTextColour(TextWriter& out, COLORREF colour) {
+  out.text("SetTextColor ").colour(colour).line();
+}
+
+void setBackgroundColour(TextWriter& out, COLORREF colour) {
+  out.text("SetBkColor ").colour(colour).line();
+}
+
+void textOut(TextWriter& out, int x, int y, const char* text, int count) {
+  const size_t shown = count > 0 ? static_cast<size_t>(count) : 0;
+  out.text("TextOutA ")
+      .number(x)
+      .character(' ')
+      .number(y)
+      .character(' ')
+      .number(count)
+      .character(' ');
+  if (text != nullptr || shown == 0) {
+    out.quoted(text, shown);
+  } else {
+    out.text("null");
+  }
+  out.line();
+}
+
+}  // namespace traceLine

@@ -1,0 +1,29 @@
+// The trace's lines for the calls the module makes into a host, in the exact form that tests and
+// the comparison of the Linux and Wine traces read byte for byte: one line a call.
+#pragma once
+
+#include "boundary/host_api.h"
+#include "sim/kernel/text_writer.h"
+
+namespace traceLine {
+
+// The host functions.
+void initLib(TextWriter& out);
+void registerMode(TextWriter& out, const char* name, int key);
+void unregisterMode(TextWriter& out, int id);
+void date2Int(TextWriter& out, const char* date);
+// `initialText` may be null.
+void openInputBox(TextWriter& out, const char* title, const char* initialText, int visibleLength);
+// The display base class: its constructor, destructor and the title it draws.
+void displayConstructed(TextWriter& out, DWORD width, DWORD height);
+void displayDestroyed(TextWriter& out);
+void title(TextWriter& out, const char* text);
+
+// The four drawing calls.
+void setBackgroundMode(TextWriter& out, int mode);
+void setTextColour(TextWriter& out, COLORREF colour);
+void setBackgroundColour(TextWriter& out, COLORREF colour);
+// `count` may be 0 or less (nothing is drawn); `text` need not be terminated.
+void textOut(TextWriter& out, int x, int y, const char* text, int count);
+
+}  // namespace traceLine

@@ -1,0 +1,195 @@
+// The host interface as the Wine test host's variants declare and export it: declared here, from
+// the words of the interface alone and not from boundary/host_api.h, in one of the ways those words
+// allow. Each variant is this file built with one of these settings:
+//
+//   (none)                         the plain choice of every declaration, and nothing exported
+//                                  but the host's eight functions;
+//   VARIANT_OTHER_DECLARATIONS     the other choice of every declaration: handles as void*, each
+//                                  text pointer of the other constness, unsigned int for the
+//                                  display's size, long for signed values, int for truth values,
+//                                  a const registration record, and the constructor and Title
+//                                  protected;
+//   VARIANT_BASE_BYTES=N           a display base of N bytes, most of them guard bytes that the
+//                                  constructor fills and the destructor and every Title check;
+//   VARIANT_WITHOUT_DATE2INT       one of the eight, Date2Int, missing.
+//
+// Every variant also checks that each display object it is given is 8-byte aligned.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "sim/kernel/host_date.h"
+#include "sim/wine/host_calls.h"
+
+#define HOST_EXPORT __declspec(dllexport)
+
+struct HINSTANCE__;
+struct HDC__;
+class VESSEL;
+
+#if defined(VARIANT_OTHER_DECLARATIONS)
+typedef void* InstanceHandle;
+typedef void* DrawingHandle;
+typedef unsigned int DisplayValue;
+typedef long SignedValue;
+typedef int Truth;
+typedef char* TitleText;        // the title of an input box and of a display
+typedef char* InitialText;      // an input box's initial text
+typedef const char* EntryText;  // the entry handed to the input box's callback
+typedef const char* DateText;   // Date2Int's date
+#define REGISTRATION const MFDMODESPEC&
+#define MEMBER_ACCESS protected
+#else
+typedef HINSTANCE__* InstanceHandle;
+typedef HDC__* DrawingHandle;
+typedef unsigned long DisplayValue;
+typedef int SignedValue;
+typedef bool Truth;
+typedef const char* TitleText;
+typedef const char* InitialText;
+typedef char* EntryText;
+typedef char* DateText;
+#define REGISTRATION MFDMODESPEC&
+#define MEMBER_ACCESS public
+#endif
+
+typedef SignedValue (*MessageProcedure)(unsigned int message, unsigned int unused,
+                                        unsigned int wordParameter, long longParameter);
+
+struct MFDMODESPEC {
+  const char* name;
+  SignedValue key;
+  MessageProcedure msgproc;
+};
+
+typedef Truth (*BoxCallback)(void* box, EntryText entry, void* userData);
+
+class MFD {
+  MEMBER_ACCESS : HOST_EXPORT MFD(DisplayValue width, DisplayValue height, VESSEL* vessel);
+
+ public:
+  HOST_EXPORT virtual ~MFD();
+  virtual void Redraw(DrawingHandle hdc) = 0;
+  virtual bool ConsumeKeyBuffered(unsigned long key);
+  virtual bool ConsumeKeyImmediate(char* keyState);
+  virtual bool ConsumeButton(int button, int event);
+  virtual char* ButtonLabel(int button);
+  virtual int ButtonMenu(const void** menu) const;
+  virtual void WriteStatus(void* file) const;
+  virtual void ReadStatus(void* file);
+  virtual void StoreStatus() const;
+  virtual void RecallStatus();
+
+  MEMBER_ACCESS : HOST_EXPORT void Title(DrawingHandle hdc, TitleText title) const;
+
+ private:
+  // Ends the run with `failure` when a guard byte has changed.
+  void checkGuard(const char* failure) const;
+
+  [[maybe_unused]] DisplayValue width_;
+  DisplayValue height_;
+  [[maybe_unused]] VESSEL* vessel_;
+#if defined(VARIANT_BASE_BYTES)
+  static constexpr size_t guardBytes =
+      VARIANT_BASE_BYTES - sizeof(void*) - 2 * sizeof(DisplayValue) - sizeof(VESSEL*);
+  unsigned char guard_[guardBytes];
+#endif
+};
+
+#if defined(VARIANT_BASE_BYTES)
+static_assert(sizeof(MFD) == VARIANT_BASE_BYTES, "the variant's base has the size it names");
+#endif
+
+namespace {
+
+bool answerBox(void* callback, void* box, char* entry, void* userData) {
+  return reinterpret_cast<BoxCallback>(callback)(box, entry, userData) != 0;
+}
+
+#if defined(VARIANT_BASE_BYTES)
+unsigned char guardByte(size_t at) {
+  return static_cast<unsigned char>(0xA5 ^ (at * 7));
+}
+#endif
+
+}  // namespace
+
+HOST_EXPORT void InitLib(InstanceHandle /*module*/) {
+  hostCalls::initLib();
+}
+
+HOST_EXPORT SignedValue oapiRegisterMFDMode(REGISTRATION registration) {
+  return hostCalls::registerMode(registration.name, static_cast<int>(registration.key),
+                                 reinterpret_cast<void*>(registration.msgproc));
+}
+
+HOST_EXPORT Truth oapiUnregisterMFDMode(SignedValue mode) {
+  return hostCalls::unregisterMode(static_cast<int>(mode));
+}
+
+HOST_EXPORT void oapiOpenInputBox(TitleText title, BoxCallback callback, InitialText initialText,
+                                  SignedValue visibleLength, void* userData) {
+  hostCalls::openInputBox(title, answerBox, reinterpret_cast<void*>(callback), initialText,
+                          static_cast<int>(visibleLength), userData);
+}
+
+#if !defined(VARIANT_WITHOUT_DATE2INT)
+HOST_EXPORT SignedValue Date2Int(DateText date) {
+  hostCalls::date2Int(date);
+  return dateToInteger(date);
+}
+#endif
+
+MFD::MFD(DisplayValue width, DisplayValue height, VESSEL* vessel)
+    : width_(width), height_(height), vessel_(vessel) {
+  if (reinterpret_cast<uintptr_t>(this) % 8 != 0) {
+    hostCalls::fail("the module's display object is not 8-byte aligned");
+  }
+#if defined(VARIANT_BASE_BYTES)
+  for (size_t k = 0; k < guardBytes; ++k) {
+    guard_[k] = guardByte(k);
+  }
+#endif
+  hostCalls::displayConstructed(width, height);
+}
+
+MFD::~MFD() {
+  checkGuard("the display base's guard bytes were overwritten before its destructor");
+  hostCalls::displayDestroyed();
+}
+
+void MFD::Title(DrawingHandle hdc, TitleText title) const {
+  checkGuard("the display base's guard bytes were overwritten before a Title");
+  hostCalls::title(hdc, title, static_cast<uint32_t>(height_));
+}
+
+void MFD::checkGuard(const char* failure) const {
+#if defined(VARIANT_BASE_BYTES)
+  for (size_t k = 0; k < guardBytes; ++k) {
+    if (guard_[k] != guardByte(k)) {
+      hostCalls::fail(failure);
+    }
+  }
+#else
+  (void)failure;
+#endif
+}
+
+bool MFD::ConsumeKeyBuffered(unsigned long /*key*/) {
+  return false;
+}
+bool MFD::ConsumeKeyImmediate(char* /*keyState*/) {
+  return false;
+}
+bool MFD::ConsumeButton(int /*button*/, int /*event*/) {
+  return false;
+}
+char* MFD::ButtonLabel(int /*button*/) {
+  return nullptr;
+}
+int MFD::ButtonMenu(const void** /*menu*/) const {
+  return 0;
+}
+void MFD::WriteStatus(void* /*file*/) const {}
+void MFD::ReadStatus(void* /*file*/) {}
+void MFD::StoreStatus() const {}
+void MFD::RecallStatus() {}
