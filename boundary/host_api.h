@@ -1,9 +1,10 @@
 // The host's side of the module boundary: the classes, records and functions that the host
 // exports and the module calls, and the four text-drawing calls of the system's drawing library.
 //
-// The module and our own hosts (the stand-in on Linux, the Wine test host on Windows) include this
-// one header. On the 32-bit Windows host every pointer and integer below is 32 bits wide; on our
-// 64-bit Linux stand-in the values that carry a pointer are pointer-sized.
+// The module, the stand-in on Linux and the Wine test host on Windows include this one header
+// (the Wine host's variants, sim/wine/variants/, declare the interface in their own ways). On the
+// 32-bit Windows host every pointer and integer below is 32 bits wide; on our 64-bit Linux
+// stand-in the values that carry a pointer are pointer-sized.
 //
 // On Windows the module imports nothing from the host's executable: platform/win32/host_binding.cpp
 // finds the host's functions in it at start, by name, and defines the functions and the MFD members

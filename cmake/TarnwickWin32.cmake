@@ -71,18 +71,10 @@ target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/sim/wine/CMakeLists.txt)
-  add_subdirectory(sim/wine)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/wine/CMakeLists.txt)
-  add_subdirectory(bench/wine)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/probe/CMakeLists.txt)
-  add_subdirectory(tests/win32/probe)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win32/counted/CMakeLists.txt)
-  add_subdirectory(tests/win32/counted)
-endif()
+add_subdirectory(sim/wine)
+add_subdirectory(bench/wine)
+add_subdirectory(tests/win32/probe)
+add_subdirectory(tests/win32/counted)
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's

@@ -88,7 +88,7 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
   }
   char path[loadPathBufferSize];
   for (int k = 0; k < loadPathBufferSize; ++k) {
-    path[k] = k < checklistFolderLength ? checklistFolder[k] : '\0';
+    path[k] = k < checklistFolderPrefixLength ? checklistFolderPrefix[k] : '\0';
   }
   int length = 0;
   while (entry[length] != '\0') {
@@ -98,7 +98,7 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
     ++length;
   }
   for (int k = 0; k < length; ++k) {
-    path[checklistFolderLength + k] = entry[k];
+    path[checklistFolderPrefixLength + k] = entry[k];
   }
   return loadChecklist(path) == 0;
 }

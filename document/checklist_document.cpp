@@ -36,7 +36,7 @@ T* allocateTable(int32_t entries) {
   return static_cast<T*>(moduleAllocate(sizeof(T) * 2 * static_cast<size_t>(entries)));
 }
 
-void releaseTables() {
+void releaseStorage() {
   moduleRelease(storage.text);
   moduleRelease(storage.lineStart);
   moduleRelease(storage.sectionFirstLine);
@@ -184,7 +184,7 @@ bool createDocumentStorage() {
   if (storage.text == nullptr || storage.lineStart == nullptr ||
       storage.sectionFirstLine == nullptr || storage.sectionItemCount == nullptr ||
       storage.streamBuffer == nullptr || storage.workingBuffer == nullptr) {
-    releaseTables();
+    releaseStorage();
     return false;
   }
   checklistDocument = {storage.text, storage.lineStart, storage.sectionFirstLine,
@@ -197,7 +197,7 @@ bool createDocumentStorage() {
 }
 
 void releaseDocumentStorage() {
-  releaseTables();
+  releaseStorage();
 }
 
 LoadOutcome loadChecklistWithOutcome(const char* path) {
@@ -208,9 +208,17 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
   if (!openInputStream(&stream, path, storage.streamBuffer)) {
     return LoadOutcome::cannotOpen;
   }
-  spareDocument.lastSection = -1;
-  LoadOutcome outcome = readDocument(&stream, storage.workingBuffer, &spareDocument);
+  const LoadOutcome outcome = loadChecklistFromStream(&stream);
   closeInputStream(&stream);
+  return outcome;
+}
+
+LoadOutcome loadChecklistFromStream(InputStream* stream) {
+  if (!storageExists()) {
+    return LoadOutcome::noStorage;
+  }
+  spareDocument.lastSection = -1;
+  LoadOutcome outcome = readDocument(stream, storage.workingBuffer, &spareDocument);
   if (outcome != LoadOutcome::loaded) {
     return outcome;
   }

@@ -47,6 +47,11 @@ void releaseDocumentStorage();
 int32_t loadChecklist(const char* path);
 LoadOutcome loadChecklistWithOutcome(const char* path);
 
+struct InputStream;
+// The same load from a stream the caller has set up (the checking tool reads a file once and
+// hands its bytes over); the stream is read to its end or to the refusal and left open.
+LoadOutcome loadChecklistFromStream(InputStream* stream);
+
 // The number of stored lines of a loaded document, which the tables carry only implicitly.
 int32_t storedLineCount(const ChecklistDocument& document);
 

@@ -250,6 +250,16 @@ bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer) {
   return true;
 }
 
+void openInputStreamOnBytes(InputStream* stream, const uint8_t* bytes, int32_t count) {
+  *stream = InputStream{};
+  stream->file.handle = -1;
+  // The stream only reads its buffer; it writes one only in a refill, which a done source never
+  // makes.
+  stream->buffer = const_cast<uint8_t*>(bytes);
+  stream->filled = count;
+  stream->sourceDone = true;
+}
+
 void closeInputStream(InputStream* stream) {
   stream->buffer = nullptr;
   platformCloseFile(&stream->file);

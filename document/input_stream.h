@@ -37,6 +37,9 @@ struct Piece {
 // owns and keeps until the stream is closed; the stream obtains nothing of its own, so opening
 // fails only for a reason of the file.
 bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer);
+// A stream over bytes already in memory, as if the file had given them all in one read. Nothing is
+// obtained and nothing needs closing; the bytes must outlive the stream and are never written.
+void openInputStreamOnBytes(InputStream* stream, const uint8_t* bytes, int32_t count);
 void closeInputStream(InputStream* stream);
 
 // Takes the next piece into `buffer` (workingBufferSize bytes) and NUL-terminates it. Once the

@@ -55,11 +55,11 @@ constexpr int32_t layoutDisplayWidth = 256;
 // ---- The load prompt. ----
 
 // A name typed at the prompt is opened in this folder, written with the host's folder separator.
-constexpr char checklistFolder[] = "Checklist\\";
-constexpr int32_t checklistFolderLength = sizeof(checklistFolder) - 1;
+constexpr char checklistFolderPrefix[] = "Checklist\\";
+constexpr int32_t checklistFolderPrefixLength = sizeof(checklistFolderPrefix) - 1;
 // The longest name the prompt takes; a longer one opens nothing.
 constexpr int32_t longestLoadEntry = 50;
 // The path built from the folder and a name, with its NUL.
 constexpr int32_t loadPathBufferSize = 65;
-static_assert(checklistFolderLength + longestLoadEntry < loadPathBufferSize,
+static_assert(checklistFolderPrefixLength + longestLoadEntry < loadPathBufferSize,
               "the longest path fits its buffer with its NUL");

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tarnwick needs and that a machine lacks.
-# Run as root (or through sudo). Installs nothing when everything is there already.
+# Run it as yourself: every step that needs root goes through sudo when you are not root.
 #   scripts/install-deps.sh           the build, the tests and the stand-in cockpit
 #   scripts/install-deps.sh --wine    also Wine (32-bit), for the tests of the Windows module
+# Installs nothing when everything is there already. A package manager busy elsewhere (another
+# apt or dpkg holding its lock) is waited for, five minutes at most.
 set -euo pipefail
 
 packages=(
@@ -10,37 +12,83 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev libncurses-dev fonts-dejavu-core xfonts-base
-  tmux pkg-config
+  tmux pkg-config g++-mingw-w64-i686
 )
 with_wine=false
 case "${1:-}" in
   --wine) with_wine=true ;;
   "") ;;
-  -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
+  -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
   *) echo "install-deps.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
 esac
 
-if $with_wine; then
-  packages+=(wine wine32)
-fi
+lock_wait_seconds=300
 
+say() { echo "install-deps.sh: $*"; }
+
+# The privileged steps this run needs, filled in below.
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
 done
+need_i386=false
 if $with_wine && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
+  need_i386=true
+fi
+if $with_wine; then
+  for package in wine wine32; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
 fi
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps.sh: all packages present"
+if [ ${#missing[@]} -eq 0 ] && ! $need_i386; then
+  say "all packages present"
   exit 0
 fi
-echo "install-deps.sh: installing ${missing[*]}"
+
+# Root runs the steps itself; anyone else through sudo, which asks for the password if it must.
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
-echo "install-deps.sh: done"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    say "these steps need root, and you are not root and have no sudo:" >&2
+    $need_i386 && echo "    dpkg --add-architecture i386" >&2
+    echo "    apt-get update && apt-get install ${missing[*]}" >&2
+    say "run them as root (su -c '...'), or run this script as root, or ask who administers" \
+      "this machine to install sudo or those packages" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+# Runs a privileged command; while another package manager holds the dpkg or apt lock, tries
+# again every few seconds, up to the lock wait.
+run_as_root() {
+  local waited=0 error
+  error=$(mktemp)
+  while ! "${as_root[@]}" "$@" 2>"$error"; do
+    if ! grep -qi 'lock' "$error" || [ "$waited" -ge "$lock_wait_seconds" ]; then
+      cat "$error" >&2
+      rm -f "$error"
+      say "failed: ${as_root[*]} $*" >&2
+      return 1
+    fi
+    [ "$waited" -eq 0 ] && say "the package manager is busy; waiting for it (at most ${lock_wait_seconds} s)"
+    sleep 5
+    waited=$((waited + 5))
+  done
+  rm -f "$error"
+}
+
+apt_options=(-o "DPkg::Lock::Timeout=$lock_wait_seconds" -qq)
+if $need_i386; then
+  say "adding the i386 architecture for the 32-bit Wine"
+  run_as_root dpkg --add-architecture i386
+fi
+say "installing ${missing[*]}"
+run_as_root apt-get "${apt_options[@]}" update
+run_as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y "${missing[@]}" >/dev/null
+say "done"

@@ -55,8 +55,9 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
   // Read-only and without O_CREAT: a missing file is never made. POSIX takes no share locks, so
   // other openers may read and write the file meanwhile. O_NONBLOCK keeps the open itself from
   // waiting, as it would on a FIFO without a writer; only a regular file is then read, since a FIFO
-  // or a device could keep a read waiting for ever and a folder holds no text.
-  int descriptor = posixFileCalls.openFile(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // or a device could keep a read waiting for ever and a folder holds no text. O_NOCTTY: a terminal
+  // named at the prompt is refused without first becoming the host's controlling terminal.
+  int descriptor = posixFileCalls.openFile(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) {
     return false;
   }

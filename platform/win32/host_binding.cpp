@@ -63,7 +63,8 @@ const CandidateName candidateNames[] = {
     {hostUnregisterMode, "?oapiUnregisterMFDMode@@YA_NJ@Z"},  // bool, long
     {hostUnregisterMode, "?oapiUnregisterMFDMode@@YAHH@Z"},   // int, int
     {hostUnregisterMode, "?oapiUnregisterMFDMode@@YAHJ@Z"},   // int, long
-    // void oapiOpenInputBox(TITLE, TRUTH (*)(void*, ENTRY, void*), INITIAL, LENGTH, void*)
+    // void oapiOpenInputBox(TITLE, TRUTH (*)(void*, ENTRY, void*), INITIAL, LENGTH, void*);
+    // the notes: TITLE, TRUTH ENTRY, INITIAL, LENGTH
     {hostOpenInputBox, "?oapiOpenInputBox@@YAXPBDP6A_NPAXPAD1@Z0H1@Z"},  // c, bool m, c, int
     {hostOpenInputBox, "?oapiOpenInputBox@@YAXPBDP6A_NPAXPAD1@Z0J1@Z"},  // c, bool m, c, long
     {hostOpenInputBox, "?oapiOpenInputBox@@YAXPBDP6A_NPAXPAD1@Z2H1@Z"},  // c, bool m, m, int

@@ -83,7 +83,8 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
   std::error_code failure;
   const std::filesystem::path module = std::filesystem::absolute(session.modulePath, failure);
   if (failure) {
-    errors << "tarnwick: cannot resolve the module path '" << session.modulePath << "'\n";
+    errors << "tarnwick: cannot resolve the module path '" << session.modulePath
+           << "': " << failure.message() << '\n';
     return exitModuleUnavailable;
   }
   if (!enterFolder(session.workingFolder, errors)) {

@@ -76,7 +76,6 @@ bool parseMagnitude(const char* digits, size_t length, uint64_t high, uint64_t* 
 constexpr int64_t intLowest = -2147483647 - 1;
 constexpr int64_t intHighest = 2147483647;
 constexpr uint64_t unsignedHighest = 4294967295u;
-constexpr uint64_t wordParameterHighest = static_cast<WPARAM>(~WPARAM{0});
 
 template <typename Target>
 bool parseUnsignedField(const Fields& fields, int k, uint64_t high, Target* target) {
@@ -108,15 +107,58 @@ bool parseDisplay(const Fields& fields, int k, int* display) {
   return parseUnsignedField(fields, k, intHighest, display);
 }
 
+// The keys a pilot types, by name and by the character on the key: their scan codes.
+struct KeyName {
+  const char* name;
+  const char* character;
+  DWORD code;
+};
+
+const KeyName keyNames[] = {
+    {"next", "=", 13},
+    {"prev", "-", 12},
+    {"check", "]", 27},
+    {"load", "L", 38},
+};
+
+bool parseKeyCode(const Fields& fields, int k, DWORD* code) {
+  for (const KeyName& key : keyNames) {
+    if (bytesEqualText(fields.start[k], fields.length[k], key.name) ||
+        bytesEqualText(fields.start[k], fields.length[k], key.character)) {
+      *code = key.code;
+      return true;
+    }
+  }
+  return parseUnsignedField(fields, k, unsignedHighest, code);
+}
+
 bool parseWordParameter(const Fields& fields, WPARAM* value) {
   const char* field = fields.start[2];
   const size_t length = fields.length[2];
   uint64_t parsed = 0;
   const bool hex = length > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X');
-  const bool good = hex ? parseMagnitude(field + 2, length - 2, wordParameterHighest, &parsed, 16)
-                        : parseMagnitude(field, length, wordParameterHighest, &parsed);
+  const bool good = hex ? parseMagnitude(field + 2, length - 2, unsignedHighest, &parsed, 16)
+                        : parseMagnitude(field, length, unsignedHighest, &parsed);
   *value = static_cast<WPARAM>(parsed);
   return good;
+}
+
+// Whether the field is a whole number, decimal or 0x hex, too wide for the 32 bits every number
+// of an action has (a host's WPARAM too: the Windows host's is 32 bits wide).
+bool widerThan32Bits(const char* field, size_t length) {
+  const bool hex = length > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X');
+  const size_t start = hex ? 2 : 0;
+  const int base = hex ? 16 : 10;
+  if (length == start) {
+    return false;
+  }
+  for (size_t k = start; k < length; ++k) {
+    if (digitValue(field[k], base) < 0) {
+      return false;
+    }
+  }
+  uint64_t value = 0;
+  return !parseMagnitude(field + start, length - start, unsignedHighest, &value, base);
 }
 
 struct Form {
@@ -158,8 +200,7 @@ bool parseFields(const Form& form, const Fields& fields, Action* action) {
       return parseUnsignedField(fields, 1, unsignedHighest, &action->message) &&
              parseWordParameter(fields, &action->wordParameter);
     case Action::Kind::key:
-      return parseDisplay(fields, 1, &action->display) &&
-             parseUnsignedField(fields, 2, unsignedHighest, &action->code);
+      return parseDisplay(fields, 1, &action->display) && parseKeyCode(fields, 2, &action->code);
     case Action::Kind::button:
       return parseDisplay(fields, 1, &action->display) &&
              parseSignedField(fields, 2, &action->button) &&
@@ -190,13 +231,17 @@ bool opensDisplay(Action::Kind kind) {
 }  // namespace
 
 const char actionHelpText[] =
-    "Actions (D: a display index, counted from 0 in opening order):\n"
+    "Actions (D: a display index, counted from 0 in opening order; every number at most 32 bits):\n"
     "  open | open:W:H      open a display of W x H (0 to 65535; default 256 x 256)\n"
     "  message:M:WPARAM     send message M with that word parameter (decimal or 0x hex)\n"
     "  close:D              destroy display D\n"
     "  redraw:D             draw one frame of display D\n"
-    "  key:D:CODE           hand key CODE to display D\n"
-    "  button:D:B:EVENT     press button B of display D with event code EVENT\n"
+    "  key:D:CODE           hand key CODE to display D: its scan code, or the key by name or\n"
+    "                       character: next or = (13), prev or - (12), check or ] (27),\n"
+    "                       load or L (38)\n"
+    "  button:D:B:EVENT     hand button B of display D the event EVENT: buttons 0 NXT, 1 PRV,\n"
+    "                       2 OK!, 3 LOD; bit 0 of EVENT is the press, so button:0:2:1 checks\n"
+    "                       an item and button:0:2:0 does nothing\n"
     "  label:D:B            ask display D for the label of button B\n"
     "  menu:D               ask display D for its button menu\n"
     "  input:TEXT           answer the open input box with TEXT\n"
@@ -227,6 +272,13 @@ bool parseAction(const char* written, Action* action, ActionError* error) {
       fields.count == form->fields || (form->kind == Action::Kind::open && fields.count == 1);
   if (!shapeFits || !parseFields(*form, fields, action)) {
     error->usage = form->usage;
+    for (int k = 1; shapeFits && form->kind != Action::Kind::input && k < fields.count; ++k) {
+      if (widerThan32Bits(fields.start[k], fields.length[k])) {
+        error->wideNumber = fields.start[k];
+        error->wideNumberLength = fields.length[k];
+        break;
+      }
+    }
     return false;
   }
   return true;
@@ -236,7 +288,11 @@ void writeActionError(TextWriter& out, const char* written, const ActionError& e
   if (error.usage == nullptr) {
     out.text("unknown action '").text(written).text("'");
   } else {
-    out.text("malformed action '").text(written).text("': expected ").text(error.usage);
+    out.text("malformed action '").text(written).text("': ");
+    if (error.wideNumber != nullptr) {
+      out.bytes(error.wideNumber, error.wideNumberLength).text(" is wider than 32 bits; ");
+    }
+    out.text("expected ").text(error.usage);
   }
 }
 
@@ -381,7 +437,12 @@ bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
   if (needsDisplay(action.kind) && !host.isOpen(action.display)) {
     errors.text(output.program).text(": unknown display ").number(action.display).text(" in '");
     writeEchoWords(errors, action);
-    errors.text("'").line();
+    errors.text("': display ")
+        .number(action.display)
+        .text(
+            " is not open; add `open` before this action (displays count from 0 in the order "
+            "they open)")
+        .line();
     return false;
   }
   if (action.kind == Action::Kind::input && !host.inputBoxOpen()) {

@@ -6,15 +6,16 @@
 //   open | open:W:H        message 1, W and H 0 to 65535 (default 256 x 256)   = D | = null
 //   message:M:WPARAM       message M, WPARAM decimal or 0x hex                 = D | = null
 //   close:D  redraw:D      destroy display D; draw one frame of it
-//   key:D:CODE             ConsumeKeyBuffered(CODE)                            = true | = false
+//   key:D:CODE             ConsumeKeyBuffered(CODE), CODE a number or a key    = true | = false
+//                          name: next =, prev -, check ], load L
 //   button:D:B:EVENT       ConsumeButton(B, EVENT)                             = true | = false
 //   label:D:B              ButtonLabel(B)                                      = "TEXT" | = null
 //   menu:D                 ButtonMenu(place)                                   = N, N entry lines
 //   input:TEXT             answer the open input box with TEXT (the rest)      = true | = false
 //   version                GetModuleVersion                                    = N
 //
-// A word parameter is as wide as the host's WPARAM: 64 bits on Linux, 32 under Wine, where a
-// larger one is malformed.
+// Every number is at most 32 bits wide, the word parameter too: the Windows host's WPARAM is 32
+// bits, so a wider one would give the two hosts different traces.
 #pragma once
 
 #include <stddef.h>
@@ -44,9 +45,11 @@ struct Action {
 };
 
 // Why an action could not be read: `usage` is null for an unknown action name, else the form the
-// action's name wants.
+// action's name wants; `wideNumber` is the field, if any, that holds a number wider than 32 bits.
 struct ActionError {
   const char* usage = nullptr;
+  const char* wideNumber = nullptr;
+  size_t wideNumberLength = 0;
 };
 
 // Parses one action. The action points into `written`, which must outlive it. On failure gives

@@ -1,8 +1,39 @@
 // The program `tarnwick`: the stand-in host of the Tarnwick display module.
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "sim/host/actions.h"
 #include "sim/program/commands.h"
+#include "tools/fix/fix_command.h"
+
+namespace {
+
+// The first word when it is neither an option nor one of the subcommands, or empty.
+std::string unknownSubcommand(CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') {
+    return std::string();
+  }
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->get_name() == argv[1]) {
+      return std::string();
+    }
+  }
+  return argv[1];
+}
+
+// "trace, render, run and check".
+std::string subcommandNames(CLI::App& app) {
+  const std::vector<CLI::App*> commands = app.get_subcommands({});
+  std::string names;
+  for (size_t k = 0; k < commands.size(); ++k) {
+    names += (k == 0 ? "" : k + 1 == commands.size() ? " and " : ", ") + commands[k]->get_name();
+  }
+  return names;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Stand-in host of the Tarnwick checklist display module", "tarnwick"};
@@ -14,7 +45,14 @@ int main(int argc, char** argv) {
   addRenderCommand(app, exitCode);
   addRunCommand(app, exitCode);
   addCheckCommand(app, exitCode);
+  addFixCommand(app, exitCode);
 
+  const std::string unknown = unknownSubcommand(app, argc, argv);
+  if (!unknown.empty()) {
+    std::cerr << "tarnwick: unknown subcommand '" << unknown << "'; the subcommands are "
+              << subcommandNames(app) << " (see tarnwick --help)\n";
+    return exitUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

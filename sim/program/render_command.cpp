@@ -22,6 +22,9 @@ namespace {
 
 // A PNG could not be written, or no font could be read.
 constexpr int exitOutputFailed = 1;
+// A picture over this many pixels is refused before anything is allocated for it: at 3 bytes a
+// pixel, twice over (the display's frame and the scaled picture), it stays well under a gigabyte.
+constexpr int64_t largestPicturePixels = 64'000'000;
 
 struct RenderOptions {
   std::string folder;
@@ -41,17 +44,49 @@ shows the state the actions left. The picture is that last frame in the cockpit:
 its bezel with the button labels beside the buttons (0 to 5 down the left, 6 to 11 down the
 right). --frames writes every frame as DIR/frame-0001.png, ... at exactly the display's size.
 Relative output paths are taken from the current folder, not from --dir.
+A picture, the bezel and --scale counted, may hold at most 64 million pixels; a larger --size,
+--scale or open:W:H is refused before anything is drawn. Every PNG is written under a temporary
+name beside its place and renamed into it, so a failed write leaves an earlier file untouched.
 Exit status: 0 done; 1 a PNG cannot be written or no font can be read; 2 a malformed action
-or option, an unknown display, or a module that cannot be loaded.)";
+or option, a picture over the bound, an unknown display, or a module that cannot be loaded.)";
+
+// Stands in for the surface of a display whose picture is refused: nothing is drawn or kept.
+class RefusedSurface : public Surface {
+ public:
+  void title(const char*) override {}
+  void setBackgroundMode(int) override {}
+  void setTextColour(COLORREF) override {}
+  void setBackgroundColour(COLORREF) override {}
+  void textOut(int, int, const char*, int) override {}
+};
+
+// The pixels of the picture of a display of `width` x `height`: in its bezel, then scaled.
+int64_t picturePixels(int64_t width, int64_t height, int scale, const GlyphFont& font) {
+  const CockpitGeometry bezel = cockpitGeometry(font);
+  return (width + 2 * bezel.sideWidth) * scale * ((height + 2 * bezel.topHeight) * scale);
+}
 
 // Keeps one raster surface for each display, writes each frame as it ends when asked to, and
 // remembers the last frame drawn with the labels its display gave at that moment.
 class RenderSurfaces : public SurfaceFactory {
  public:
-  RenderSurfaces(const GlyphFont& font, std::string framesFolder)
-      : font_(font), framesFolder_(std::move(framesFolder)) {}
+  RenderSurfaces(const GlyphFont& font, std::string framesFolder, int scale)
+      : font_(font), framesFolder_(std::move(framesFolder)), scale_(scale) {}
 
+  // A display whose picture would pass the bound gets a surface that draws nothing, and the run's
+  // outcome is the refusal (refusal() says what), so no frame or picture of it is ever allocated.
   Surface& surfaceFor(int display, DWORD width, DWORD height) override {
+    const int64_t pixels = picturePixels(width, height, scale_, font_);
+    if (pixels > largestPicturePixels) {
+      if (refusal_.empty()) {
+        refusal_ = "the picture of display " + std::to_string(display) + " (" +
+                   std::to_string(width) + " x " + std::to_string(height) + ", --scale " +
+                   std::to_string(scale_) + ", in its bezel) would hold " + std::to_string(pixels) +
+                   " pixels; the most is " + std::to_string(largestPicturePixels) +
+                   ": make --size, open:W:H or --scale smaller";
+      }
+      return refused_;
+    }
     auto surface =
         std::make_unique<RasterSurface>(font_, static_cast<int>(width), static_cast<int>(height));
     surface->setFrameEndListener(
@@ -65,6 +100,8 @@ class RenderSurfaces : public SurfaceFactory {
   const ButtonLabels& lastLabels() const { return lastLabels_; }
   // Empty while every frame could be written.
   const std::string& writeError() const { return writeError_; }
+  // Empty unless a display's picture was refused for its size.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   void frameEnded(int display, const RgbFrame& frame) {
@@ -75,7 +112,7 @@ class RenderSurfaces : public SurfaceFactory {
       lastLabels_[button] = label != nullptr ? label : "";
     }
     ++framesWritten_;
-    if (framesFolder_.empty() || !writeError_.empty()) {
+    if (framesFolder_.empty() || !writeError_.empty() || !refusal_.empty()) {
       return;
     }
     char name[32];
@@ -88,6 +125,9 @@ class RenderSurfaces : public SurfaceFactory {
 
   const GlyphFont& font_;
   std::string framesFolder_;
+  int scale_;
+  RefusedSurface refused_;
+  std::string refusal_;
   std::map<int, std::unique_ptr<RasterSurface>> surfaces_;
   std::optional<RgbFrame> lastFrame_;
   ButtonLabels lastLabels_;
@@ -165,6 +205,38 @@ std::string absoluteFrom(const std::string& path, const std::filesystem::path& b
   return path.empty() ? path : (base / path).lexically_normal().string();
 }
 
+// Performs the actions on raster surfaces and writes the picture; gives the exit code.
+int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const DisplaySize& size,
+                 std::vector<Action> actions) {
+  RenderSurfaces surfaces(font, options.framesFolder, options.scale);
+  ActionSession session;
+  session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  session.workingFolder = workingFolderOr(options.folder);
+  session.surfaces = &surfaces;
+  session.errors = &std::cerr;
+  const int exitCode = runActions(session, completeActions(std::move(actions), size));
+  if (!surfaces.refusal().empty()) {
+    std::cerr << "tarnwick render: " << surfaces.refusal() << '\n';
+    return exitUsage;
+  }
+  if (exitCode != exitSuccess) {
+    return exitCode;
+  }
+  return writePicture(surfaces, font, options);
+}
+
+// Makes the --frames folder unless it is there; `created` tells whether this run made it.
+bool makeFramesFolder(const std::string& folder, bool* created) {
+  std::error_code failure;
+  *created = std::filesystem::create_directories(folder, failure);
+  if (failure) {
+    std::cerr << "tarnwick render: cannot create the folder " << folder << ": " << failure.message()
+              << '\n';
+    return false;
+  }
+  return true;
+}
+
 int runRender(RenderOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
@@ -185,21 +257,17 @@ int runRender(RenderOptions options) {
   const std::filesystem::path here = std::filesystem::current_path();
   options.output = absoluteFrom(options.output, here);
   options.framesFolder = absoluteFrom(options.framesFolder, here);
-  if (!options.framesFolder.empty()) {
-    std::error_code failure;
-    std::filesystem::create_directories(options.framesFolder, failure);
+  bool createdFramesFolder = false;
+  if (!options.framesFolder.empty() &&
+      !makeFramesFolder(options.framesFolder, &createdFramesFolder)) {
+    return exitOutputFailed;
   }
-  RenderSurfaces surfaces(*font, options.framesFolder);
-  ActionSession session;
-  session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  session.workingFolder = options.folder;
-  session.surfaces = &surfaces;
-  session.errors = &std::cerr;
-  const int exitCode = runActions(session, completeActions(std::move(*actions), *size));
-  if (exitCode != exitSuccess) {
-    return exitCode;
+  const int exitCode = drawAndWrite(options, *font, *size, std::move(*actions));
+  if (exitCode != exitSuccess && createdFramesFolder) {
+    std::error_code ignored;
+    std::filesystem::remove(options.framesFolder, ignored);  // only while it is empty
   }
-  return writePicture(surfaces, *font, options);
+  return exitCode;
 }
 
 }  // namespace
@@ -208,7 +276,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
-  addSessionOptions(*render, options->folder, options->modulePath, FolderDefault::current);
+  addSessionOptions(*render, options->folder, options->modulePath);
   render->add_option("--size", options->size, "Size of the display opened first, WxH")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
@@ -219,6 +287,6 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->capture_default_str();
   render->add_option("--font", options->font, fontOptionHelp);
   render->add_option("ACTION", options->actions, "Actions, performed in order");
-  render->footer(renderHelp);
+  render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
   render->callback([options, &exitCode] { exitCode = runRender(*options); });
 }

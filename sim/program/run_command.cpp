@@ -1,19 +1,26 @@
 // `tarnwick run`: the pilot's loop in a terminal. One display is opened and shown as character
 // cells in true colour, with the button labels beside it; each key goes to the module as the host
-// would hand it over, and the display is redrawn after it, as the host redraws.
+// would hand it over. As the host does, the display is redrawn on a timer as well as at once after
+// each key, so that a page turn the module left pending shows without another key.
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
+#include "sim/program/load_diagnosis.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
@@ -26,6 +33,8 @@ namespace {
 
 constexpr int exitNoTerminal = 2;
 constexpr int exitFailed = 1;
+// A stop signal ends the program with 128 and its number, as a shell reports a process it ended.
+constexpr int exitSignalBase = 128;
 
 // PC keyboard scan codes of the keys the pilot types, as the host hands them to the display.
 constexpr DWORD scanMinus = 12;
@@ -35,6 +44,13 @@ constexpr DWORD scanL = 38;
 constexpr int buttonPressed = 1;
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
+// The module's limit on a name typed at the load prompt.
+constexpr size_t longestChecklistName = longestLoadEntry;
+constexpr char checklistFolder[] = "Checklist/";
+
+constexpr double defaultRefreshSeconds = 1.0;
+constexpr double fastestRefreshSeconds = 0.05;
+constexpr double slowestRefreshSeconds = 10.0;
 
 const char helpLine[] = "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit";
 
@@ -44,6 +60,7 @@ struct RunOptions {
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
+  double refreshSeconds = defaultRefreshSeconds;
 };
 
 // Learns when the module opens an input box, so that the prompt can appear.
@@ -76,11 +93,21 @@ std::string fitted(const std::string& text, int width) {
   return out;
 }
 
+// What the status lines say: what the last key did, and a second line for what to do about it.
+struct RunStatus {
+  std::string said = "ready";
+  std::string hint;
+};
+
 class PilotScreen {
  public:
   PilotScreen(const CellSurface& cells, const ButtonLabels& labels, const PromptListener& prompt,
-              const std::string& status)
+              const RunStatus& status)
       : cells_(cells), labels_(labels), prompt_(prompt), status_(status) {}
+
+  // The display in its frame, the key help, the prompt and the two status lines.
+  int neededColumns() const { return 2 * gutterWidth + 2 + cells_.columns(); }
+  int neededRows() const { return cells_.rows() + 2 + 4; }
 
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
@@ -94,14 +121,29 @@ class PilotScreen {
         }
       }
     };
-    emit(border(true));
-    for (int row = 0; row < cells_.rows(); ++row) {
-      emit(displayRow(row));
+    if (columns < neededColumns() || rows < neededRows()) {
+      // Too small for the display: say so, and keep the lines the pilot needs to act.
+      const std::string need =
+          std::to_string(neededColumns()) + " x " + std::to_string(neededRows());
+      const std::string have = std::to_string(columns) + " x " + std::to_string(rows);
+      const std::string words[] = {"The terminal is " + have + ";",
+                                   "the display needs " + need + ".", "Enlarge it; q quits."};
+      for (const std::string& text : words) {
+        if (line + 3 < rows) {
+          emit(fitted(text, columns));
+        }
+      }
+    } else {
+      emit(border(true));
+      for (int row = 0; row < cells_.rows(); ++row) {
+        emit(displayRow(row));
+      }
+      emit(border(false));
+      emit(fitted(helpLine, columns));
     }
-    emit(border(false));
-    emit(fitted(helpLine, columns));
-    emit(promptLine());
-    emit(fitted(status_, columns));
+    emit(fitted(promptLine(), columns));
+    emit(fitted(status_.said, columns));
+    emit(fitted(status_.hint, columns));
     out += "\x1b[J";
     return out;
   }
@@ -164,43 +206,40 @@ class PilotScreen {
   const CellSurface& cells_;
   const ButtonLabels& labels_;
   const PromptListener& prompt_;
-  const std::string& status_;
+  const RunStatus& status_;
 };
 
 class PilotLoop {
+  using Clock = std::chrono::steady_clock;
+
  public:
   PilotLoop(StandInHost& host, int display, DisplaySize size, const GlyphFont* font,
-            std::string pngFolder, PromptListener& prompt)
+            std::string pngFolder, PromptListener& prompt, double refreshSeconds)
       : host_(host),
         display_(display),
         cells_(size.width, size.height),
         font_(font),
         pngFolder_(std::move(pngFolder)),
-        prompt_(prompt) {
+        prompt_(prompt),
+        refresh_(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(refreshSeconds))) {
     if (font_ != nullptr) {
       raster_ = std::make_unique<RasterSurface>(*font_, size.width, size.height);
       tee_ = std::make_unique<TeeSurface>(cells_, *raster_);
     }
   }
 
+  // Gives the exit code: 0 when the pilot quits, 128 + N after stop signal N, 1 when a frame
+  // cannot be saved (pngError() says why).
   int run(RawTerminal& terminal) {
-    redraw(terminal);
     for (;;) {
-      const TerminalKey key = terminal.readKey();
-      if (key.kind == TerminalKey::Kind::interrupt) {
-        return exitSuccess;
-      }
-      if (prompt_.open) {
-        handlePromptKey(key);
-      } else if (key.kind == TerminalKey::Kind::character &&
-                 (key.character == 'q' || key.character == 'Q')) {
-        return exitSuccess;
-      } else {
-        handlePilotKey(key);
-      }
       redraw(terminal);
       if (!pngError_.empty()) {
         return exitFailed;
+      }
+      const std::optional<int> exitCode = handle(terminal.readKey(millisecondsToNextRedraw()));
+      if (exitCode) {
+        return *exitCode;
       }
     }
   }
@@ -208,6 +247,30 @@ class PilotLoop {
   const std::string& pngError() const { return pngError_; }
 
  private:
+  // Gives the exit code when the key ends the loop. No key (the timer, a new terminal size) only
+  // asks for the redraw that follows every wait.
+  std::optional<int> handle(const TerminalKey& key) {
+    switch (key.kind) {
+      case TerminalKey::Kind::none:
+        return std::nullopt;
+      case TerminalKey::Kind::stopSignal:
+        return exitSignalBase + key.number;
+      case TerminalKey::Kind::ended:
+        return exitSuccess;
+      default:
+        break;
+    }
+    if (prompt_.open) {
+      handlePromptKey(key);
+    } else if (key.kind == TerminalKey::Kind::character &&
+               (key.character == 'q' || key.character == 'Q')) {
+      return exitSuccess;
+    } else {
+      handlePilotKey(key);
+    }
+    return std::nullopt;
+  }
+
   void handlePilotKey(const TerminalKey& key) {
     if (key.kind == TerminalKey::Kind::function && key.number <= 4) {
       pressButton(key.number - 1);
@@ -237,35 +300,39 @@ class PilotLoop {
         pressButton(key.character - '1');
         break;
       default:
-        status_ = std::string("key '") + key.character + "' does nothing here";
+        say(std::string("key '") + key.character + "' does nothing here");
         break;
     }
   }
 
   void sendKey(DWORD code, const char* name) {
     const bool consumed = host_.key(display_, code);
-    status_ = std::string("key ") + name + " (" + std::to_string(code) + ")" +
-              (consumed ? "" : ", not consumed");
+    say(std::string("key ") + name + " (" + std::to_string(code) + ")" +
+        (consumed ? "" : ", not consumed"));
   }
 
   void pressButton(int button) {
     const bool consumed = host_.button(display_, button, buttonPressed);
     const std::string& label = labels_[button];
-    status_ = "button " + std::to_string(button) + (label.empty() ? "" : " " + label) +
-              (consumed ? "" : ", not consumed");
+    say("button " + std::to_string(button) + (label.empty() ? "" : " " + label) +
+        (consumed ? "" : ", not consumed"));
   }
 
   void handlePromptKey(const TerminalKey& key) {
     switch (key.kind) {
       case TerminalKey::Kind::escape:
         prompt_.open = false;
-        status_ = "load cancelled";
+        say("load cancelled");
         break;
       case TerminalKey::Kind::enter: {
         prompt_.open = false;
         const std::string entry = prompt_.entry;
         const bool loaded = host_.inputBox() && host_.answerInputBox(entry);
-        status_ = (loaded ? "loaded '" : "could not load '") + entry + "'";
+        if (loaded) {
+          say("loaded '" + entry + "'");
+        } else {
+          explainFailedLoad(entry);
+        }
         break;
       }
       case TerminalKey::Kind::backspace:
@@ -284,7 +351,38 @@ class PilotLoop {
     }
   }
 
+  void say(std::string said, std::string hint = "") {
+    status_.said = std::move(said);
+    status_.hint = std::move(hint);
+  }
+
+  // The module answers a load with false alone; the words come from loading the same file with
+  // the module's loader in this program, as `tarnwick check` does.
+  void explainFailedLoad(const std::string& entry) {
+    const std::string path = checklistFolder + entry;
+    if (entry.size() > longestChecklistName) {
+      say("not loaded (name longer than " + std::to_string(longestChecklistName) +
+              " characters): " + path,
+          "the module opens nothing for a longer name");
+      return;
+    }
+    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
+    std::string nativePath = path;
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    const std::string reason = whyNotLoaded(nativePath);
+    say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
+            "): " + path,
+        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
+  }
+
+  int millisecondsToNextRedraw() const {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextRedraw_ - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  }
+
   void redraw(RawTerminal& terminal) {
+    nextRedraw_ = Clock::now() + refresh_;
     Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(cells_);
     host_.redraw(display_, surface);
     for (int button = 0; button < cockpitButtonCount; ++button) {
@@ -319,15 +417,12 @@ class PilotLoop {
   std::string pngFolder_;
   PromptListener& prompt_;
   ButtonLabels labels_;
-  std::string status_ = "ready";
+  RunStatus status_;
+  Clock::duration refresh_;
+  Clock::time_point nextRedraw_;
   int framesSaved_ = 0;
   std::string pngError_;
 };
-
-std::string defaultFolder() {
-  const std::string shipped = shippedChecklistFolder();
-  return shipped.empty() ? std::string(".") : shipped;
-}
 
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
@@ -347,6 +442,11 @@ int runPilot(RunOptions options) {
     options.pngFolder = std::filesystem::absolute(options.pngFolder).lexically_normal().string();
     std::error_code failure;
     std::filesystem::create_directories(options.pngFolder, failure);
+    if (failure) {
+      std::cerr << "tarnwick run: cannot create the folder " << options.pngFolder << ": "
+                << failure.message() << '\n';
+      return exitFailed;
+    }
   }
   if (!isatty(STDIN_FILENO)) {
     std::cerr << "tarnwick run: standard input is not a terminal; run it in a terminal, or use "
@@ -355,9 +455,10 @@ int runPilot(RunOptions options) {
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
-  const std::string folder = options.folder.empty() ? defaultFolder() : options.folder;
+  const std::string folder = workingFolderOr(options.folder);
   if (chdir(folder.c_str()) != 0) {
-    std::cerr << "tarnwick run: cannot enter the folder '" << folder << "'\n";
+    std::cerr << "tarnwick run: cannot enter the folder '" << folder << "': " << strerror(errno)
+              << '\n';
     return exitModuleUnavailable;
   }
   PromptListener prompt;
@@ -374,17 +475,29 @@ int runPilot(RunOptions options) {
     host.unload();
     return exitFailed;
   }
-  RawTerminal terminal;
-  if (!terminal.start(&error)) {
-    std::cerr << "tarnwick run: " << error << '\n';
-    host.unload();
-    return exitNoTerminal;
-  }
-  PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt);
-  const int exitCode = loop.run(terminal);
+  int exitCode = exitSuccess;
+  std::string failure;
+  {
+    RawTerminal terminal;
+    if (terminal.start(&error)) {
+      try {
+        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
+                       options.refreshSeconds);
+        exitCode = loop.run(terminal);
+        failure = loop.pngError();
+      } catch (const std::exception& fault) {
+        // Caught here, inside the terminal's scope, so that its restore runs before the message.
+        exitCode = exitFailed;
+        failure = std::string("stopped: ") + fault.what();
+      }
+    } else {
+      exitCode = exitNoTerminal;
+      failure = error;
+    }
+  }  // the terminal is itself again: a message written now stays on the pilot's screen
   host.unload();
-  if (!loop.pngError().empty()) {
-    std::cerr << "tarnwick run: " << loop.pngError() << '\n';
+  if (!failure.empty()) {
+    std::cerr << "tarnwick run: " << failure << '\n';
   }
   return exitCode;
 }
@@ -395,15 +508,23 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath, FolderDefault::shippedChecklists);
+  addSessionOptions(*run, options->folder, options->modulePath);
   run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");
   run->add_option("--font", options->font, fontOptionHelp);
+  run->add_option("--refresh", options->refreshSeconds,
+                  "Seconds between the redraws the host makes without a key, from 0.05 to 10; a "
+                  "key, a button or a load redraws at once")
+      ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
+      ->capture_default_str();
   run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
 L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
 At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
+A checklist that does not load is named on the status line with the reason, as `tarnwick check`
+words it. SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
+the program.
 Exit status: 0 quit; 1 a frame cannot be saved or no font can be read; 2 no terminal on
-standard input, a bad option or a module that cannot be loaded.)");
+standard input, a bad option or a module that cannot be loaded; 128 + N after signal N.)");
   run->callback([options, &exitCode] { exitCode = runPilot(*options); });
 }

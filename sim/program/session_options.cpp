@@ -1,14 +1,23 @@
-// The --dir and --module options of `trace`, `render` and `run`.
+// The --dir and --module options of `trace`, `render` and `run`, and the folder they default to.
 #include "sim/program/session_options.h"
 
-void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath,
-                       FolderDefault folderDefault) {
-  const char* folderHelp =
-      folderDefault == FolderDefault::current
-          ? "The host's working folder, under which Checklist\\ lies (default: the current folder)"
-          : "The host's working folder, under which Checklist\\ lies (default: the folder of the "
-            "shipped checklists: the build folder, or <prefix>/share/tarnwick when installed)";
-  command.add_option("--dir", folder, folderHelp)->check(CLI::ExistingDirectory);
+#include "sim/program/render_options.h"
+
+void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath) {
+  command
+      .add_option("--dir", folder,
+                  "The host's working folder, under which Checklist\\ lies (default: the folder "
+                  "of the shipped checklists: the build folder, or <prefix>/share/tarnwick when "
+                  "installed; else the current folder)")
+      ->check(CLI::ExistingDirectory);
   command.add_option("--module", modulePath,
                      "The module to load (default: Tarnwick.so beside this program)");
+}
+
+std::string workingFolderOr(const std::string& folder) {
+  if (!folder.empty()) {
+    return folder;
+  }
+  const std::string shipped = shippedChecklistFolder();
+  return shipped.empty() ? std::string(".") : shipped;
 }

@@ -2,6 +2,7 @@
 #include "sim/program/terminal.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
@@ -17,11 +18,42 @@ constexpr char escapeByte = 0x1B;
 constexpr char enterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
 constexpr char leaveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// Set when the terminal changes size; the wait for a key then ends so that the screen is redrawn.
-volatile sig_atomic_t resized = 0;
+// The stop signals that `run` turns into a key, and SIGWINCH, which only asks for a redraw.
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+constexpr size_t watchedCount = sizeof watchedSignals / sizeof watchedSignals[0];
 
-void onResize(int) {
-  resized = 1;
+// The self-pipe: a signal handler may do little more than write(), so it writes the signal's
+// number here and the key wait, which polls the reading end, does the rest. Made once per process.
+int signalPipe[2] = {-1, -1};
+struct sigaction formerActions[watchedCount];
+
+void onSignal(int number) {
+  const int savedErrno = errno;
+  const unsigned char byte = static_cast<unsigned char>(number);
+  // Non-blocking: should the pipe ever be full, the signals already in it say enough.
+  [[maybe_unused]] const ssize_t wrote = ::write(signalPipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+bool isStopSignal(int number) {
+  for (const int stop : stopSignals) {
+    if (stop == number) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool makeSignalPipe(std::string* error) {
+  if (signalPipe[0] >= 0) {
+    return true;
+  }
+  if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    *error = std::string("cannot make the signal pipe: ") + strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 TerminalKey functionKey(int number) {
@@ -42,13 +74,12 @@ int vt220Function(const std::string& body) {
 
 }  // namespace
 
-RawTerminal::RawTerminal() = default;
+RawTerminal::RawTerminal() : input_(STDIN_FILENO) {}
+
+RawTerminal::RawTerminal(int input) : input_(input) {}
 
 RawTerminal::~RawTerminal() {
-  if (started_) {
-    write(leaveScreen);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-  }
+  restore();
 }
 
 bool RawTerminal::start(std::string* error) {
@@ -60,6 +91,18 @@ bool RawTerminal::start(std::string* error) {
     *error = std::string("cannot read the terminal's mode: ") + strerror(errno);
     return false;
   }
+  if (!makeSignalPipe(error)) {
+    return false;
+  }
+  // The handlers come first: a signal after the mode is changed must find them in place.
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // the pipe, not an interrupted call, tells the wait
+  for (size_t k = 0; k < watchedCount; ++k) {
+    sigaction(watchedSignals[k], &action, &formerActions[k]);
+  }
+  started_ = true;
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
@@ -67,26 +110,34 @@ bool RawTerminal::start(std::string* error) {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
     *error = std::string("cannot set the terminal's mode: ") + strerror(errno);
+    restore();
     return false;
   }
-  started_ = true;
-  struct sigaction action {};
-  action.sa_handler = onResize;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: the wait must end
   write(enterScreen);
   return true;
 }
 
+void RawTerminal::restore() {
+  if (!started_) {
+    return;
+  }
+  started_ = false;
+  write(leaveScreen);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+  for (size_t k = 0; k < watchedCount; ++k) {
+    sigaction(watchedSignals[k], &formerActions[k], nullptr);
+  }
+}
+
 bool RawTerminal::readByte(char* byte, int timeoutMilliseconds) {
   if (timeoutMilliseconds >= 0) {
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    pollfd input = {input_, POLLIN, 0};
     if (poll(&input, 1, timeoutMilliseconds) <= 0) {
       return false;
     }
   }
   for (;;) {
-    const ssize_t got = read(STDIN_FILENO, byte, 1);
+    const ssize_t got = read(input_, byte, 1);
     if (got == 1) {
       return true;
     }
@@ -128,16 +179,38 @@ TerminalKey RawTerminal::readEscape() {
   return functionKey(vt220Function(body));
 }
 
-TerminalKey RawTerminal::readKey() {
-  char byte = 0;
+// Empties the signal pipe: a stop signal among its bytes wins over a change of size.
+TerminalKey RawTerminal::pendingSignal() {
   TerminalKey key;
-  pollfd input = {STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, -1) < 0 && errno == EINTR && resized != 0) {
-    resized = 0;
-    return key;  // no key: only redraw
+  unsigned char numbers[64];
+  ssize_t count = 0;
+  while ((count = read(signalPipe[0], numbers, sizeof numbers)) > 0) {
+    for (ssize_t k = 0; k < count; ++k) {
+      if (key.kind != TerminalKey::Kind::stopSignal && isStopSignal(numbers[k])) {
+        key.kind = TerminalKey::Kind::stopSignal;
+        key.number = numbers[k];
+      }
+    }
   }
+  return key;
+}
+
+TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
+  TerminalKey key;
+  pollfd watched[2] = {{input_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+  const int ready = poll(watched, 2, timeoutMilliseconds);
+  if (ready < 0) {
+    return key;  // interrupted: the pipe says by what at the next wait
+  }
+  if (watched[1].revents != 0) {
+    return pendingSignal();  // a stop signal, or else no key: only redraw
+  }
+  if (ready == 0) {
+    return key;
+  }
+  char byte = 0;
   if (!readByte(&byte, -1)) {
-    key.kind = TerminalKey::Kind::interrupt;
+    key.kind = TerminalKey::Kind::ended;
     return key;
   }
   switch (byte) {
@@ -153,7 +226,7 @@ TerminalKey RawTerminal::readKey() {
       return key;
     case 0x03:  // Ctrl-C, read as a key in raw mode
     case 0x04:  // Ctrl-D
-      key.kind = TerminalKey::Kind::interrupt;
+      key.kind = TerminalKey::Kind::ended;
       return key;
     default:
       key.kind = TerminalKey::Kind::character;

@@ -6,29 +6,40 @@
 #include <string>
 
 struct TerminalKey {
-  enum class Kind { none, character, function, enter, escape, backspace, interrupt };
+  // none: the wait ended without a key (its time ran out, or the terminal changed size).
+  // ended: the input ended or the pilot typed Ctrl-C or Ctrl-D. stopSignal: a signal asked the
+  // program to end; `number` is the signal.
+  enum class Kind { none, character, function, enter, escape, backspace, ended, stopSignal };
   Kind kind = Kind::none;
   char character = 0;  // character
-  int number = 0;      // function: 1 for F1
+  int number = 0;      // function: 1 for F1; stopSignal: the signal number
 };
 
-// Puts the terminal on standard input into raw mode and the alternate screen for its lifetime,
-// and gives both back as they were when it ends.
+// Puts the terminal on standard input into raw mode and the alternate screen, hides the cursor and
+// turns line wrapping off for its lifetime, and gives every one of them back when it ends.
+//
+// While it is started, SIGINT, SIGTERM, SIGHUP and SIGQUIT do not end the process: their handler
+// only writes the signal's number into a pipe that the key wait watches, so the loop that waits
+// learns of it as a key of its own and can end the normal way, through this object's restore.
 class RawTerminal {
  public:
   RawTerminal();
+  // Reads its keys from `input` instead (for tests: a pipe); start() is then not called.
+  explicit RawTerminal(int input);
   ~RawTerminal();
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
 
   // False when standard input is no terminal or its mode cannot be set; `error` says why.
   bool start(std::string* error);
+  // Gives the terminal back as it was (modes, screen, cursor, wrapping) and the signals their
+  // former handling. Safe to call more than once; the destructor calls it.
+  void restore();
 
-  // Waits for the next key. Escape sequences of the function keys F1 to F4 in the xterm, VT220
-  // and Linux console forms are read as one key; an escape with nothing after it within a moment
-  // is the Escape key. Gives Kind::interrupt at the end of input, and Kind::none when the
-  // terminal changed size meanwhile.
-  TerminalKey readKey();
+  // Waits up to `timeoutMilliseconds` (negative: without end) for the next key. Escape sequences
+  // of the function keys F1 to F4 in the xterm, VT220 and Linux console forms are read as one
+  // key; an escape with nothing after it within a moment is the Escape key.
+  TerminalKey readKey(int timeoutMilliseconds);
 
   // Columns and rows, or 80 x 24 when the terminal does not say.
   void size(int* columns, int* rows) const;
@@ -39,7 +50,9 @@ class RawTerminal {
  private:
   bool readByte(char* byte, int timeoutMilliseconds);
   TerminalKey readEscape();
+  TerminalKey pendingSignal();
 
+  int input_;
   bool started_ = false;
   termios saved_{};
 };

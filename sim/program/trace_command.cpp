@@ -38,7 +38,7 @@ int runTrace(const TraceOptions& options) {
   SharedSurface surfaces(trace);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  session.workingFolder = options.folder;
+  session.workingFolder = workingFolderOr(options.folder);
   session.listener = &trace;
   session.surfaces = &surfaces;
   session.trace = &std::cout;
@@ -54,7 +54,7 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<TraceOptions>();
   CLI::App* trace = app.add_subcommand(
       "trace", "Load the module, perform the actions and print every call it makes into the host");
-  addSessionOptions(*trace, options->folder, options->modulePath, FolderDefault::current);
+  addSessionOptions(*trace, options->folder, options->modulePath);
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(std::string(actionHelpText) + exitStatusHelp);
   trace->callback([options, &exitCode] { exitCode = runTrace(*options); });

@@ -4,7 +4,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -32,6 +36,47 @@ uint32_t codePointOf(uint8_t byte) {
 
 // DejaVu Sans Mono's advance is 0.602 of its pixel size: 12 pixels gives a 7-pixel cell.
 constexpr FT_UInt scalablePixelSize = 12;
+
+// No font we can use is anywhere near this; a larger file is not read at all.
+constexpr off_t largestFontBytes = 64 << 20;
+
+// Reads a whole font file. Opens without blocking and takes only a regular file, so that a FIFO
+// or a device named as the font is refused at once instead of hanging the program.
+bool readFontFile(const std::string& path, std::vector<FT_Byte>* bytes, std::string* error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    *error = "cannot open font " + path + ": " + strerror(errno);
+    return false;
+  }
+  struct stat status;
+  bool complete = false;
+  if (fstat(descriptor, &status) != 0) {
+    *error = "cannot read font " + path + ": " + strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    *error = "cannot read font " + path + ": not a regular file";
+  } else if (status.st_size > largestFontBytes) {
+    *error = "font " + path + " is larger than " + std::to_string(largestFontBytes >> 20) + " MiB";
+  } else {
+    bytes->resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      const ssize_t count = ::read(descriptor, bytes->data() + done, bytes->size() - done);
+      if (count < 0 && errno == EINTR) {
+        continue;
+      }
+      if (count <= 0) {
+        break;
+      }
+      done += static_cast<size_t>(count);
+    }
+    complete = done == bytes->size();
+    if (!complete) {
+      *error = "cannot read font " + path + ": " + (errno != 0 ? strerror(errno) : "it shrank");
+    }
+  }
+  close(descriptor);
+  return complete;
+}
 
 int roundedPixels(FT_Pos value) {
   return static_cast<int>((value + 32) >> 6);
@@ -103,10 +148,17 @@ class GlyphFontLoader {
       *error = "cannot start FreeType";
       return nullptr;
     }
+    // The bytes outlive the face, which reads them in place.
+    std::vector<FT_Byte> bytes;
+    if (!readFontFile(path, &bytes, error)) {
+      FT_Done_FreeType(library);
+      return nullptr;
+    }
     FT_Face face = nullptr;
     std::unique_ptr<GlyphFont> font;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-      *error = "cannot open font " + path;
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) !=
+        0) {
+      *error = "font " + path + " is no font FreeType can read";
     } else if (!setSize(face)) {
       *error = "font " + path + " has no usable size";
     } else {

@@ -1,6 +1,6 @@
 // The Wine test host: a console program that stands where the real host's executable stands. It
-// exports the host interface under the host's file name, loads Tarnwick.dll with LoadLibraryA and
-// drives it through a real memory device context.
+// exports the host interface (the module finds it in whatever executable loaded it), loads
+// Tarnwick.dll with LoadLibraryA and drives it through a real memory device context.
 //
 //   orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...
 //   orbiter cycles [--dir DIR] [--module PATH] N
@@ -37,9 +37,8 @@ const char usageHead[] =
     "       orbiter cycles [--dir DIR] [--module PATH] N\n"
     "       orbiter probe PATH\n"
     "\n"
-    "The Wine test host of Tarnwick.dll. It exports the host interface under the host's file "
-    "name,\n"
-    "loads the module with LoadLibraryA and draws its frames into a memory device context.\n"
+    "The Wine test host of Tarnwick.dll. It exports the host interface, loads the module\n"
+    "with LoadLibraryA and draws its frames into a memory device context.\n"
     "\n"
     "trace    Load the module, perform the actions and print every call it makes into the host,\n"
     "         as `tarnwick trace` does. --frames writes each redraw as DIR\\frame-K.bmp.\n"
@@ -57,7 +56,8 @@ const char usageHead[] =
 // The actions' lines (sim/kernel/actions.h) stand between the two.
 const char usageTail[] =
     "Exit status: 0 done; 2 a malformed command line or action, an unknown display, input: with\n"
-    "no input box open, or a module that cannot be loaded.\n";
+    "no input box open, or a module that cannot be loaded; 3 a module that broke the host's base\n"
+    "(a display object not 8-byte aligned, or guard bytes of a variant's base overwritten).\n";
 
 // The command line, split by the rules of the Microsoft C runtime.
 constexpr int argumentCapacity = 4096;

@@ -1,41 +1,25 @@
 // `tarnwick check` as a user runs it: arguments, help, exit statuses and where messages go.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace {
 
 const std::string program = TARNWICK_PROGRAM;
 const std::string fixtureDir = TARNWICK_CHECK_FIXTURES;
 
-struct ProgramRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-ProgramRun runProgram(const std::string& arguments) {
-  // ctest runs each case as a process of its own, side by side: each keeps its own files.
-  const std::string stem = testing::TempDir() + "/tarnwick_check_" + std::to_string(getpid());
-  const std::string out = stem + "_out.txt";
-  const std::string err = stem + "_err.txt";
-  const int raw = std::system((program + " " + arguments + " >" + out + " 2>" + err).c_str());
-  ProgramRun result = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return result;
+// `tarnwick check` with the words of `arguments`, split at blanks.
+ProgramRun runCheck(const std::string& arguments) {
+  std::vector<std::string> words = {program, "check"};
+  std::istringstream split(arguments);
+  for (std::string word; split >> word;) {
+    words.push_back(word);
+  }
+  return runProgram(words);
 }
 
 struct CliCase {
@@ -60,6 +44,10 @@ const CliCase cliCases[] = {
     {"@/no_marker.txt", 1, "no_marker.txt:7: error: no marker line", ""},
     {"--width 20 @/strike_width.txt", 0, "strike_width.txt:8: warning: heading line", ""},
     {"--json @/clean.txt", 0, "\"exitStatus\": 0", ""},
+    {"@/tab.txt", 0, "tab.txt:10: warning: tab at character 6", ""},
+    {"--strict @/tab.txt", 1, "tab.txt:10: warning: tab at character 6", ""},
+    {"@/section_notes.txt", 0, "3 notes (--notes shows them)", ""},
+    {"--notes @/section_notes.txt", 0, "section_notes.txt:9: note: section 1 has no items", ""},
 };
 
 std::string withFixtures(std::string text) {
@@ -73,8 +61,8 @@ class CheckCliTest : public testing::TestWithParam<CliCase> {};
 
 TEST_P(CheckCliTest, ExitsWithItsStatusAndSaysWhatItShould) {
   const CliCase& cliCase = GetParam();
-  const ProgramRun result = runProgram("check " + withFixtures(cliCase.arguments));
-  EXPECT_EQ(result.status, cliCase.status);
+  const ProgramRun result = runCheck(withFixtures(cliCase.arguments));
+  EXPECT_EQ(result.exitCode, cliCase.status);
   const std::string inOut = withFixtures(cliCase.inOut);
   const std::string inErr = withFixtures(cliCase.inErr);
   if (inOut.empty()) {

@@ -33,10 +33,11 @@ struct RunResult {
   std::string err;
 };
 
-RunResult run(const std::vector<std::string>& files, int32_t width = 256, bool json = false) {
+RunResult run(const std::vector<std::string>& files, int32_t width = 256, bool json = false,
+              bool notes = false, bool strict = false) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runCheck(CheckRequest{files, json, width}, out, err);
+  const int status = runCheck(CheckRequest{files, json, width, notes, strict}, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -70,7 +71,16 @@ const std::string longerThanPattern = " characters is longer than stored line 0 
 const std::string strikeFromLaterLines = "its strike-through is drawn from the text of later lines";
 const std::string loneCr =
     "carriage return without a line feed after it stays in the line as a character (a file with "
-    "CR line ends reads as one long line)";
+    "CR line ends reads as one long line; tarnwick fix makes them CR LF)";
+const std::string finalLineEnd =
+    "the file's final line end makes an empty last item of section 2: the pilot must check off an "
+    "empty row; end the file without a line end after its last line (tarnwick fix does)";
+const std::string emptyItem =
+    "empty item: the pilot sees an empty row and must still check it off with \"OK!\"; remove the "
+    "line, or give it text";
+const std::string noCode =
+    "is not a colour code: drawn black; a code is an intensity L, N or B, then a hue B, C, G, M, "
+    "R, W or Y, in capitals";
 
 std::string tooWide(int characters, int pixels, int width, int fitting,
                     const char* what = "shown text") {
@@ -88,28 +98,33 @@ std::string longerThanLine0(int characters, int patternLength, int patternLine) 
 
 const FixtureCase fixtureCases[] = {
     {"clean.txt", 256, {}, checkClean},
-    {"final_line_feed.txt",
-     256,
-     {"16: note: the file's final line feed makes an empty last item of section 2"},
-     checkClean},
-    {"crlf.txt",
-     256,
-     {"16: note: the file's final line feed makes an empty last item of section 2"},
-     checkClean},
+    {"final_line_feed.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
+    {"crlf.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
     {"no_marker.txt",
      256,
-     {"7: error: no marker line: no line after the heading block holds an underscore, so the "
-      "module refuses the file"},
+     {"7: error: no marker line (a line with an underscore) after the heading block; the module "
+      "refuses the file"},
      checkFoundErrors},
     {"heading_only.txt",
      256,
-     {"4: error: no marker line: the heading block takes the whole file, so the module refuses "
-      "it"},
+     {"4: error: no marker line (a line with an underscore) after the heading block: lines 1 to 4 "
+      "are the heading block, which is never shown and never begins a section, and it takes the "
+      "whole file; the module refuses the file"},
      checkFoundErrors},
     {"cr_only.txt",
      256,
-     {"1: error: no marker line: the heading block takes the whole file, so the module refuses it",
+     {"1: error: no marker line (a line with an underscore) after the heading block: line 1 is "
+      "the heading block, which is never shown and never begins a section, and the underscores of "
+      "line 1 are in it; put six heading lines before the first marker line; the module refuses "
+      "the file",
       "1: warning: " + loneCr},
+     checkFoundErrors},
+    {"heading_markers.txt",
+     256,
+     {"7: error: no marker line (a line with an underscore) after the heading block: lines 1 to 6 "
+      "are the heading block, which is never shown and never begins a section, and the "
+      "underscores of line 2 are in it; put six heading lines before the first marker line; the "
+      "module refuses the file"},
      checkFoundErrors},
     {"underscore_slips.txt",
      256,
@@ -129,12 +144,13 @@ const FixtureCase fixtureCases[] = {
       "11: warning: section 2 has only its marker line before the end of the file: no heading "
       "line, no items"},
      checkClean},
+    // Notes are left out unless asked for; the lines before the first marker are still the
+    // strike-through's pattern.
     {"section_notes.txt",
      256,
-     {"7: note: 2 stored lines (lines 7 to 8) come before the first marker line: they belong to no "
-      "section and are never shown",
-      "9: note: section 1 has no items",
-      "14: note: the third line of section 2 is never shown: \"Third line text\""},
+     {"7: warning: the first stored line is the pattern of every strike-through and holds more "
+      "than underscores: a checked item is crossed out with \"Befo\" instead of a line; write "
+      "this line as underscores only, at least 4 of them (the longest item)"},
      checkClean},
     {"long_lines.txt",
      256,
@@ -143,7 +159,8 @@ const FixtureCase fixtureCases[] = {
       "10: warning: " + longerThanLine0(199, 36, 7), "10: warning: " + tooWide(199, 1396, 256, 36),
       "10: warning: " + longerThanLine0(51, 36, 7), "10: warning: " + tooWide(51, 360, 256, 36),
       "11: warning: " + splitItem + "characters): every later line's role shifts by 1",
-      "11: warning: " + longerThanLine0(199, 36, 7), "11: warning: " + tooWide(199, 1396, 256, 36)},
+      "11: warning: " + longerThanLine0(199, 36, 7), "11: warning: " + tooWide(199, 1396, 256, 36),
+      "11: warning: " + emptyItem},
      checkClean},
     {"long_heading.txt",
      256,
@@ -160,8 +177,9 @@ const FixtureCase fixtureCases[] = {
      256,
      {"6: warning: heading line of 210 characters fills 1 of the 6 heading pieces, and the rest of "
       "it becomes stored line 0",
-      "6: note: stored line 0 (line 6) comes before the first marker line: it belongs to no "
-      "section and is never shown"},
+      "6: warning: the first stored line is the pattern of every strike-through and holds more "
+      "than underscores: a checked item is crossed out with \"YYYY\" instead of a line; write "
+      "this line as underscores only, at least 4 of them (the longest item)"},
      checkClean},
     {"nul.txt",
      256,
@@ -175,28 +193,82 @@ const FixtureCase fixtureCases[] = {
      256,
      {"15: warning: 0x1A byte ends the input: the 11 bytes after it are ignored"},
      checkClean},
-    {"end_mark_at_end.txt",
-     256,
-     {"16: note: the file's final line feed makes an empty last item of section 2"},
-     checkClean},
+    {"end_mark_at_end.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
     {"colours.txt",
      256,
-     {"10: warning: text colour code \"ng\" is not in the colour table: drawn black",
-      "10: warning: background colour code \"bw\" is not in the colour table: drawn black",
-      "10: warning: text colour code \"ng\" and background colour code \"bw\" give the same "
-      "colour: the text cannot be seen",
-      "11: warning: background colour code \"xy\" is not in the colour table: drawn black",
+     {"10: warning: text colour code \"ng\" is not a colour code: drawn black; write \"NG\"",
+      "10: warning: background colour code \"bw\" is not a colour code: drawn black; write "
+      "\"BW\"",
+      "11: warning: background colour code \"xy\" " + noCode,
       "12: warning: text colour code \"BW\" and background colour code \"BW\" give the same "
       "colour: the text cannot be seen",
       "13: warning: colour-coded item of 3 characters: nothing is drawn (its text starts at "
       "character 6)",
       "14: warning: colour-coded item of 5 characters: nothing is drawn (its text starts at "
       "character 6)",
-      "15: warning: text colour code \"nn\" is not in the colour table: drawn black",
-      "15: warning: background colour code \"nn\" is not in the colour table: drawn black",
-      "15: warning: text colour code \"nn\" and background colour code \"nn\" give the same "
-      "colour: the text cannot be seen",
-      "17: warning: text colour code \"NX\" is not in the colour table: drawn black"},
+      "15: warning: text colour code \"nn\" " + noCode,
+      "15: warning: background colour code \"nn\" " + noCode,
+      "17: warning: text colour code \"GN\" is not a colour code: drawn black; write \"NG\""},
+     checkClean},
+    {"strike_pattern.txt",
+     256,
+     {"7: warning: the first stored line is the pattern of every strike-through and holds more "
+      "than underscores: a checked item is crossed out with \"== PRE_FLIGHT C\" instead of a "
+      "line; write this line as underscores only, at least 15 of them (the longest item)"},
+     checkClean},
+    {"utf8.txt",
+     256,
+     {"8: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
+      "western system (Windows-1252) as \"D\u00c3\u2030PART\"; the file is UTF-8, where this "
+      "reads \"D\u00c9PART\": tarnwick fix converts it to Windows-1252",
+      "10: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
+      "western system (Windows-1252) as \"Heading 270\u00c2\u00b0\"; the file is UTF-8, where "
+      "this reads \"Heading 270\u00b0\": tarnwick fix converts it to Windows-1252"},
+     checkClean},
+    // 8-bit text that is no UTF-8 is taken for Windows-1252, and shown as the cockpit draws it.
+    {"latin1.txt",
+     256,
+     {"8: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
+      "western system (Windows-1252) as \"CAF\u00c9 ET TH\u00c9\""},
+     checkClean},
+    {"empty_items.txt",
+     256,
+     {"11: warning: " + emptyItem, "12: warning: " + emptyItem,
+      "14: warning: the file's final line end makes an empty last item of section 1: the pilot "
+      "must check off an empty row; end the file without a line end after its last line "
+      "(tarnwick fix does)"},
+     checkClean},
+    {"tab.txt",
+     256,
+     {"10: warning: tab at character 6: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead",
+      "11: warning: tab at character 10: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead"},
+     checkClean},
+    // A third line where the other sections leave theirs empty, or one with colour codes, is an
+    // item that a forgotten third line swallowed.
+    {"swallowed.txt",
+     256,
+     {"17: warning: the third line of section 3 is never shown, and it reads like an item: "
+      "\"Crew ingress complete\" stands where the other sections leave it empty; if it is an "
+      "item, put an empty line (or a subtitle) after the heading line",
+      "21: warning: the third line of section 4 is never shown, and it reads like an item: "
+      "\"*NGBWCoded third line\" is colour-coded; if it is an item, put an empty line (or a "
+      "subtitle) after the heading line"},
+     checkClean},
+    {"repeats.txt",
+     256,
+     {"10: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead",
+      "11: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead",
+      "12: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead",
+      "13: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead",
+      "14: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
+      "spaces instead",
+      "15: warning: 3 more warnings of this kind (tab), the first of them at this line"},
      checkClean},
     {"strike_width.txt",
      256,
@@ -215,13 +287,9 @@ const FixtureCase fixtureCases[] = {
     {"worked_example.txt",
      282,
      {"7: warning: " + tooWide(40, 283, 282, 39, "marker line"),
-      "12: warning: " + tooWide(40, 283, 282, 39, "marker line"),
-      "16: note: the file's final line feed makes an empty last item of section 2"},
+      "12: warning: " + tooWide(40, 283, 282, 39, "marker line"), "16: warning: " + finalLineEnd},
      checkClean},
-    {"worked_example.txt",
-     283,
-     {"16: note: the file's final line feed makes an empty last item of section 2"},
-     checkClean},
+    {"worked_example.txt", 283, {"16: warning: " + finalLineEnd}, checkClean},
 };
 
 class FixtureTest : public testing::TestWithParam<FixtureCase> {};
@@ -339,7 +407,7 @@ TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
             std::vector<std::string>{
                 "506: error: 500 stored lines: the module holds at most 499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file (tooManyLines)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too many lines: "), std::string::npos);
 }
 
 TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
@@ -358,7 +426,7 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
             std::vector<std::string>{"107: error: 17500 characters of stored text: the module "
                                      "holds at most 17499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
-  EXPECT_NE(result.out.find("refuses this file (tooMuchText)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
 }
 
 TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
@@ -386,7 +454,7 @@ TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
                 "506: error: 550 stored lines: the module holds at most 499 and refuses the file",
                 "507: error: 55 marker lines: the module holds at most 50 sections and refuses "
                 "the file"}));
-  EXPECT_NE(result.out.find("refuses this file (tooMuchText)"), std::string::npos);
+  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
   EXPECT_EQ(result.status, checkFoundErrors);
 }
 
@@ -394,15 +462,73 @@ TEST(CheckRun, AFileThatCannotBeOpenedGivesTwoAndTheOthersAreStillChecked) {
   const std::string missing = fixture("no_such_file.txt");
   const RunResult result = run({missing, fixture("no_marker.txt")});
   EXPECT_EQ(result.status, checkUsageError);
-  EXPECT_EQ(result.err, "tarnwick check: cannot open " + missing + "\n");
+  EXPECT_EQ(result.err, "tarnwick check: cannot open " + missing + ": No such file or directory\n");
   EXPECT_EQ(diagnosticsOf(result.out, fixture("no_marker.txt")).size(), 1u);
 }
 
-TEST(CheckRun, AFolderCannotBeOpened) {
-  const RunResult result = run({fixtureDir});
-  EXPECT_EQ(result.status, checkUsageError);
-  EXPECT_EQ(result.err, "tarnwick check: cannot open " + fixtureDir + "\n");
+TEST(CheckRun, AFolderStandsForEachOfItsTxtFilesInNameOrder) {
+  const std::filesystem::path folder = temporaryPath("folder");
+  std::filesystem::create_directories(folder / "inner.txt");
+  std::filesystem::copy_file(fixture("no_marker.txt"), folder / "b.txt");
+  std::filesystem::copy_file(fixture("clean.txt"), folder / "a.txt");
+  std::filesystem::copy_file(fixture("clean.txt"), folder / "notes.md");
+  const RunResult result = run({folder.string()});
+  std::filesystem::remove_all(folder);
+  const size_t first = result.out.find((folder / "a.txt").string() + ": 9 stored lines");
+  const size_t second = result.out.find((folder / "b.txt").string() + ":7: error: no marker");
+  EXPECT_NE(first, std::string::npos) << result.out;
+  EXPECT_NE(second, std::string::npos) << result.out;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(result.out.find("notes.md"), std::string::npos);
+  EXPECT_EQ(result.out.find("inner.txt"), std::string::npos);
+  EXPECT_EQ(result.status, checkFoundErrors);
 }
+
+TEST(CheckRun, AFolderWithoutChecklistsIsAUsageError) {
+  const std::filesystem::path folder = temporaryPath("empty_folder");
+  std::filesystem::create_directories(folder);
+  const RunResult result = run({folder.string()});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result.status, checkUsageError);
+  EXPECT_EQ(result.err, "tarnwick check: the folder " + folder.string() + " holds no .txt file\n");
+}
+
+struct GateCase {
+  const char* file;
+  bool notes;
+  bool strict;
+  int status;
+  int diagnostics;
+  const char* figures;  // the end of the summary line
+};
+
+std::ostream& operator<<(std::ostream& out, const GateCase& gate) {
+  return out << gate.file << (gate.notes ? " --notes" : "") << (gate.strict ? " --strict" : "");
+}
+
+const GateCase gateCases[] = {
+    {"section_notes.txt", false, false, checkClean, 1,
+     "0 errors, 1 warning, 3 notes (--notes shows them)"},
+    {"section_notes.txt", true, false, checkClean, 4, "0 errors, 1 warning, 3 notes"},
+    {"section_notes.txt", false, true, checkFoundErrors, 1,
+     "0 errors, 1 warning, 3 notes (--notes shows them)"},
+    {"clean.txt", false, true, checkClean, 0, "0 errors, 0 warnings, 0 notes"},
+    {"no_marker.txt", false, false, checkFoundErrors, 1, "1 error, 0 warnings, 0 notes"},
+};
+
+class GateTest : public testing::TestWithParam<GateCase> {};
+
+TEST_P(GateTest, NotesAreAskedForAndStrictFailsOnAWarning) {
+  const GateCase& gate = GetParam();
+  const std::string path = fixture(gate.file);
+  const RunResult result = run({path}, 256, false, gate.notes, gate.strict);
+  EXPECT_EQ(result.status, gate.status);
+  EXPECT_EQ(diagnosticsOf(result.out, path).size(), static_cast<size_t>(gate.diagnostics))
+      << result.out;
+  EXPECT_NE(result.out.find(std::string(gate.figures) + "\n"), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, GateTest, testing::ValuesIn(gateCases));
 
 TEST(CheckRun, AnyFileWithAnErrorGivesOne) {
   EXPECT_EQ(run({fixture("clean.txt"), fixture("no_marker.txt"), fixture("colours.txt")}).status,
@@ -440,7 +566,7 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
                        diagnostic["message"].get<std::string>());
   }
   EXPECT_EQ(fromJson, diagnosticsOf(::run({files[1]}).out, files[1]));
-  EXPECT_EQ(colours["warnings"], 11);
+  EXPECT_EQ(colours["warnings"], 9);
   EXPECT_EQ(colours["errors"], 0);
 
   const nlohmann::json& refused = run["files"][2];
@@ -460,18 +586,12 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
 TEST(ShippedChecklists, EachChecksCleanWithoutWarningOrError) {
   const std::filesystem::path folder = std::string(TARNWICK_SOURCE_DIR) + "/Checklist";
   std::vector<std::filesystem::path> checklists;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::exists(folder) ? folder : std::filesystem::path(fixtureDir))) {
-    if (!std::filesystem::exists(folder)) {
-      break;
-    }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() == ".txt" && entry.path().filename() != "CMakeLists.txt") {
       checklists.push_back(entry.path());
     }
   }
-  if (checklists.empty()) {
-    GTEST_SKIP() << "no shipped checklists yet";
-  }
+  ASSERT_FALSE(checklists.empty()) << "no checklist in " << folder;
   for (const std::filesystem::path& checklist : checklists) {
     const RunResult result = run({checklist.string()});
     EXPECT_EQ(result.status, checkClean) << result.out;

@@ -68,10 +68,18 @@ TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
     // frame after the 14th check still shows the whole page: the most a frame draws, 44.
     const int expected = 2 + 14 + 2 * check;
     EXPECT_EQ(testHost.textCalls - texts, expected) << check << " checked";
-    EXPECT_LE(testHost.textCalls - texts, 44);
     display->ConsumeKeyBuffered(27);
   }
   delete display;
+}
+
+TEST_F(Linked, ASecondInitAllocatesNothingAndLoadsNothing) {
+  startWith("looks");
+  const int allocations = testHost.allocations;
+  testHost.openedPaths.clear();
+  opcDLLInit(nullptr);
+  EXPECT_EQ(testHost.allocations, allocations);
+  EXPECT_TRUE(testHost.openedPaths.empty());
 }
 
 TEST_F(Linked, WithoutDocumentStorageTheDisplaySaysNothingIsLoaded) {
@@ -141,7 +149,6 @@ TEST_F(Linked, LoadPromptPathsAreTheFolderAndTheEntry) {
       EXPECT_TRUE(testHost.openedPaths.empty()) << c.entry;
     }
   }
-  EXPECT_EQ(("Checklist\\" + fifty).size(), 60u);
 }
 
 TEST(ColourCodes, TheTableOfCodesAndValues) {

@@ -1,15 +1,15 @@
 // Frames and controls of the display, seen through `tarnwick trace` on small fixture checklists.
 // Each expected trace was checked by hand once against the drawing rules and is kept as a file;
-// TARNWICK_WRITE_EXPECTED=1 rewrites the files from the program (then check them again by hand).
+// TARNWICK_WRITE_EXPECTED=1 rewrites the files from the program and fails each case it rewrote, so
+// that a rewrite never passes as a check (check the files again by hand, then run without it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/sim/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -35,13 +35,6 @@ std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
     all.insert(all.end(), part.begin(), part.end());
   }
   return all;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
 }
 
 struct TraceCase {
@@ -110,9 +103,13 @@ TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
   EXPECT_EQ(run.err, "");
   const std::string path = expectedFolder + "/" + c.name + ".trace";
   if (std::getenv("TARNWICK_WRITE_EXPECTED") != nullptr) {
-    std::ofstream(path, std::ios::binary) << run.out;
+    std::ofstream file(path, std::ios::binary);
+    file << run.out;
+    file.close();
+    ASSERT_TRUE(file) << "cannot write " << path;
+    FAIL() << "rewrote " << path << ": check it by hand, then run without TARNWICK_WRITE_EXPECTED";
   }
-  EXPECT_EQ(run.out, readFile(path)) << path;
+  EXPECT_EQ(run.out, readWholeFile(path)) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ExpectedTrace, testing::ValuesIn(traceCases()),

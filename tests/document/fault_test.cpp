@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "checklist_files.h"
-#include "document/input_stream.h"
+#include "document/limits.h"
 #include "document_fixture.h"
 #include "faulty_layers.h"
 

@@ -2,7 +2,6 @@
 // pixel positions below are those of the 7x14 bitmap font (xfonts-base) that the layout was made
 // for, so every render here names that font.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "sim/surfaces/png_file.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -29,25 +29,6 @@ int itemRowY(int row) {
   return 45 + 14 * row;
 }
 
-std::string quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-// A folder of its own for each test (and tag), emptied first.
-fs::path scratchFolder(const std::string& tag = "") {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path folder = fs::path(testing::TempDir()) / "tarnwick-render" /
-                    (std::string(test->test_suite_name()) + "." + test->name() + tag);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-int exitStatus(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct Rendered {
   int exitCode = -1;
   fs::path picture;
@@ -56,17 +37,23 @@ struct Rendered {
 
 // Runs `tarnwick render` in `checklistFolder` with the actions and reads every frame back.
 Rendered render(const std::string& checklistFolder, const std::vector<std::string>& actions,
-                const std::string& options = "", const std::string& tag = "") {
+                const std::vector<std::string>& options = {}, const std::string& tag = "") {
   const fs::path folder = scratchFolder(tag);
   Rendered result;
   result.picture = folder / "picture.png";
-  std::string command = std::string(TARNWICK_PROGRAM) + " render --dir " + quoted(checklistFolder) +
-                        " --frames " + quoted(folder / "frames") + " -o " + quoted(result.picture) +
-                        " --font " + quoted(TARNWICK_TEST_FONT) + " " + options;
-  for (const std::string& action : actions) {
-    command += " " + quoted(action);
-  }
-  result.exitCode = exitStatus(command);
+  std::vector<std::string> arguments = {TARNWICK_PROGRAM,
+                                        "render",
+                                        "--dir",
+                                        checklistFolder,
+                                        "--frames",
+                                        (folder / "frames").string(),
+                                        "-o",
+                                        result.picture.string(),
+                                        "--font",
+                                        TARNWICK_TEST_FONT};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), actions.begin(), actions.end());
+  result.exitCode = runProgram(arguments).exitCode;
   for (int index = 1;; ++index) {
     char name[32];
     snprintf(name, sizeof name, "frame-%04d.png", index);
@@ -88,7 +75,7 @@ Rendered renderFixture(std::vector<std::string> actions, const std::string& tag 
   std::vector<std::string> all = {"open", "key:0:38", "input:frames.txt"};
   all.insert(all.end(), actions.begin(), actions.end());
   all.push_back("redraw:0");
-  return render(fixtures, all, "", tag);
+  return render(fixtures, all, {}, tag);
 }
 
 int countColour(const RgbFrame& frame, int left, int top, int width, int height, COLORREF colour) {
@@ -122,7 +109,9 @@ TEST(RenderedFrame, IsTheDisplayExactlyAndStartsBlackAroundTheText) {
 }
 
 TEST(RenderedFrame, BothHeadingRowsCarryTheHeadingColour) {
-  const RgbFrame frame = renderFixture({}).frames.back();
+  const Rendered rendered = renderFixture({});
+  ASSERT_FALSE(rendered.frames.empty()) << "no frame drawn";
+  const RgbFrame& frame = rendered.frames.back();
   // The marker line's underscores in the first row, "HEADING ONE" in the second.
   EXPECT_GT(countColour(frame, 3, 0, 30 * cellWidth, 15, headingGreen), 30 * cellWidth / 2);
   EXPECT_GT(countColour(frame, 3, 15, 11 * cellWidth, cellHeight, headingGreen), 40);
@@ -134,6 +123,7 @@ TEST(RenderedFrame, CheckedItemIsMarkedWhiteAndStruckThroughAboveItsRow) {
   const Rendered unchecked = renderFixture({}, "unchecked");
   const Rendered checked = renderFixture({"key:0:27"}, "checked");
   ASSERT_EQ(checked.exitCode, 0);
+  ASSERT_FALSE(unchecked.frames.empty() || checked.frames.empty()) << "no frame drawn";
   const RgbFrame& before = unchecked.frames.back();
   const RgbFrame& after = checked.frames.back();
   const int y = itemRowY(0);
@@ -157,7 +147,9 @@ TEST(RenderedFrame, CheckedItemIsMarkedWhiteAndStruckThroughAboveItsRow) {
 }
 
 TEST(RenderedFrame, UncheckedColourCodedItemFillsItsCellsWithItsBackground) {
-  const RgbFrame frame = renderFixture({}).frames.back();
+  const Rendered rendered = renderFixture({});
+  ASSERT_FALSE(rendered.frames.empty()) << "no frame drawn";
+  const RgbFrame& frame = rendered.frames.back();
   const int y = itemRowY(1);
   const int textWidth = 14 * cellWidth;  // "Red coded item"
   int background = 0;
@@ -178,7 +170,9 @@ TEST(RenderedFrame, UncheckedColourCodedItemFillsItsCellsWithItsBackground) {
 }
 
 TEST(RenderedFrame, CheckedColourCodedItemLosesItsColours) {
-  const RgbFrame frame = renderFixture({"key:0:27", "key:0:27"}).frames.back();
+  const Rendered rendered = renderFixture({"key:0:27", "key:0:27"});
+  ASSERT_FALSE(rendered.frames.empty()) << "no frame drawn";
+  const RgbFrame& frame = rendered.frames.back();
   EXPECT_EQ(countColour(frame, 0, itemRowY(1), 256, cellHeight, codedRed), 0);
   EXPECT_GT(countColour(frame, 25, itemRowY(1), 3 * cellWidth, cellHeight, white), 15);
 }
@@ -186,7 +180,9 @@ TEST(RenderedFrame, CheckedColourCodedItemLosesItsColours) {
 TEST(RenderedFrame, RowsPastTheSectionsEndStayBlack) {
   for (const std::vector<std::string>& actions :
        {std::vector<std::string>{}, std::vector<std::string>{"key:0:13"}}) {
-    const RgbFrame frame = renderFixture(actions, std::to_string(actions.size())).frames.back();
+    const Rendered rendered = renderFixture(actions, std::to_string(actions.size()));
+    ASSERT_FALSE(rendered.frames.empty()) << "no frame drawn";
+    const RgbFrame& frame = rendered.frames.back();
     const int items = actions.empty() ? 3 : 1;
     const int firstEmpty = itemRowY(items);
     EXPECT_EQ(countColour(frame, 0, firstEmpty, 256, 256 - firstEmpty, black),
@@ -202,19 +198,20 @@ std::vector<uint8_t> fileBytes(const fs::path& path) {
 
 TEST(RenderedPicture, SameActionsGiveTheSameBytes) {
   const std::vector<std::string> actions = {"key:0:27", "redraw:0", "key:0:13", "key:0:27"};
-  const Rendered first = render(TARNWICK_BUILD_FOLDER, actions, "--scale 2", "first");
-  const Rendered second = render(TARNWICK_BUILD_FOLDER, actions, "--scale 2", "second");
+  const Rendered first = render(TARNWICK_BUILD_FOLDER, actions, {"--scale", "2"}, "first");
+  const Rendered second = render(TARNWICK_BUILD_FOLDER, actions, {"--scale", "2"}, "second");
   const std::vector<uint8_t> firstBytes = fileBytes(first.picture);
   ASSERT_EQ(first.exitCode, 0);
   ASSERT_FALSE(firstBytes.empty());
   EXPECT_EQ(firstBytes, fileBytes(second.picture));
   ASSERT_EQ(first.frames.size(), second.frames.size());
+  ASSERT_FALSE(first.frames.empty()) << "no frame drawn";
   EXPECT_EQ(first.frames.back().pixels, second.frames.back().pixels);
 }
 
 TEST(RenderedPicture, ShowsTheDisplayScaledInItsBezelWithTheButtonLabels) {
-  const Rendered plain = render(TARNWICK_BUILD_FOLDER, {}, "", "plain");
-  const Rendered scaled = render(TARNWICK_BUILD_FOLDER, {}, "--scale 3", "scaled");
+  const Rendered plain = render(TARNWICK_BUILD_FOLDER, {}, {}, "plain");
+  const Rendered scaled = render(TARNWICK_BUILD_FOLDER, {}, {"--scale", "3"}, "scaled");
   RgbFrame picture;
   RgbFrame enlarged;
   std::string error;
@@ -236,13 +233,17 @@ TEST(RenderedPicture, ShowsTheDisplayScaledInItsBezelWithTheButtonLabels) {
 
 TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
   const fs::path folder = scratchFolder();
-  const std::string program = std::string(TARNWICK_PROGRAM) + " render -o " +
-                              quoted(folder / "x.png") + " --dir " + TARNWICK_BUILD_FOLDER;
-  EXPECT_EQ(exitStatus(program + " --size 0x10 2>/dev/null"), 2);
-  EXPECT_EQ(exitStatus(program + " --font /nonexistent/font.pcf 2>" + quoted(folder / "err")), 1);
-  const std::vector<uint8_t> message = fileBytes(folder / "err");
-  EXPECT_NE(std::string(message.begin(), message.end()).find("/nonexistent/font.pcf"),
-            std::string::npos);
+  const std::vector<std::string> program = {
+      TARNWICK_PROGRAM,     "render", "-o", (folder / "x.png").string(), "--dir",
+      TARNWICK_BUILD_FOLDER};
+  auto withOptions = [&program](std::vector<std::string> options) {
+    options.insert(options.begin(), program.begin(), program.end());
+    return options;
+  };
+  EXPECT_EQ(runProgram(withOptions({"--size", "0x10"})).exitCode, 2);
+  const ProgramRun noFont = runProgram(withOptions({"--font", "/nonexistent/font.pcf"}));
+  EXPECT_EQ(noFont.exitCode, 1);
+  EXPECT_NE(noFont.err.find("/nonexistent/font.pcf"), std::string::npos) << noFont.err;
   EXPECT_FALSE(fs::exists(folder / "x.png"));
 }
 
@@ -262,13 +263,10 @@ TEST(ShippedChecklists, EachLoadsThroughThePrompt) {
   const std::vector<std::string> names = shippedChecklists();
   ASSERT_GE(names.size(), 3u);
   for (const std::string& name : names) {
-    const fs::path folder = scratchFolder();
-    const std::string command = std::string(TARNWICK_PROGRAM) + " trace --dir " +
-                                TARNWICK_BUILD_FOLDER + " open key:0:38 " +
-                                quoted("input:" + name) + " > " + quoted(folder / "trace");
-    ASSERT_EQ(exitStatus(command), 0) << name;
-    const std::vector<uint8_t> bytes = fileBytes(folder / "trace");
-    const std::string trace(bytes.begin(), bytes.end());
+    const ProgramRun run = runProgram({TARNWICK_PROGRAM, "trace", "--dir", TARNWICK_BUILD_FOLDER,
+                                       "open", "key:0:38", "input:" + name});
+    ASSERT_EQ(run.exitCode, 0) << name;
+    const std::string& trace = run.out;
     EXPECT_NE(trace.find("> input \"" + name + "\"\n= true\n"), std::string::npos) << trace;
   }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Drives `tarnwick run` in a detached tmux of 80 x 24, as a pilot would: check two items, change
-# section, load another checklist through the prompt, quit. Exits 77 (skipped) without tmux.
+# Drives `tarnwick run` in a detached tmux of 80 x 24, as a pilot would: check a page of items and
+# see the next page come with the host's timed redraw, change section, load another checklist
+# through the prompt, and fail to load two, quit. Exits 77 (skipped) without tmux.
 # Usage: run_in_tmux.sh PROGRAM [DIR]; without DIR the program finds its shipped checklists
 # itself, and it is started from / to show that it needs no particular current folder.
 set -euo pipefail
@@ -50,6 +51,19 @@ expect "CreOK!"
 keys "]"
 expect "HatOK!"
 expect "key ] (27)"
+# The 14th check completes the page; the redraw after the key shows it complete, and the host's
+# next timed redraw (every second by default), with no key, shows the next page.
+for _ in $(seq 12); do
+  keys "]"
+done
+expect "NavOK!"
+checked_at=$(date +%s%N)
+expect "Cabin pressure holding"
+waited_ms=$((($(date +%s%N) - checked_at) / 1000000))
+if ((waited_ms > 2500)); then
+  echo "FAILED: the next page came ${waited_ms} ms after the last check, more than two redraws"
+  exit 1
+fi
 keys "="
 expect "LAUNCH AND ASCENT"
 if screen | grep -qF "OK!ift"; then
@@ -68,8 +82,14 @@ expect "ELECTRICAL POWER"
 keys "l"
 expect "Load Checklist:"
 keys "nothing.txt" Enter
-expect "could not load 'nothing.txt'"
+expect "not loaded (missing): Checklist/nothing.txt"
+expect "tarnwick check '"
 expect "ELECTRICAL POWER"
+# A name longer than the module takes is refused before any file is looked for.
+keys "l"
+expect "Load Checklist:"
+keys "$(printf 'n%.0s' $(seq 51))" Enter
+expect "not loaded (name longer than 50 characters)"
 # Escape cancels the prompt without loading.
 keys "L"
 expect "Load Checklist:"

@@ -1,22 +1,35 @@
 // `tarnwick run` without a terminal, and the character cells that the terminal view shows.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
+#include <vector>
 
 #include "sim/surfaces/cell_surface.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
 TEST(RunCommand, WithoutATerminalOnStandardInputSaysSoAndExits2) {
-  const std::string command = std::string(TARNWICK_PROGRAM) + " run --dir " +
-                              TARNWICK_BUILD_FOLDER + " </dev/null 2>&1 | grep -q 'not a terminal'";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no message about the terminal";
-  const int direct =
-      std::system((std::string(TARNWICK_PROGRAM) + " run </dev/null >/dev/null 2>&1").c_str());
-  ASSERT_TRUE(WIFEXITED(direct));
-  EXPECT_EQ(WEXITSTATUS(direct), 2);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{TARNWICK_PROGRAM, "run", "--dir", TARNWICK_BUILD_FOLDER},
+        std::vector<std::string>{TARNWICK_PROGRAM, "run"}}) {
+    const ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.size();
+    EXPECT_NE(run.err.find("not a terminal"), std::string::npos) << run.err;
+  }
+}
+
+TEST(RunCommand, RefusesARefreshIntervalOutsideItsRange) {
+  for (const char* seconds : {"0.01", "11", "soon"}) {
+    const std::string command = std::string(TARNWICK_PROGRAM) + " run --refresh " + seconds +
+                                " </dev/null 2>&1 | grep -q -- --refresh";
+    EXPECT_EQ(std::system(command.c_str()), 0) << seconds << ": no message naming --refresh";
+    const int status = std::system(
+        (std::string(TARNWICK_PROGRAM) + " run --refresh " + seconds + " </dev/null 2>/dev/null")
+            .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << seconds;
+  }
 }
 
 // The module's own positions on a 256 x 256 display land in the cells a pilot expects.

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/sim/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

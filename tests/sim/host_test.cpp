@@ -57,10 +57,19 @@ TEST(Actions, EchoTheirValues) {
       {"open", "> open 256 256"},
       {"open:0:65535", "> open 0 65535"},
       {"message:1:0xC80118", "> message 1 0xC80118"},
-      {"message:4294967295:18446744073709551615", "> message 4294967295 18446744073709551615"},
+      {"message:4294967295:0xFFFFFFFF", "> message 4294967295 0xFFFFFFFF"},
+      {"message:1:4294967295", "> message 1 4294967295"},
       {"close:3", "> close 3"},
       {"redraw:0", "> redraw 0"},
       {"key:0:4294967295", "> key 0 4294967295"},
+      {"key:0:next", "> key 0 13"},
+      {"key:0:=", "> key 0 13"},
+      {"key:0:prev", "> key 0 12"},
+      {"key:0:-", "> key 0 12"},
+      {"key:0:check", "> key 0 27"},
+      {"key:0:]", "> key 0 27"},
+      {"key:0:load", "> key 0 38"},
+      {"key:0:L", "> key 0 38"},
       {"button:1:-1:-2147483648", "> button 1 -1 -2147483648"},
       {"label:0:4", "> label 0 4"},
       {"menu:2", "> menu 2"},
@@ -91,6 +100,13 @@ TEST(Actions, RefuseWhatTheyCannotRead) {
                               "message:1:0xG",
                               "message:1:1x5",
                               "message:1:18446744073709551616",
+                              "message:1:0x100000000",
+                              "message:1:4294967296",
+                              "message:4294967296:0",
+                              "key:0:Next",
+                              "key:0:nex",
+                              "key:0:l",
+                              "key:0:==",
                               "close",
                               "close:-1",
                               "close:1.0",
@@ -108,6 +124,21 @@ TEST(Actions, RefuseWhatTheyCannotRead) {
     EXPECT_FALSE(parseAction(text, &error)) << written;
     EXPECT_FALSE(error.empty()) << written;
   }
+}
+
+// Every number is at most 32 bits wide on both hosts; a wider one is named as the reason.
+TEST(Actions, SayWhenANumberIsWiderThan32Bits) {
+  for (const char* written :
+       {"message:1:0x100000000", "message:1:4294967296", "key:0:4294967296", "close:99999999999"}) {
+    const std::string text = written;
+    std::string error;
+    EXPECT_FALSE(parseAction(text, &error));
+    EXPECT_NE(error.find("is wider than 32 bits"), std::string::npos) << error;
+  }
+  const std::string pastAnInt = "close:2147483648";
+  std::string error;
+  EXPECT_FALSE(parseAction(pastAnInt, &error));
+  EXPECT_EQ(error.find("wider"), std::string::npos) << error;  // 32 bits, but past an int
 }
 
 }  // namespace

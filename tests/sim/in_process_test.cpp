@@ -1,6 +1,8 @@
-// The stand-in host inside the test: loading the real module twice in one process, and what the
-// host records of the load prompt's input box.
+// The stand-in host inside the test: loading the real module twice in one process, a second
+// opcDLLInit, a module's own ExitModule, and what the host records of the load prompt's input box.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <sstream>
 #include <string>
@@ -50,6 +52,45 @@ TEST(InProcess, TheLoadPromptIsOneInputBoxWithTheDisplayAsUserData) {
   EXPECT_FALSE(host.inputBox());
   host.unload();
   EXPECT_FALSE(host.isOpen(*first));
+}
+
+// The host calls opcDLLInit once at load; a second call, from anyone, registers nothing more and
+// leaves the module as it was.
+TEST(InProcess, ASecondInitDoesNothing) {
+  std::ostringstream out;
+  TraceWriter trace(out);
+  StandInHost host(&trace);
+  std::string error;
+  ASSERT_TRUE(host.load(TARNWICK_MODULE, &error)) << error;
+  void* library = dlopen(TARNWICK_MODULE, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr);
+  const auto init = reinterpret_cast<void (*)(HINSTANCE)>(dlsym(library, "opcDLLInit"));
+  ASSERT_NE(init, nullptr);
+  const std::string afterLoad = out.str();
+  init(nullptr);
+  EXPECT_EQ(out.str(), afterLoad);
+  const std::optional<int> display = host.openDisplay(256, 256);
+  ASSERT_TRUE(display);
+  EXPECT_TRUE(host.key(*display, 27));  // the default checklist is still there to check
+  dlclose(library);
+  host.unload();
+  EXPECT_EQ(out.str().substr(afterLoad.size()),
+            "MFD::MFD 256 256\nMFD::~MFD\noapiUnregisterMFDMode 1\n");
+}
+
+// A module that exports ExitModule has that entry called at process detach, not opcDLLExit: the
+// mode stays registered as far as the host heard.
+TEST(InProcess, ProcessDetachCallsExitModuleWhereTheModuleHasOne) {
+  unsetenv("TARNWICK_EXIT_ENTRY");
+  std::ostringstream out;
+  TraceWriter trace(out);
+  StandInHost host(&trace);
+  std::string error;
+  ASSERT_TRUE(host.load(TARNWICK_EXIT_MODULE, &error)) << error;
+  host.unload();
+  const char* called = getenv("TARNWICK_EXIT_ENTRY");
+  EXPECT_STREQ(called, "ExitModule");
+  EXPECT_EQ(out.str(), "InitLib\noapiRegisterMFDMode \"Tarnwick\" 23\n");
 }
 
 TEST(InProcess, OneHostAtATime) {

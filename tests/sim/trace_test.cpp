@@ -2,10 +2,11 @@
 // messages, display objects and the version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/sim/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -109,6 +110,26 @@ TEST(Trace, VersionAsksTheHostForTheDateOnce) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+// A key by its name or its character is the key by its code: the same trace, echo lines included.
+TEST(Trace, KeysByNameGiveTheTraceOfTheirCodes) {
+  const ProgramRun byCode =
+      trace("default", {"open", "key:0:27", "key:0:13", "key:0:12", "key:0:27", "redraw:0",
+                        "key:0:38", "input:spccheck.txt"});
+  ASSERT_EQ(byCode.exitCode, 0) << byCode.err;
+  for (const std::vector<std::string>& named :
+       {std::vector<std::string>{"key:0:check", "key:0:next", "key:0:prev", "key:0:check",
+                                 "redraw:0", "key:0:load"},
+        std::vector<std::string>{"key:0:]", "key:0:=", "key:0:-", "key:0:]", "redraw:0",
+                                 "key:0:L"}}) {
+    std::vector<std::string> actions = {"open"};
+    actions.insert(actions.end(), named.begin(), named.end());
+    actions.push_back("input:spccheck.txt");
+    const ProgramRun byName = trace("default", actions);
+    EXPECT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(byName.out, byCode.out) << named[0];
+  }
+}
+
 TEST(Trace, HelpOnEveryCommand) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{TARNWICK_PROGRAM, "--help"},
@@ -117,6 +138,46 @@ TEST(Trace, HelpOnEveryCommand) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage:"), std::string::npos) << run.out;
   }
+}
+
+// The commands that perform actions tell the key codes and names and what EVENT's bits mean.
+TEST(Trace, TraceAndRenderHelpListTheKeysAndThePressBit) {
+  for (const char* command : {"trace", "render"}) {
+    const ProgramRun run = runProgram({TARNWICK_PROGRAM, command, "--help"});
+    EXPECT_EQ(run.exitCode, 0) << command;
+    for (const char* told : {"next or = (13), prev or - (12), check or ] (27)", "load or L (38)",
+                             "bit 0 of EVENT is the press", "button:0:2:0 does nothing"}) {
+      EXPECT_NE(run.out.find(told), std::string::npos) << command << ": " << told;
+    }
+  }
+}
+
+TEST(Trace, AnUnknownSubcommandIsNamed) {
+  const ProgramRun run = runProgram({TARNWICK_PROGRAM, "bogus", "open"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("unknown subcommand 'bogus'"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+// Without --dir, trace and render work in the folder of the shipped checklists, as run does,
+// wherever they are started.
+TEST(Trace, WithoutDirTheShippedChecklistsAreLoaded) {
+  const std::vector<std::string> actions = {"open", "redraw:0"};
+  std::vector<std::string> shipped = {TARNWICK_PROGRAM, "trace", "--module",
+                                      TARNWICK_MODULE,  "--dir", TARNWICK_BUILD_FOLDER};
+  shipped.insert(shipped.end(), actions.begin(), actions.end());
+  std::vector<std::string> defaulted = {TARNWICK_PROGRAM, "trace", "--module", TARNWICK_MODULE};
+  defaulted.insert(defaulted.end(), actions.begin(), actions.end());
+  const ProgramRun expected = runProgram(shipped);
+  const ProgramRun run = runProgram(defaulted, scratchFolder());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, expected.out);
+  const std::filesystem::path picture = scratchFolder("render") / "picture.png";
+  const ProgramRun render =
+      runProgram({TARNWICK_PROGRAM, "render", "--module", TARNWICK_MODULE, "-o", picture.string()},
+                 picture.parent_path());
+  EXPECT_EQ(render.exitCode, 0) << render.err;
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 struct FailingRun {
@@ -140,7 +201,10 @@ TEST(Trace, ErrorsExitWithTwoAndSayWhyOnStandardError) {
       {{module, "message:1:0x"}, "malformed action", ""},
       {{module, "button:0:1"}, "malformed action", ""},
       {{module, "open", "version:1"}, "malformed action 'version:1'", ""},
-      {{module, folder, "redraw:0"}, "unknown display 0", start + end},
+      {{module, folder, "redraw:0"},
+       "unknown display 0 in 'redraw 0': display 0 is not open; add `open`",
+       start + end},
+      {{module, "message:1:0x100000000"}, "0x100000000 is wider than 32 bits", ""},
       {{module, folder, "open", "close:0", "label:0:1"},
        "unknown display 0",
        start + "> open 256 256\nMFD::MFD 256 256\n= 0\n> close 0\nMFD::~MFD\n" + end},

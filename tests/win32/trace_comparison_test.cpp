@@ -82,6 +82,10 @@ const std::vector<Case> cases = {
      bothChecklists,
      {"open", "key:0:0", "key:0:11", "key:0:14", "key:0:23", "key:0:26", "key:0:28", "key:0:37",
       "key:0:39", "key:0:4294967295", "redraw:0"}},
+    {"KeysByName",
+     bothChecklists,
+     {"open", "key:0:check", "key:0:]", "key:0:next", "key:0:=", "key:0:prev", "key:0:-",
+      "redraw:0", "key:0:load", "input:second.txt", "key:0:L", "input:spccheck.txt", "redraw:0"}},
     {"UnknownDisplayStopsTheRun", bothChecklists, {"open", "key:0:27", "redraw:3", "redraw:0"}},
     {"InputWithoutABoxStopsTheRun", bothChecklists, {"open", "input:second.txt"}},
 };

@@ -1,26 +1,13 @@
 // Running the Wine test host and the Linux stand-in for the Windows tests.
 #include "tests/win32/wine_run.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 namespace {
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The environment every Wine run shares: the one prefix of the build, no display, no messages.
 void setWineEnvironment() {
@@ -37,38 +24,6 @@ void setWineEnvironment() {
 
 }  // namespace
 
-ProgramRun runProgram(const std::vector<std::string>& arguments,
-                      const std::filesystem::path& scratch) {
-  ProgramRun run;
-  const std::filesystem::path outPath = scratch / "run.out";
-  const std::filesystem::path errPath = scratch / "run.err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int failure = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (failure != 0) {
-    run.err = "cannot start " + arguments[0] + ": " + std::generic_category().message(failure);
-    return run;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = readWhole(outPath);
-  run.err = readWhole(errPath);
-  return run;
-}
-
 std::string wineMissingReason() {
   const std::string wine = TARNWICK_WINE;
   if (wine.empty() || access(wine.c_str(), X_OK) != 0) {
@@ -80,13 +35,12 @@ std::string wineMissingReason() {
 
 namespace {
 
-ProgramRun runWineHost(const std::filesystem::path& scratch, std::vector<std::string> arguments,
-                       const std::filesystem::path& host = {}) {
+ProgramRun runWineHost(std::vector<std::string> arguments, const std::filesystem::path& host = {}) {
   setWineEnvironment();
   arguments.insert(
       arguments.begin(),
       {TARNWICK_WINE, host.empty() ? std::string(TARNWICK_WIN32_HOST) : host.string()});
-  return runProgram(arguments, scratch);
+  return runProgram(arguments);
 }
 
 }  // namespace
@@ -110,8 +64,7 @@ ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::st
     arguments.insert(arguments.end(), {"--module", module.string()});
   }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
-  // The run's own output files go beside the frames where there are frames.
-  return runWineHost(frames.empty() ? dir : frames, arguments, host);
+  return runWineHost(arguments, host);
 }
 
 ProgramRun wineCycles(const std::filesystem::path& dir, int cycles,
@@ -121,26 +74,23 @@ ProgramRun wineCycles(const std::filesystem::path& dir, int cycles,
     arguments.insert(arguments.end(), {"--module", module.string()});
   }
   arguments.push_back(std::to_string(cycles));
-  return runWineHost(dir, arguments);
+  return runWineHost(arguments);
 }
 
-ProgramRun wineProbe(const std::filesystem::path& scratch) {
-  return runWineHost(scratch, {"probe", TARNWICK_RUNTIME_PROBE});
+ProgramRun wineProbe() {
+  return runWineHost({"probe", TARNWICK_RUNTIME_PROBE});
 }
 
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
-                      const std::filesystem::path& scratch) {
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace",    "--dir",
                                         dir.string(),     "--module", TARNWICK_MODULE};
   arguments.insert(arguments.end(), actions.begin(), actions.end());
-  return runProgram(arguments, scratch.empty() ? dir : scratch);
+  return runProgram(arguments);
 }
 
 std::filesystem::path hostFolder(const std::string& name,
                                  const std::vector<std::string>& fixtures) {
-  const std::filesystem::path dir = std::filesystem::path(TARNWICK_WIN32_WORK) / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = freshScratchFolder(name);
   if (!fixtures.empty()) {
     std::filesystem::create_directories(dir / "Checklist");
   }
@@ -167,7 +117,7 @@ uint32_t little32(const std::string& bytes, size_t at) {
 }  // namespace
 
 Frame readFrame(const std::filesystem::path& path) {
-  const std::string bytes = readWhole(path);
+  const std::string bytes = readWholeFile(path);
   Frame frame;
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
     ADD_FAILURE() << path << " is no BMP file";

@@ -7,16 +7,7 @@
 #include <string>
 #include <vector>
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs `arguments` (the program first), standard output and error captured through files in
-// `scratch`.
-ProgramRun runProgram(const std::vector<std::string>& arguments,
-                      const std::filesystem::path& scratch);
+#include "tests/support/program_run.h"
 
 // Why the Wine tests cannot run here, or empty when they can.
 std::string wineMissingReason();
@@ -27,8 +18,7 @@ std::filesystem::path wineHostNamed(const std::string& fileName);
 std::filesystem::path win32BuildFile(const std::string& fileName);
 
 // `HOST trace --dir DIR [--frames FRAMES] [--module MODULE] ACTIONS...` under Wine, in the shared
-// prefix, HOST orbiter.exe unless named. The captured output goes through files in FRAMES, else in
-// DIR.
+// prefix, HOST orbiter.exe unless named.
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
                      const std::filesystem::path& frames = {},
                      const std::filesystem::path& module = {},
@@ -36,15 +26,13 @@ ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::st
 // `orbiter cycles --dir DIR [--module MODULE] N`.
 ProgramRun wineCycles(const std::filesystem::path& dir, int cycles,
                       const std::filesystem::path& module = {});
-// `orbiter probe RuntimeProbe.dll`, its output through files in `scratch`.
-ProgramRun wineProbe(const std::filesystem::path& scratch);
-// `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`, its files beside the run in
-// `scratch` (default: DIR).
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
-                      const std::filesystem::path& scratch = {});
+// `orbiter probe RuntimeProbe.dll`.
+ProgramRun wineProbe();
+// `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`.
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions);
 
-// A fresh folder for one test under the build's work folder, with Checklist\ holding copies of
-// the named fixtures, and an empty folder for each name that ends in "/" (no names: no Checklist
+// A fresh scratch folder `name` of this process, with Checklist\ holding copies of the named
+// fixtures, and an empty folder for each name that ends in "/" (no names: no Checklist
 // folder at all).
 std::filesystem::path hostFolder(const std::string& name, const std::vector<std::string>& fixtures);
 

@@ -197,7 +197,7 @@ TEST(WineHost, TheDistributableFolderWorksAsTheHostsFolder) {
   ASSERT_EQ(windows.exitCode, 0) << windows.err;
   EXPECT_TRUE(contains(linesOfAction(windows.out, "> redraw 0", 1), "TextOutA 25 45 3 \"OK!\""))
       << windows.out;
-  EXPECT_EQ(windows.out, linuxTrace(dist, actions, scratch).out);
+  EXPECT_EQ(windows.out, linuxTrace(dist, actions).out);
 }
 
 struct CycleReport {
@@ -270,8 +270,7 @@ TEST(WineHost, AHostWithoutOneOfTheEightFunctionsCannotLoadTheModuleAndIsNeverCa
 // handler (c, A) and its destructor after the detach handler (D, d).
 TEST(WineHost, TheRuntimeRunsStaticInitialisersBeforeAttachAndDestructorsAfterDetach) {
   SKIP_WITHOUT_WINE();
-  const auto scratch = hostFolder(testName(), {});
-  const ProgramRun run = wineProbe(scratch);
+  const ProgramRun run = wineProbe();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "steps cADd\n");
 }

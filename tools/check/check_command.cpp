@@ -1,8 +1,10 @@
-// `tarnwick check`: its options, its files and its exit status.
+// The `check` subcommand: arguments, the files a folder stands for, and the run's exit status.
 #include "tools/check/check_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +21,8 @@ constexpr int32_t widestDisplay = 100000;
 struct CheckArguments {
   std::vector<std::string> files;
   bool json = false;
+  bool notes = false;
+  bool strict = false;
   std::string width = "256";
 };
 
@@ -40,12 +44,40 @@ int runFromArguments(const CheckArguments& arguments, const std::vector<std::str
   if (arguments.files.empty()) {
     return usageError("no FILE given");
   }
-  CheckRequest request{arguments.files, arguments.json, 0};
+  CheckRequest request{arguments.files, arguments.json, 0, arguments.notes, arguments.strict};
   if (!parseWidth(arguments.width, &request.displayWidth)) {
     return usageError("--width takes a whole number of pixels from 1 to " +
                       std::to_string(widestDisplay) + ", not " + arguments.width);
   }
   return runCheck(request, std::cout, std::cerr);
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code error;
+  return path != "-" && std::filesystem::is_directory(path, error);
+}
+
+// The *.txt files of a folder in name order, not looking into the folders within it.
+std::vector<std::string> checklistsIn(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::error_code kindError;
+    if (entry.path().extension() == ".txt" && !entry.is_directory(kindError)) {
+      files.push_back(entry.path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Notes are for an author who asks for them.
+void dropNotes(FileCheck* check) {
+  auto& diagnostics = check->diagnostics;
+  diagnostics.erase(
+      std::remove_if(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& d) { return d.severity == Severity::note; }),
+      diagnostics.end());
 }
 
 }  // namespace
@@ -57,21 +89,41 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
     return checkUsageError;
   }
   const CheckSettings settings{request.displayWidth};
-  std::vector<FileCheck> checks;
+  std::vector<std::string> files;
   int status = checkClean;
-  for (const std::string& file : request.files) {
+  for (const std::string& argument : request.files) {
+    if (!isFolder(argument)) {
+      files.push_back(argument);
+      continue;
+    }
+    const std::vector<std::string> inFolder = checklistsIn(argument);
+    if (inFolder.empty()) {
+      err << "tarnwick check: the folder " << argument << " holds no .txt file\n";
+      status = checkUsageError;
+    }
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  std::vector<FileCheck> checks;
+  for (const std::string& file : files) {
     try {
       checks.push_back(checkChecklistFile(file, settings));
-    } catch (const std::runtime_error& failure) {
+    } catch (const std::exception& failure) {
       err << "tarnwick check: " << failure.what() << '\n';
       status = checkUsageError;
       continue;
     }
-    const FileCheck& check = checks.back();
+    FileCheck& check = checks.back();
+    const int notes = check.count(Severity::note);
+    if (!request.notes) {
+      dropNotes(&check);
+    }
+    check.hiddenNotes = request.notes ? 0 : notes;
+    const bool fails =
+        check.count(Severity::error) > 0 || (request.strict && check.count(Severity::warning) > 0);
     if (!check.opened) {
-      err << "tarnwick check: cannot open " << file << '\n';
+      err << "tarnwick check: " << check.failure << '\n';
       status = checkUsageError;
-    } else if (check.count(Severity::error) > 0 && status == checkClean) {
+    } else if (fails && status == checkClean) {
       status = checkFoundErrors;
     }
   }
@@ -94,18 +146,24 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
   CLI::App* command =
       app.add_subcommand("check", "Tell a checklist author what the module will make of a file");
   command->footer(
-      "Reads each FILE with the module's own loader and prints its diagnostics as\n"
+      "Reads each FILE once with the module's own loader and prints its diagnostics as\n"
       "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
-      "module refuse the file; warnings change what the pilot sees; notes tell what is never\n"
-      "shown. Exit status: 0 when no file has an error, 1 when one has, 2 for bad arguments\n"
-      "or a file that cannot be opened.");
+      "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
+      "what is never shown. A FOLDER stands for each of its *.txt files; - reads standard\n"
+      "input. A FIFO or device is refused: give it on standard input. Only the first 128 KiB\n"
+      "are read, far more than the module takes. At most 5 copies of one pitfall are told per\n"
+      "file, then how many more. Exit status: 0 when no file has an error, 1 when one has (or,\n"
+      "with --strict, a warning), 2 for bad arguments or a file that cannot be read.");
   auto arguments = std::make_shared<CheckArguments>();
   command->add_flag("--json", arguments->json, "Write one JSON document for the whole run");
+  command->add_flag("--notes", arguments->notes, "Tell the notes too: what is never shown");
+  command->add_flag("--strict", arguments->strict, "Exit 1 for a warning too, as for an error");
   command
       ->add_option("--width", arguments->width,
                    "Width of the display in pixels, 7 pixels a character from x = 3 (default 256)")
       ->type_name("PIXELS");
-  command->add_option("FILE", arguments->files, "Checklist files to check")->type_name("FILE");
+  command->add_option("FILE", arguments->files, "Checklist files or folders to check")
+      ->type_name("FILE");
   // Bad arguments are this command's to report, with its own exit status.
   command->allow_extras();
   command->callback([command, arguments, &exitCode] {

@@ -1,7 +1,10 @@
-// The report of `tarnwick check`: diagnostics as text or as JSON.
+// Writing a check's result as lines for an author or as one JSON document.
 #include "tools/check/check_report.h"
 
 #include <nlohmann/json.hpp>
+
+#include "tools/authoring/text_encoding.h"
+#include "tools/check/load_verdict.h"
 
 namespace {
 
@@ -9,32 +12,24 @@ std::string plural(int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// A checklist is 8-bit text with no stated character set; read as Latin-1 every byte keeps a
-// character of its own in the JSON document.
-std::string latin1ToUtf8(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string figures(const FileCheck& check) {
   const bool loaded = check.outcome == LoadOutcome::loaded;
-  std::string text = plural(check.storedLines, "stored line", "stored lines") + ", " +
-                     plural(check.storedCharacters, "character", "characters") +
-                     " of stored text, " +
+  // Past the read limit the figures count only the bytes that were read.
+  const std::string atLeast = check.cut ? "at least " : "";
+  std::string text = atLeast + plural(check.storedLines, "stored line", "stored lines") + ", " +
+                     atLeast + plural(check.storedCharacters, "character", "characters") +
+                     " of stored text, " + atLeast +
                      plural(check.markerLines, loaded ? "section" : "marker line",
                             loaded ? "sections" : "marker lines");
-  return text + "; " + plural(check.count(Severity::error), "error", "errors") + ", " +
-         plural(check.count(Severity::warning), "warning", "warnings") + ", " +
-         plural(check.count(Severity::note), "note", "notes");
+  text += "; " + plural(check.count(Severity::error), "error", "errors") + ", " +
+          plural(check.count(Severity::warning), "warning", "warnings") + ", ";
+  text += check.hiddenNotes > 0
+              ? plural(check.hiddenNotes, "note", "notes") + " (--notes shows them)"
+              : plural(check.count(Severity::note), "note", "notes");
+  if (check.cut) {
+    text += "; reading stopped after " + std::to_string(checkReadLimit) + " bytes";
+  }
+  return text;
 }
 
 nlohmann::json fileJson(const FileCheck& check) {
@@ -49,21 +44,28 @@ nlohmann::json fileJson(const FileCheck& check) {
   file["markerLines"] = check.markerLines;
   file["sections"] = nlohmann::json::array();
   for (const SectionSummary& section : check.sections) {
-    file["sections"].push_back({{"number", section.number},
-                                {"line", section.fileLine},
-                                {"heading", latin1ToUtf8(section.heading)},
-                                {"items", section.items},
-                                {"pages", section.pages}});
+    file["sections"].push_back(
+        {{"number", section.number},
+         {"line", section.fileLine},
+         {"heading", windows1252AsUtf8(section.heading.data(), section.heading.size())},
+         {"items", section.items},
+         {"pages", section.pages}});
   }
   file["diagnostics"] = nlohmann::json::array();
   for (const Diagnostic& diagnostic : check.diagnostics) {
-    file["diagnostics"].push_back({{"line", diagnostic.line},
-                                   {"severity", severityName(diagnostic.severity)},
-                                   {"message", latin1ToUtf8(diagnostic.message)}});
+    nlohmann::json entry = {{"line", diagnostic.line},
+                            {"severity", severityName(diagnostic.severity)},
+                            {"kind", diagnostic.kind},
+                            {"message", diagnostic.message}};
+    if (diagnostic.more > 0) {
+      entry["more"] = diagnostic.more;
+    }
+    file["diagnostics"].push_back(entry);
   }
   file["errors"] = check.count(Severity::error);
   file["warnings"] = check.count(Severity::warning);
-  file["notes"] = check.count(Severity::note);
+  file["notes"] = check.count(Severity::note) + check.hiddenNotes;
+  file["readStopped"] = check.cut;
   return file;
 }
 
@@ -75,7 +77,7 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
         << diagnostic.message << '\n';
   }
   if (check.outcome != LoadOutcome::loaded) {
-    out << check.file << ": the module refuses this file (" << outcomeName(check.outcome)
+    out << check.file << ": the module refuses this file (" << loadOutcomeWords(check.outcome)
         << "): " << figures(check) << '\n';
     return;
   }

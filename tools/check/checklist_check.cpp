@@ -1,47 +1,38 @@
-// The checks of `tarnwick check`: what the module will make of a checklist file.
+// The checks of one checklist file: what its bytes make in the module, and each pitfall at its
+// line.
 #include "tools/check/checklist_check.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "display/colours.h"
 #include "display/layout.h"
+#include "document/input_stream.h"
 #include "document/limits.h"
-#include "platform/file.h"
+#include "tools/authoring/source_file.h"
+#include "tools/authoring/text_encoding.h"
 #include "tools/check/file_walk.h"
+#include "tools/check/load_verdict.h"
 
 namespace {
 
-// The bytes of the file after its first 0x1A, which the input stream never looks at. Read through
-// the module's own file layer, so the path means what it means to the module.
-int64_t bytesAfterEndMark(const std::string& path) {
-  PlatformFile file;
-  if (!platformOpenFile(path.c_str(), &file)) {
-    return 0;
-  }
-  uint8_t block[16384];
-  bool markSeen = false;
-  int64_t after = 0;
-  for (int32_t count; (count = platformReadFile(&file, block, sizeof block)) > 0;) {
-    for (int32_t k = 0; k < count; ++k) {
-      if (markSeen) {
-        after += count - k;
-        break;
-      }
-      markSeen = block[k] == endOfFileMark;
-    }
-  }
-  platformCloseFile(&file);
-  return after;
-}
+constexpr char tab = '\t';
 
+// Figures in words, "199, 199 and 51"; past a handful, the first ones and how many more.
 std::string joinedFigures(const std::vector<int32_t>& figures) {
+  constexpr size_t named = 4;
+  const bool cut = figures.size() > named + 1;
+  const size_t shown = cut ? named : figures.size();
   std::string out;
-  for (size_t k = 0; k < figures.size(); ++k) {
+  for (size_t k = 0; k < shown; ++k) {
     if (k > 0) {
-      out += k + 1 == figures.size() ? " and " : ", ";
+      out += k + 1 == shown && !cut ? " and " : ", ";
     }
     out += std::to_string(figures[k]);
+  }
+  if (cut) {
+    out += " and " + std::to_string(figures.size() - named) + " more";
   }
   return out;
 }
@@ -50,10 +41,18 @@ bool isLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool isBlank(const char* text, int32_t length) {
+  return std::all_of(text, text + length, [](char c) { return c == ' ' || c == tab; });
+}
+
+bool isColourCode(const char* code) {
+  return colourOfCode(code) != unknownCodeColour;
+}
+
 // A marker line that reads like an item: colour-coded, or with every underscore inside a word
 // ("FUEL_PUMP_2"). A line meant as a marker has underscores on their own ("_____", "__ ORBIT __").
 bool looksLikeItem(const std::string& line) {
-  if (!line.empty() && line[0] == '*') {
+  if (!line.empty() && line[0] == colourCodedMark) {
     return true;
   }
   for (size_t k = 0; k < line.size(); ++k) {
@@ -63,6 +62,21 @@ bool looksLikeItem(const std::string& line) {
     }
   }
   return true;
+}
+
+// The code an author most likely meant by an unknown one: the same letters in upper case, or the
+// two letters the other way round. Empty when nothing plain fits.
+std::string meantCode(const char* code) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const char upperCase[2] = {upper(code[0]), upper(code[1])};
+  if (isColourCode(upperCase)) {
+    return std::string(upperCase, colourCodeLength);
+  }
+  const char swapped[2] = {upperCase[1], upperCase[0]};
+  if (isColourCode(swapped)) {
+    return std::string(swapped, colourCodeLength);
+  }
+  return "";
 }
 
 // The pieces that one line of the file gave, by their place among all pieces (heading first).
@@ -76,28 +90,31 @@ struct FileLineSpan {
 
 class FileChecker {
  public:
-  FileChecker(const FileWalk& walk, const CheckSettings& settings, FileCheck& check)
-      : walk_(walk), settings_(settings), check_(check) {
+  FileChecker(const FileWalk& walk, const std::string& bytes, const CheckSettings& settings,
+              FileCheck& check)
+      : walk_(walk),
+        settings_(settings),
+        check_(check),
+        fileIsUtf8_(hasBytesAbove7F(bytes) && isValidUtf8(bytes)) {
     collectSpans();
   }
 
-  void checkWalk(int64_t bytesAfterMark) {
+  void checkWalk() {
     checkCapacities();
     checkMarkerPresence();
-    checkReadError();
     checkHeadingBlock();
     checkLongLines();
     checkNulBytes();
     checkLoneCarriageReturns();
-    checkEndMark(bytesAfterMark);
+    checkEndMark();
   }
 
   void checkDocument() {
     checkLinesBeforeFirstMarker();
+    checkStrikeThroughPattern();
     for (int32_t section = 0; section <= checklistDocument.lastSection; ++section) {
       checkSection(section);
     }
-    checkFinalLineFeed();
   }
 
  private:
@@ -105,12 +122,13 @@ class FileChecker {
     return index < headingPieces ? walk_.heading[index] : walk_.stored[index - headingPieces];
   }
   int32_t pieceTotal() const { return headingPieces + static_cast<int32_t>(walk_.stored.size()); }
+  // Stored lines whose details the walk kept; a loaded document has all of them.
   int32_t storedCount() const { return static_cast<int32_t>(walk_.stored.size()); }
   int32_t fileLineOf(int32_t storedLine) const { return walk_.stored[storedLine].fileLine; }
   const WalkedPiece& lastPiece() const { return piece(pieceTotal() - 1); }
 
-  void add(int32_t line, Severity severity, std::string message) {
-    check_.diagnostics.push_back({line, severity, std::move(message)});
+  void add(int32_t line, Severity severity, const char* kind, std::string message) {
+    check_.diagnostics.push_back({line, severity, std::move(message), kind});
   }
 
   void collectSpans() {
@@ -128,59 +146,60 @@ class FileChecker {
 
   // The loader refuses a file at the first capacity it exceeds; the author learns of each.
   void checkCapacities() {
-    const int32_t lines = storedCount();
-    if (lines > maxStoredLines) {
-      add(fileLineOf(maxStoredLines), Severity::error,
-          std::to_string(lines) + " stored lines: the module holds at most " +
+    const CapacityCrossings& crossings = walk_.crossings;
+    const std::string atLeast = check_.cut ? "at least " : "";
+    if (crossings.lineOverLine >= 0) {
+      add(fileLineOf(crossings.lineOverLine), Severity::error, "too many lines",
+          atLeast + std::to_string(walk_.storedLines) + " stored lines: the module holds at most " +
               std::to_string(maxStoredLines) + " and refuses the file");
     }
-    int64_t characters = 0;
-    int32_t firstLineOver = -1;
-    int32_t markers = 0;
-    int32_t firstMarkerOver = -1;
-    for (int32_t line = 0; line < lines; ++line) {
-      characters += walk_.stored[line].length;
-      if (characters > maxStoredCharacters && firstLineOver < 0) {
-        firstLineOver = line;
-      }
-      if (walk_.stored[line].hasUnderscore && ++markers > sectionCapacity && firstMarkerOver < 0) {
-        firstMarkerOver = line;
-      }
-    }
-    if (firstLineOver >= 0) {
-      add(fileLineOf(firstLineOver), Severity::error,
-          std::to_string(characters) + " characters of stored text: the module holds at most " +
+    if (crossings.textOverLine >= 0) {
+      add(fileLineOf(crossings.textOverLine), Severity::error, "too much text",
+          atLeast + std::to_string(walk_.storedCharacters) +
+              " characters of stored text: the module holds at most " +
               std::to_string(maxStoredCharacters) + " and refuses the file");
     }
-    if (firstMarkerOver >= 0) {
-      add(fileLineOf(firstMarkerOver), Severity::error,
-          std::to_string(markers) + " marker lines: the module holds at most " +
+    if (crossings.sectionOverLine >= 0) {
+      add(fileLineOf(crossings.sectionOverLine), Severity::error, "too many sections",
+          atLeast + std::to_string(walk_.markerLines) + " marker lines: the module holds at most " +
               std::to_string(sectionCapacity) + " sections and refuses the file");
     }
-    check_.storedLines = lines;
-    check_.storedCharacters = characters;
-    check_.markerLines = markers;
+    check_.storedLines = walk_.storedLines;
+    check_.storedCharacters = walk_.storedCharacters;
+    check_.markerLines = walk_.markerLines;
+  }
+
+  // The file lines of the heading block that hold an underscore.
+  std::vector<int32_t> headingLinesWithUnderscores() const {
+    std::vector<int32_t> lines;
+    for (const WalkedPiece& walked : walk_.heading) {
+      if (walked.hasUnderscore && (lines.empty() || lines.back() != walked.fileLine)) {
+        lines.push_back(walked.fileLine);
+      }
+    }
+    return lines;
   }
 
   void checkMarkerPresence() {
     if (check_.markerLines > 0) {
       return;
     }
-    if (storedCount() == 0) {
-      add(lastPiece().fileLine, Severity::error,
-          "no marker line: the heading block takes the whole file, so the module refuses it");
-      return;
+    const int32_t lastHeadingLine = walk_.heading.back().fileLine;
+    const std::string headingBlock =
+        (lastHeadingLine == 1 ? std::string("line 1 is")
+                              : "lines 1 to " + std::to_string(lastHeadingLine) + " are") +
+        " the heading block, which is never shown and never begins a section";
+    const std::vector<int32_t> underscored = headingLinesWithUnderscores();
+    std::string message = "no marker line (a line with an underscore) after the heading block";
+    if (!underscored.empty()) {
+      message += ": " + headingBlock + ", and the underscores of line" +
+                 (underscored.size() == 1 ? " " : "s ") + joinedFigures(underscored) +
+                 " are in it; put six heading lines before the first marker line";
+    } else if (storedCount() == 0) {
+      message += ": " + headingBlock + ", and it takes the whole file";
     }
-    add(fileLineOf(0), Severity::error,
-        "no marker line: no line after the heading block holds an underscore, so the module "
-        "refuses the file");
-  }
-
-  void checkReadError() {
-    if (walk_.readFailed) {
-      add(lastPiece().fileLine, Severity::error,
-          "the file cannot be read to its end, so the module refuses it");
-    }
+    add(storedCount() == 0 ? lastPiece().fileLine : fileLineOf(0), Severity::error,
+        "no marker line", message + "; the module refuses the file");
   }
 
   // Six pieces are skipped, not six lines: a long heading line eats into the count.
@@ -191,20 +210,27 @@ class FileChecker {
       }
       const int32_t headingCount = std::min(span.pieceCount, headingPieces - span.firstPiece);
       const int32_t storedPart = span.pieceCount - headingCount;
-      std::string message = "heading line of " + std::to_string(span.characters) +
-                            " characters fills " + std::to_string(headingCount) + " of the " +
+      // A line that runs on past what was read, or past the pieces the walk kept, has no known
+      // end.
+      const bool endless = span.firstPiece + span.pieceCount == pieceTotal() &&
+                           (check_.cut || walk_.storedLines > storedCount());
+      std::string message = "heading line of " + std::string(endless ? "at least " : "") +
+                            std::to_string(span.characters) + " characters fills " +
+                            std::to_string(headingCount) + " of the " +
                             std::to_string(headingPieces) + " heading pieces";
       if (headingCount > 1) {
         message += ", so fewer than six lines are skipped";
       }
-      if (storedPart > 0) {
+      if (endless && storedPart > 0) {
+        message += ", and the rest of it becomes the stored lines from 0 on";
+      } else if (storedPart > 0) {
         message += storedPart == 1 ? ", and the rest of it becomes stored line 0"
                                    : ", and the rest of it becomes stored lines 0 to " +
                                          std::to_string(storedPart - 1);
       } else if (storedCount() > 0) {
         message += ": the stored lines begin at line " + std::to_string(fileLineOf(0));
       }
-      add(span.fileLine, Severity::warning, message);
+      add(span.fileLine, Severity::warning, "long heading line", message);
     }
   }
 
@@ -217,7 +243,7 @@ class FileChecker {
       for (int32_t index = span.firstPiece; index < span.firstPiece + span.pieceCount; ++index) {
         lengths.push_back(piece(index).taken);
       }
-      add(span.fileLine, Severity::warning,
+      add(span.fileLine, Severity::warning, "long line",
           "line of " + std::to_string(span.characters) + " characters is split into " +
               std::to_string(span.pieceCount) + " stored lines (" + joinedFigures(lengths) +
               " characters): every later line's role shifts by " +
@@ -231,7 +257,7 @@ class FileChecker {
       for (int32_t index = span.firstPiece; index < span.firstPiece + span.pieceCount; ++index) {
         const WalkedPiece& walked = piece(index);
         if (index >= headingPieces && walked.taken > walked.length) {
-          add(span.fileLine, Severity::warning,
+          add(span.fileLine, Severity::warning, "NUL byte",
               "NUL byte at character " + std::to_string(offset + walked.length + 1) +
                   ": the module drops the " + std::to_string(walked.taken - walked.length) +
                   " characters of this stored line from the NUL on");
@@ -246,20 +272,21 @@ class FileChecker {
       // Reported in the heading block too: there it tells of CR line ends.
       for (int32_t index = span.firstPiece; index < span.firstPiece + span.pieceCount; ++index) {
         if (piece(index).hasLoneCr) {
-          add(span.fileLine, Severity::warning,
+          add(span.fileLine, Severity::warning, "lone carriage return",
               "carriage return without a line feed after it stays in the line as a character (a "
-              "file with CR line ends reads as one long line)");
+              "file with CR line ends reads as one long line; tarnwick fix makes them CR LF)");
           break;
         }
       }
     }
   }
 
-  void checkEndMark(int64_t bytesAfterMark) {
-    if (walk_.endMarkMet && bytesAfterMark > 0) {
-      add(lastPiece().fileLine, Severity::warning,
-          "0x1A byte ends the input: the " + std::to_string(bytesAfterMark) +
-              (bytesAfterMark == 1 ? " byte" : " bytes") + " after it are ignored");
+  void checkEndMark() {
+    const int64_t after = walk_.bytesAfterEndMark;
+    if (walk_.endMarkMet && after > 0) {
+      add(lastPiece().fileLine, Severity::warning, "end mark",
+          "0x1A byte ends the input: the " + std::string(check_.cut ? "at least " : "") +
+              std::to_string(after) + (after == 1 ? " byte" : " bytes") + " after it are ignored");
     }
   }
 
@@ -283,7 +310,35 @@ class FileChecker {
                   std::to_string(fileLineOf(firstMarker - 1)) +
                   ") come before the first marker line: they belong to no section and are never "
                   "shown";
-    add(fileLineOf(0), Severity::note, message);
+    add(fileLineOf(0), Severity::note, "lines before the first marker", message);
+  }
+
+  int32_t longestShownItem() const {
+    int32_t longest = 0;
+    for (int32_t section = 0; section <= checklistDocument.lastSection; ++section) {
+      const int32_t first = checklistDocument.sectionFirstLine[section] + firstItemOffset;
+      for (int32_t item = 0; item < checklistDocument.sectionItemCount[section]; ++item) {
+        longest = std::max(longest, shownLength(first + item));
+      }
+    }
+    return longest;
+  }
+
+  // A checked item is crossed out with the start of the text store, whatever it holds.
+  void checkStrikeThroughPattern() {
+    const int32_t length = lineLength(checklistDocument, 0);
+    const char* text = lineText(checklistDocument, 0);
+    const int32_t longest = longestShownItem();
+    if (longest == 0 || std::all_of(text, text + length, [](char c) { return c == '_'; })) {
+      return;
+    }
+    add(fileLineOf(0), Severity::warning, "strike-through pattern",
+        "the first stored line is the pattern of every strike-through and holds more than "
+        "underscores: a checked item is crossed out with " +
+            quotedFileText(checklistDocument.text,
+                           std::min(longest, checklistDocument.lineStart[storedCount()])) +
+            " instead of a line; write this line as underscores only, at least " +
+            std::to_string(longest) + " of them (the longest item)");
   }
 
   void checkSection(int32_t section) {
@@ -298,7 +353,7 @@ class FileChecker {
       checkThirdLine(section, marker + firstItemOffset - 1);
     }
     for (int32_t item = 0; item < items; ++item) {
-      checkItem(marker + firstItemOffset + item);
+      checkItem(section, marker + firstItemOffset + item);
     }
     summarise(section);
   }
@@ -309,33 +364,102 @@ class FileChecker {
     const std::string name = "section " + std::to_string(section + 1);
     // A short section before another one is told at the marker line that cut it short.
     if (section == checklistDocument.lastSection && items < 0) {
-      add(fileLineOf(marker), Severity::warning,
+      add(fileLineOf(marker), Severity::warning, "short last section",
           name + (items == -2 ? " has only its marker line before the end of the file: no "
                                 "heading line, no items"
                               : " has only its marker line and heading line before the end of "
                                 "the file: no items"));
     }
     if (items == 0) {
-      add(fileLineOf(marker), Severity::note, name + " has no items");
+      add(fileLineOf(marker), Severity::note, "section without items", name + " has no items");
     }
   }
 
   // The heading rows are drawn whole, whatever their first character.
   void checkHeadingRows(int32_t marker) {
-    checkRowWidth(marker, "marker line", lineLength(checklistDocument, marker));
+    checkShownText(marker, 0, lineLength(checklistDocument, marker), "marker line");
     const int32_t heading = marker + headingLineOffset;
     if (heading < storedCount()) {
-      checkRowWidth(heading, "heading line", lineLength(checklistDocument, heading));
+      checkShownText(heading, 0, lineLength(checklistDocument, heading), "heading line");
     }
   }
 
+  // What every drawn text is checked for: its width, bytes the cockpit draws otherwise than an
+  // editor shows them.
+  void checkShownText(int32_t line, int32_t from, int32_t length, const char* what) {
+    const char* text = lineText(checklistDocument, line) + from;
+    checkRowWidth(line, what, length);
+    checkTab(line, text, length, from);
+    checkBytesAbove7F(line, text, length);
+  }
+
+  void checkTab(int32_t line, const char* text, int32_t length, int32_t from) {
+    const char* found = std::find(text, text + length, tab);
+    if (found != text + length) {
+      add(fileLineOf(line), Severity::warning, "tab",
+          "tab at character " + std::to_string(from + (found - text) + 1) +
+              ": the cockpit draws a tab as a box, not as space; write spaces instead");
+    }
+  }
+
+  void checkBytesAbove7F(int32_t line, const char* text, int32_t length) {
+    const std::string shown(text, static_cast<size_t>(length));
+    if (!hasBytesAbove7F(shown)) {
+      return;
+    }
+    std::string message =
+        "bytes above 0x7F: the cockpit draws them in its Windows code page, "
+        "on a western system (Windows-1252) as " +
+        quotedFileText(text, length);
+    if (fileIsUtf8_) {
+      message += "; the file is UTF-8";
+      if (isValidUtf8(shown)) {
+        message += ", where this reads \"" + shown + "\"";
+      }
+      message += ": tarnwick fix converts it to Windows-1252";
+    }
+    add(fileLineOf(line), Severity::warning, "bytes above 0x7F", message);
+  }
+
+  // The third line is never shown. An author may write a subtitle there, or leave it empty; a line
+  // that reads like an item, or that stands where the file's other sections leave it empty, is
+  // more likely an item that a forgotten third line swallowed.
   void checkThirdLine(int32_t section, int32_t thirdLine) {
     const int32_t length = lineLength(checklistDocument, thirdLine);
-    if (length > 0) {
-      add(fileLineOf(thirdLine), Severity::note,
-          "the third line of section " + std::to_string(section + 1) +
-              " is never shown: " + quotedFileText(lineText(checklistDocument, thirdLine), length));
+    if (length == 0) {
+      return;
     }
+    const char* text = lineText(checklistDocument, thirdLine);
+    const std::string quoted = quotedFileText(text, length);
+    const std::string name = "section " + std::to_string(section + 1);
+    const bool colourCoded = length > codedTextStart && text[0] == colourCodedMark &&
+                             isColourCode(text + textCodeStart) &&
+                             isColourCode(text + backgroundCodeStart);
+    if (colourCoded || mostOtherThirdLinesAreEmpty(section)) {
+      add(fileLineOf(thirdLine), Severity::warning, "swallowed item",
+          "the third line of " + name + " is never shown, and it reads like an item: " + quoted +
+              (colourCoded ? " is colour-coded"
+                           : " stands where the other sections leave it empty") +
+              "; if it is an item, put an empty line (or a subtitle) after the heading line");
+      return;
+    }
+    add(fileLineOf(thirdLine), Severity::note, "third line",
+        "the third line of " + name + " is never shown: " + quoted);
+  }
+
+  bool mostOtherThirdLinesAreEmpty(int32_t section) const {
+    int32_t others = 0;
+    int32_t empty = 0;
+    for (int32_t other = 0; other <= checklistDocument.lastSection; ++other) {
+      // A section without items is no example of how the file writes its sections.
+      if (other == section || checklistDocument.sectionItemCount[other] <= 0) {
+        continue;
+      }
+      ++others;
+      empty += lineLength(checklistDocument,
+                          checklistDocument.sectionFirstLine[other] + firstItemOffset - 1) == 0;
+    }
+    return others > 0 && 2 * empty > others;
   }
 
   // Any underscore makes a marker line, so a heading, third line or item that holds one begins a
@@ -352,7 +476,7 @@ class FileChecker {
     } else {
       return;
     }
-    add(fileLineOf(marker), Severity::warning,
+    add(fileLineOf(marker), Severity::warning, "underscore",
         "line holds an underscore, so it begins section " + std::to_string(section + 1) +
             " instead of being " + role + " of section " + std::to_string(section) + " (line " +
             std::to_string(fileLineOf(previousMarker)) + ")");
@@ -364,7 +488,7 @@ class FileChecker {
       return;
     }
     const int32_t fitting = std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
-    add(fileLineOf(line), Severity::warning,
+    add(fileLineOf(line), Severity::warning, "too wide",
         std::string(what) + " of " + std::to_string(characters) + " characters needs " +
             std::to_string(pixels) + " pixels from the left edge: the display is " +
             std::to_string(settings_.displayWidth) + " pixels wide and shows " +
@@ -381,19 +505,52 @@ class FileChecker {
     return isColourCoded(line) ? length - codedTextStart : length;
   }
 
-  void checkItem(int32_t line) {
+  void checkItem(int32_t section, int32_t line) {
     if (isColourCoded(line) && !checkColourCodes(line)) {
       return;
     }
     const int32_t shown = shownLength(line);
+    if (!isColourCoded(line) && isBlank(lineText(checklistDocument, line), shown)) {
+      checkEmptyItem(section, line);
+    }
     const int32_t pattern = lineLength(checklistDocument, 0);
     if (shown > pattern) {
-      add(fileLineOf(line), Severity::warning,
+      add(fileLineOf(line), Severity::warning, "longer than the strike-through",
           "shown text of " + std::to_string(shown) + " characters is longer than stored line 0 (" +
               std::to_string(pattern) + " characters, line " + std::to_string(fileLineOf(0)) +
               "): its strike-through is drawn from the text of later lines");
     }
-    checkRowWidth(line, "shown text", shown);
+    checkShownText(line, isColourCoded(line) ? codedTextStart : 0, shown, "shown text");
+  }
+
+  void checkEmptyItem(int32_t section, int32_t line) {
+    const int32_t lastLine = storedCount() - 1;
+    const bool madeByFinalLineEnd = line == lastLine && walk_.stored[lastLine].taken == 0 &&
+                                    piece(pieceTotal() - 2).end == PieceEnd::lineFeed;
+    if (madeByFinalLineEnd) {
+      add(fileLineOf(line), Severity::warning, finalLineEndKind,
+          "the file's final line end makes an empty last item of section " +
+              std::to_string(section + 1) +
+              ": the pilot must check off an empty row; end the file without a line end after "
+              "its last line (tarnwick fix does)");
+      return;
+    }
+    add(fileLineOf(line), Severity::warning, "empty item",
+        "empty item: the pilot sees an empty row and must still check it off with \"OK!\"; "
+        "remove the line, or give it text");
+  }
+
+  void checkColourCode(int32_t line, const char* which, const char* code) {
+    if (isColourCode(code)) {
+      return;
+    }
+    const std::string meant = meantCode(code);
+    add(fileLineOf(line), Severity::warning, "unknown colour code",
+        std::string(which) + " colour code " + quotedFileText(code, colourCodeLength) +
+            " is not a colour code: drawn black; " +
+            (meant.empty() ? "a code is an intensity L, N or B, then a hue B, C, G, M, R, W or Y, "
+                             "in capitals"
+                           : "write \"" + meant + "\""));
   }
 
   // Gives false when the item draws nothing at all, so that nothing more is said of it.
@@ -401,41 +558,23 @@ class FileChecker {
     const int32_t length = lineLength(checklistDocument, line);
     const char* text = lineText(checklistDocument, line);
     if (length <= codedTextStart) {
-      add(fileLineOf(line), Severity::warning,
+      add(fileLineOf(line), Severity::warning, "colour-coded item without text",
           "colour-coded item of " + std::to_string(length) +
               " characters: nothing is drawn (its text starts at character 6)");
       return false;
     }
+    checkColourCode(line, "text", text + textCodeStart);
+    checkColourCode(line, "background", text + backgroundCodeStart);
     const COLORREF textColour = colourOfCode(text + textCodeStart);
-    const COLORREF backgroundColour = colourOfCode(text + backgroundCodeStart);
-    const std::string textCode = quotedFileText(text + textCodeStart, colourCodeLength);
-    const std::string backgroundCode = quotedFileText(text + backgroundCodeStart, colourCodeLength);
-    if (textColour == unknownCodeColour) {
-      add(fileLineOf(line), Severity::warning,
-          "text colour code " + textCode + " is not in the colour table: drawn black");
-    }
-    if (backgroundColour == unknownCodeColour) {
-      add(fileLineOf(line), Severity::warning,
-          "background colour code " + backgroundCode + " is not in the colour table: drawn black");
-    }
-    if (textColour == backgroundColour) {
-      add(fileLineOf(line), Severity::warning,
-          "text colour code " + textCode + " and background colour code " + backgroundCode +
+    if (isColourCode(text + textCodeStart) && isColourCode(text + backgroundCodeStart) &&
+        textColour == colourOfCode(text + backgroundCodeStart)) {
+      add(fileLineOf(line), Severity::warning, "same colours",
+          "text colour code " + quotedFileText(text + textCodeStart, colourCodeLength) +
+              " and background colour code " +
+              quotedFileText(text + backgroundCodeStart, colourCodeLength) +
               " give the same colour: the text cannot be seen");
     }
     return true;
-  }
-
-  void checkFinalLineFeed() {
-    const int32_t lastLine = storedCount() - 1;
-    const int32_t lastMarker = checklistDocument.sectionFirstLine[checklistDocument.lastSection];
-    const bool madeByLineFeed = piece(pieceTotal() - 2).end == PieceEnd::lineFeed;
-    if (walk_.stored[lastLine].taken == 0 && madeByLineFeed &&
-        lastLine >= lastMarker + firstItemOffset) {
-      add(fileLineOf(lastLine), Severity::note,
-          "the file's final line feed makes an empty last item of section " +
-              std::to_string(checklistDocument.lastSection + 1));
-    }
   }
 
   void summarise(int32_t section) {
@@ -451,12 +590,13 @@ class FileChecker {
   const FileWalk& walk_;
   const CheckSettings& settings_;
   FileCheck& check_;
+  const bool fileIsUtf8_;
   std::vector<FileLineSpan> spans_;
 };
 
-// The walk and the module read the same bytes with the same code; if their figures differ, the
-// file changed between the two reads and nothing said about it could be trusted.
-void requireSameDocument(const FileCheck& check, const std::string& path) {
+// The walk and the module read the same bytes with the same code; should their figures differ,
+// the tool has drifted from the module and nothing it says could be trusted.
+void requireSameDocument(const FileCheck& check) {
   const bool walkRefuses = check.count(Severity::error) > 0;
   const bool moduleRefuses = check.outcome != LoadOutcome::loaded;
   bool same = walkRefuses == moduleRefuses;
@@ -467,13 +607,41 @@ void requireSameDocument(const FileCheck& check, const std::string& path) {
            checklistDocument.lastSection + 1 == check.markerLines;
   }
   if (!same) {
-    throw std::runtime_error(path + " changed while it was being checked");
+    throw std::logic_error("the check and the module's loader disagree on " + check.file);
   }
+}
+
+// After copiesPerKind copies of one pitfall, one line tells how many more there are (when that
+// line would stand for only one, the copy itself is as short).
+void collapseRepeats(std::vector<Diagnostic>* diagnostics) {
+  using Key = std::pair<Severity, std::string>;
+  std::map<Key, int32_t> total;
+  for (const Diagnostic& diagnostic : *diagnostics) {
+    ++total[{diagnostic.severity, diagnostic.kind}];
+  }
+  std::map<Key, int32_t> seen;
+  std::vector<Diagnostic> kept;
+  for (Diagnostic& diagnostic : *diagnostics) {
+    const Key key = {diagnostic.severity, diagnostic.kind};
+    const int32_t copy = ++seen[key];
+    if (copy <= copiesPerKind || total[key] <= copiesPerKind + 1) {
+      kept.push_back(std::move(diagnostic));
+      continue;
+    }
+    if (copy == copiesPerKind + 1) {
+      const int32_t more = total[key] - copiesPerKind;
+      kept.push_back({diagnostic.line, diagnostic.severity,
+                      std::to_string(more) + " more " + severityName(diagnostic.severity) +
+                          "s of this kind (" + diagnostic.kind +
+                          "), the first of them at this line",
+                      diagnostic.kind, more});
+    }
+  }
+  *diagnostics = std::move(kept);
 }
 
 }  // namespace
 
-// The file's own text between quotes, with control bytes written out so that they show.
 std::string quotedFileText(const char* text, int32_t length) {
   static const char hexDigits[] = "0123456789ABCDEF";
   std::string out = "\"";
@@ -484,7 +652,7 @@ std::string quotedFileText(const char* text, int32_t length) {
       out += hexDigits[byte >> 4];
       out += hexDigits[byte & 0xF];
     } else {
-      out += static_cast<char>(byte);
+      out += windows1252AsUtf8(text + k, 1);
     }
   }
   return out + "\"";
@@ -525,33 +693,51 @@ const char* outcomeName(LoadOutcome outcome) {
 }
 
 int FileCheck::count(Severity severity) const {
-  return static_cast<int>(std::count_if(
-      diagnostics.begin(), diagnostics.end(),
-      [severity](const Diagnostic& diagnostic) { return diagnostic.severity == severity; }));
+  int total = 0;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (diagnostic.severity == severity) {
+      total += diagnostic.more > 0 ? diagnostic.more : 1;
+    }
+  }
+  return total;
 }
 
-FileCheck checkChecklistFile(const std::string& path, const CheckSettings& settings) {
+FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes, bool cut,
+                              const CheckSettings& settings) {
   FileCheck check;
-  check.file = path;
-  const std::optional<FileWalk> walk = walkFile(path);
-  if (!walk) {
-    return check;
-  }
+  check.file = name;
   check.opened = true;
-  check.outcome = loadChecklistWithOutcome(path.c_str());
+  check.cut = cut;
+  const FileWalk walk = walkBytes(bytes);
+  InputStream stream;
+  openInputStreamOnBytes(&stream, reinterpret_cast<const uint8_t*>(bytes.data()),
+                         static_cast<int32_t>(bytes.size()));
+  check.outcome = loadChecklistFromStream(&stream);
   if (check.outcome == LoadOutcome::noStorage) {
     throw std::runtime_error("the module could not create its document storage");
   }
-  if (check.outcome == LoadOutcome::cannotOpen) {
-    throw std::runtime_error(path + " could be opened once but not a second time");
-  }
-  FileChecker checker(*walk, settings, check);
-  checker.checkWalk(walk->endMarkMet ? bytesAfterEndMark(path) : 0);
-  requireSameDocument(check, path);
+  FileChecker checker(walk, bytes, settings, check);
+  checker.checkWalk();
+  requireSameDocument(check);
   if (check.outcome == LoadOutcome::loaded) {
     checker.checkDocument();
   }
   std::stable_sort(check.diagnostics.begin(), check.diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  collapseRepeats(&check.diagnostics);
   return check;
+}
+
+FileCheck checkChecklistFile(const std::string& path, const CheckSettings& settings) {
+  const SourceFile source = readSourceFile(path, checkReadLimit);
+  if (source.status != SourceStatus::read) {
+    FileCheck check;
+    check.file = path;
+    const char* verb = source.status == SourceStatus::notRegular   ? "will not read "
+                       : source.status == SourceStatus::readFailed ? "cannot read "
+                                                                   : "cannot open ";
+    check.failure = verb + path + ": " + source.reason;
+    return check;
+  }
+  return checkChecklistBytes(path, source.bytes, source.cut, settings);
 }

@@ -17,13 +17,19 @@ const char* severityName(Severity severity);
 struct Diagnostic {
   int32_t line;  // line of the file, counted from 1
   Severity severity;
-  std::string message;  // may quote the file's own 8-bit text
+  std::string message;  // UTF-8: the file's bytes are quoted as the cockpit draws them
+  std::string kind;     // a few words naming the pitfall, the same for every copy of it
+  int32_t more = 0;     // above 0: this line stands for that many further copies of `kind`
 };
 
+// The kind of the warning for the empty last item that a final line end makes, which
+// `tarnwick fix` removes.
+constexpr const char* finalLineEndKind = "final line end";
+
 struct SectionSummary {
-  int32_t number;    // counted from 1, as the author reads the file
-  int32_t fileLine;  // of the marker line
-  std::string heading;
+  int32_t number;       // counted from 1, as the author reads the file
+  int32_t fileLine;     // of the marker line
+  std::string heading;  // the file's own bytes
   int32_t items;
   int32_t pages;
 };
@@ -31,6 +37,8 @@ struct SectionSummary {
 struct FileCheck {
   std::string file;
   bool opened = false;
+  std::string failure;  // when it was not opened: "cannot open FILE: reason" and the like
+  bool cut = false;     // reading stopped at the limit: the figures count only what was read
   LoadOutcome outcome = LoadOutcome::cannotOpen;
   // The whole file's figures, also past a capacity that makes the module refuse it.
   int64_t storedLines = 0;
@@ -38,7 +46,9 @@ struct FileCheck {
   int64_t markerLines = 0;
   std::vector<SectionSummary> sections;  // only for a file the module loads
   std::vector<Diagnostic> diagnostics;   // in file line order
+  int hiddenNotes = 0;                   // notes left out of `diagnostics` for the output
 
+  // Every copy, also those that a collapsed line stands for.
   int count(Severity severity) const;
 };
 
@@ -46,13 +56,28 @@ struct CheckSettings {
   int32_t displayWidth = layoutDisplayWidth;  // pixels
 };
 
-// The module's document storage must exist (createDocumentStorage). Loads the file as the module
-// does, so the shown checklist is replaced when the file loads. Throws std::runtime_error when the
-// file changes while it is checked, so that the walk and the module's load disagree.
+// Reading stops a little past the most that the module reads of any file before it accepts or
+// refuses it: six heading pieces and one more stored piece than the line table holds, each at most
+// a piece and a CR LF. What the module makes of the bytes read is thus what it makes of the whole
+// file, and a file of any size costs the same.
+constexpr size_t checkReadLimit = 128 * 1024;
+static_assert(checkReadLimit > (headingPieces + lineTableCapacity) * (pieceLength + 2),
+              "the bytes read decide the module's verdict");
+// Copies of one pitfall told per file before one line says how many more there are.
+constexpr int32_t copiesPerKind = 5;
+
+// The module's document storage must exist (createDocumentStorage). Reads the file once (standard
+// input for "-"), at most checkReadLimit bytes, and loads those bytes as the module does, so the
+// shown checklist is replaced when the file loads.
 FileCheck checkChecklistFile(const std::string& path, const CheckSettings& settings);
 
+// The same for bytes already read; `cut` tells that the file went on past them.
+FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes, bool cut,
+                              const CheckSettings& settings);
+
+// The module's name for a load's outcome, for programs (JSON); loadOutcomeWords has it in words.
 const char* outcomeName(LoadOutcome outcome);
 
-// The file's own 8-bit text between double quotes, with control bytes, quotes and backslashes
-// written as \xNN so that they show.
+// The file's own 8-bit text between double quotes as the cockpit draws it (Windows-1252, written
+// in UTF-8), with control bytes, quotes and backslashes written as \xNN so that they show.
 std::string quotedFileText(const char* text, int32_t length);

@@ -1,4 +1,4 @@
-// The walk of a checklist file's pieces as the module's input stream gives them.
+// Walking a checklist's bytes piece by piece with the module's own input stream.
 #include "tools/check/file_walk.h"
 
 #include "document/limits.h"
@@ -25,14 +25,29 @@ class PieceReader {
   int32_t fileLine_ = 1;
 };
 
+void count(const WalkedPiece& piece, FileWalk* walk) {
+  const int32_t line = static_cast<int32_t>(walk->storedLines);
+  ++walk->storedLines;
+  walk->storedCharacters += piece.length;
+  CapacityCrossings& crossings = walk->crossings;
+  if (walk->storedLines > maxStoredLines && crossings.lineOverLine < 0) {
+    crossings.lineOverLine = line;
+  }
+  if (walk->storedCharacters > maxStoredCharacters && crossings.textOverLine < 0) {
+    crossings.textOverLine = line;
+  }
+  if (piece.hasUnderscore && ++walk->markerLines > sectionCapacity &&
+      crossings.sectionOverLine < 0) {
+    crossings.sectionOverLine = line;
+  }
+}
+
 }  // namespace
 
-std::optional<FileWalk> walkFile(const std::string& path) {
-  std::vector<uint8_t> streamBuffer(static_cast<size_t>(inputStreamBufferSize));
+FileWalk walkBytes(const std::string& bytes) {
   InputStream stream;
-  if (!openInputStream(&stream, path.c_str(), streamBuffer.data())) {
-    return std::nullopt;
-  }
+  openInputStreamOnBytes(&stream, reinterpret_cast<const uint8_t*>(bytes.data()),
+                         static_cast<int32_t>(bytes.size()));
   FileWalk walk;
   PieceReader reader(&stream);
   // The same order of reads as the loader: the heading block, then pieces until the input ends.
@@ -40,10 +55,16 @@ std::optional<FileWalk> walkFile(const std::string& path) {
     walk.heading.push_back(reader.next());
   }
   while (!stream.ended) {
-    walk.stored.push_back(reader.next());
+    const WalkedPiece piece = reader.next();
+    count(piece, &walk);
+    if (walk.stored.size() < walkedPieceDetails) {
+      walk.stored.push_back(piece);
+    }
   }
   walk.endMarkMet = stream.endMarkMet;
-  walk.readFailed = stream.failed;
-  closeInputStream(&stream);
+  if (walk.endMarkMet) {
+    walk.bytesAfterEndMark =
+        static_cast<int64_t>(bytes.size() - bytes.find(static_cast<char>(endOfFileMark)) - 1);
+  }
   return walk;
 }

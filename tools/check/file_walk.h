@@ -1,11 +1,11 @@
 // The pieces of a checklist file as the module's input stream gives them, each tied to the line of
 // the file it came from. The loader stops at the first capacity it exceeds; this walk goes on to
-// the end of the input, so that the checking tool can give the whole file's figures.
+// the end of the bytes it is given, so that the checking tool can give the whole file's figures,
+// and keeps the details of only so many pieces, so that its memory has a bound too.
 #pragma once
 
 #include <stdint.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +20,26 @@ struct WalkedPiece {
   bool hasLoneCr;
 };
 
-struct FileWalk {
-  std::vector<WalkedPiece> heading;  // the pieces of the heading block, always six
-  std::vector<WalkedPiece> stored;   // one per stored line, past every capacity too
-  bool endMarkMet = false;           // the input ended at a 0x1A byte
-  bool readFailed = false;
+// Stored pieces past the module's line table whose details are kept: enough to tell every
+// capacity that a file exceeds at its line.
+constexpr int32_t walkedPieceDetails = 1000;
+
+// Where a capacity was first exceeded, or -1.
+struct CapacityCrossings {
+  int32_t lineOverLine = -1;  // stored line number
+  int32_t textOverLine = -1;
+  int32_t sectionOverLine = -1;
 };
 
-// Gives nothing when the module's input stream cannot open the file.
-std::optional<FileWalk> walkFile(const std::string& path);
+struct FileWalk {
+  std::vector<WalkedPiece> heading;  // the pieces of the heading block, always six
+  std::vector<WalkedPiece> stored;   // the first walkedPieceDetails stored lines
+  int64_t storedLines = 0;           // all of them
+  int64_t storedCharacters = 0;
+  int64_t markerLines = 0;
+  CapacityCrossings crossings;
+  bool endMarkMet = false;  // the input ended at a 0x1A byte
+  int64_t bytesAfterEndMark = 0;
+};
+
+FileWalk walkBytes(const std::string& bytes);

@@ -1,0 +1,205 @@
+// `tarnwick fix` on small files: the bytes it writes, what it refuses, and that the file on disk is
+// always either the old one or the whole new one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/program_run.h"
+#include "tools/fix/fix_command.h"
+
+namespace {
+
+const std::string program = TARNWICK_PROGRAM;
+const std::string heading = "h1\nh2\nh3\nh4\nh5\nh6\n";
+const std::string headingCrLf = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
+const std::string marker(36, '_');
+
+std::string readFile(const std::string& path) {
+  return readWholeFile(path);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+}
+
+struct FixRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Each test works in a folder of its own: ctest runs the tests side by side.
+class FixTest : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = scratchFolder().string(); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  FixRun fix(const std::vector<std::string>& files, bool dryRun = false,
+             const std::string& output = "", bool transliterate = false) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runFix(FixRequest{files, output, dryRun, transliterate}, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  size_t filesInFolder() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                             std::filesystem::directory_iterator()));
+  }
+
+  std::string folder_;
+};
+
+struct BytesCase {
+  const char* name;
+  std::string before;
+  std::string after;
+  std::vector<std::string> changes;  // the lines printed, without the file name
+};
+
+std::ostream& operator<<(std::ostream& out, const BytesCase& bytesCase) {
+  return out << bytesCase.name;
+}
+
+const BytesCase bytesCases[] = {
+    {"utf8_lf",
+     heading + marker + "\nD\xC3\x89PART\n\nCap 270\xC2\xB0\n*NGBW\xE2\x82\xAC 12\n",
+     headingCrLf + marker + "\r\nD\xC9PART\r\n\r\nCap 270\xB0\r\n*NGBW\x80 12",
+     {"1: fixed: 11 line ends LF to CR LF (lines 1, 2, 3, 4, 5 and 6 more)",
+      "8: fixed: converted from UTF-8 to Windows-1252 (lines 8, 10 and 11)",
+      "11: fixed: removed the final line end, which made an empty last item"}},
+    {"byte_order_mark_and_cr_line_ends",
+     "\xEF\xBB\xBFh1\rh2\rh3\rh4\rh5\rh6\r" + marker + "\rHEAD\r\rItem",
+     headingCrLf + marker + "\r\nHEAD\r\n\r\nItem",
+     {"1: fixed: removed the UTF-8 byte order mark, which the cockpit would draw as "
+      "\"\xC3\xAF\xC2\xBB\xC2\xBF\"",
+      "1: fixed: 9 line ends CR to CR LF (lines 1, 2, 3, 4, 5 and 4 more)"}},
+    // A final line end after the third line makes no item: it stays.
+    {"final_line_end_without_item",
+     headingCrLf + marker + "\r\nHEAD\r\n",
+     headingCrLf + marker + "\r\nHEAD\r\n",
+     {}},
+    // Windows-1252 already: 8-bit text that is no UTF-8 is left as it is.
+    {"windows_1252",
+     headingCrLf + marker + "\r\nCAF\xC9\r\n\r\nItem",
+     headingCrLf + marker + "\r\nCAF\xC9\r\n\r\nItem",
+     {}},
+};
+
+class FixBytesTest : public FixTest, public testing::WithParamInterface<BytesCase> {};
+
+TEST_P(FixBytesTest, WritesTheCockpitsFormAndTellsEachChange) {
+  const BytesCase& bytesCase = GetParam();
+  const std::string file = path("checklist.txt");
+  writeFile(file, bytesCase.before);
+  const FixRun result = fix({file});
+  EXPECT_EQ(result.status, fixDone) << result.err;
+  EXPECT_EQ(readFile(file), bytesCase.after);
+  std::string expected;
+  for (const std::string& change : bytesCase.changes) {
+    expected += file + ":" + change + "\n";
+  }
+  if (bytesCase.changes.empty()) {
+    expected = file + ": nothing to fix\n";
+  }
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(filesInFolder(), 1u);  // no temporary file left beside it
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FixBytesTest, testing::ValuesIn(bytesCases),
+                         [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(FixTest, ACharacterWindows1252LacksIsRefusedAndNothingIsWritten) {
+  const std::string file = path("arrow.txt");
+  const std::string before = heading + marker + "\nHEAD\n\nGo \xE2\x86\x92 left\n";
+  writeFile(file, before);
+  const FixRun result = fix({file});
+  EXPECT_EQ(result.status, fixRefused);
+  EXPECT_EQ(result.err, file +
+                            ":10:4: error: \"\xE2\x86\x92\" (U+2192): Windows-1252 has no such "
+                            "character; write it otherwise, or let --translit choose a likeness\n"
+                            "tarnwick fix: " +
+                            file + " left as it is\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(FixTest, TranslitWritesALikenessInstead) {
+  const std::string file = path("arrow.txt");
+  writeFile(file, heading + marker + "\nHEAD\n\nGo \xE2\x86\x92 left");
+  const FixRun result = fix({file}, false, "", true);
+  EXPECT_EQ(result.status, fixDone) << result.err;
+  EXPECT_EQ(readFile(file), headingCrLf + marker + "\r\nHEAD\r\n\r\nGo -> left");
+}
+
+TEST_F(FixTest, DryRunListsTheChangesAndWritesNothing) {
+  const std::string file = path("dry.txt");
+  const std::string before = heading + marker + "\nHEAD\n\nItem\n";
+  writeFile(file, before);
+  const FixRun result = fix({file}, true);
+  EXPECT_EQ(result.status, fixDone);
+  EXPECT_NE(result.out.find(file + ":1: fixed: 10 line ends LF to CR LF"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find(file + ": nothing written (--dry-run)\n"), std::string::npos);
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(FixTest, OutputGoesToTheNamedFileAndTheOriginalStays) {
+  const std::string file = path("in.txt");
+  const std::string before = heading + marker + "\nHEAD\n\nItem";
+  writeFile(file, before);
+  const FixRun result = fix({file}, false, path("out.txt"));
+  EXPECT_EQ(result.status, fixDone);
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(readFile(path("out.txt")), headingCrLf + marker + "\r\nHEAD\r\n\r\nItem");
+}
+
+TEST_F(FixTest, AnOutputInAMissingFolderFailsAndCreatesNothing) {
+  const std::string file = path("in.txt");
+  writeFile(file, heading + marker + "\nHEAD\n\nItem");
+  const FixRun result = fix({file}, false, path("missing/out.txt"));
+  EXPECT_EQ(result.status, fixUsageError);
+  EXPECT_NE(result.err.find("cannot make a temporary file in " + path("missing") +
+                            ": No such file or directory"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
+// The write itself fails half-way (a file size limit of 512 bytes, below the checklist's and above
+// the message's): the checklist on disk is the old one, whole, and no temporary file is left.
+// Run as a program, so that the limit is its own.
+TEST_F(FixTest, AWriteThatFailsLeavesTheOriginalIntact) {
+  const std::string file = path("full_disk.txt");
+  std::string before = heading + marker + "\nHEAD\n\n";
+  for (int item = 0; item < 200; ++item) {
+    before += "Item " + std::to_string(item) + "\n";
+  }
+  writeFile(file, before);
+  const ProgramRun run = runProgram(
+      {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" fix \"$1\"", program, file});
+  EXPECT_EQ(run.exitCode, fixUsageError);
+  EXPECT_NE(run.err.find("tarnwick fix: cannot write "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(file + " left as it was"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(FixTest, StandardInputAndDevicesAreNoFileToRewrite) {
+  EXPECT_EQ(fix({"-"}).status, fixUsageError);
+  const FixRun device = fix({"/dev/zero"});
+  EXPECT_EQ(device.status, fixUsageError);
+  EXPECT_NE(device.err.find("it is a character device"), std::string::npos) << device.err;
+}
+
+}  // namespace

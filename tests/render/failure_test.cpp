@@ -1,0 +1,81 @@
+// How `tarnwick render` fails: at once, before allocating a picture it refuses, and always with the
+// system's reason for a file it cannot open or write.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after `render --dir BUILD`
+  int exitCode;
+  std::string message;  // a part of what standard error says
+};
+
+fs::path scratch() {
+  const fs::path folder = fs::path(testing::TempDir()) / "tarnwick-render-failures";
+  fs::create_directories(folder);
+  return folder;
+}
+
+TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
+  const fs::path folder = scratch();
+  const fs::path fifo = folder / "font-fifo";
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+  const std::string picture = (folder / "picture.png").string();
+  const std::string noSuchFile = strerror(ENOENT);
+  const FailureCase cases[] = {
+      {"a picture of 4.4 billion pixels",
+       {"--size", "4096x4096", "--scale", "16", "-o", picture},
+       2,
+       "the most is 64000000"},
+      {"a display of 65535 x 65535",
+       {"-o", picture, "open:65535:65535"},
+       2,
+       "(65535 x 65535, --scale 1, in its bezel) would hold"},
+      {"a second display over the bound",
+       {"-o", picture, "open", "open:8000:8000"},
+       2,
+       "the picture of display 1"},
+      {"a missing font",
+       {"--font", "/nonexistent/font.pcf", "-o", picture},
+       1,
+       "cannot open font /nonexistent/font.pcf: " + noSuchFile},
+      {"a FIFO as the font",
+       {"--font", fifo.string(), "-o", picture},
+       1,
+       "cannot read font " + fifo.string() + ": not a regular file"},
+      {"a picture in a missing folder",
+       {"-o", "/nonexistent/picture.png"},
+       1,
+       "cannot create /nonexistent/picture.png: " + noSuchFile},
+      {"frames in a folder that cannot be made",
+       {"-o", picture, "--frames", "/proc/tarnwick/x"},
+       1,
+       "cannot create the folder /proc/tarnwick/x: " + noSuchFile},
+  };
+  for (const FailureCase& failure : cases) {
+    fs::remove(picture);
+    // A hang shows as timeout's 124 instead of the exit code.
+    std::vector<std::string> command = {"/usr/bin/timeout", "20",    TARNWICK_PROGRAM,
+                                        "render",           "--dir", TARNWICK_BUILD_FOLDER};
+    command.insert(command.end(), failure.arguments.begin(), failure.arguments.end());
+    const ProgramRun run = runProgram(command);
+    EXPECT_EQ(run.exitCode, failure.exitCode) << failure.name << ": " << run.err;
+    EXPECT_NE(run.err.find(failure.message), std::string::npos) << failure.name << ": " << run.err;
+    EXPECT_FALSE(fs::exists(picture)) << failure.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# `tarnwick run` in a detached tmux under plain `sh`, which restores no terminal mode itself: each
+# stop signal sent from outside must leave the pane off the alternate screen, with the cursor shown,
+# wrapping on and the terminal's modes as they were, and end the program with 128 + the signal's
+# number. Also the status line's words for a refused checklist, what a terminal too small for the
+# display shows, and a message that ends the program (a picture folder that cannot be made) left
+# readable on the restored screen.
+# Usage: run_signals_tmux.sh PROGRAM CHECKLIST_FOLDER. Exits 77 (skipped) without tmux.
+set -euo pipefail
+program=$1
+checklists=$2
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+socket="tarnwick-signal-test-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+mkdir -p "$work/host/Checklist"
+cp "$checklists"/*.txt "$work/host/Checklist/"
+printf 'one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nno marker here\r\n' >"$work/host/Checklist/plain.txt"
+mkfifo "$work/host/Checklist/pipe.txt"
+
+screen() { tmux_ capture-pane -p -J -t pilot; }  # -J: wrapped lines joined
+expect() {
+  local text=$1
+  for _ in $(seq 100); do
+    if screen | grep -qF -- "$text"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAILED: the screen never showed '$text'; it shows:"
+  screen
+  exit 1
+}
+fail() {
+  echo "FAILED: $*"
+  screen
+  exit 1
+}
+
+# The pane's script: note the terminal's modes, run, note them again.
+cat >"$work/pane.sh" <<SCRIPT
+stty -g >"$work/modes-before"
+"$program" run --dir "$work/host" "\$@"
+echo "tarnwick-exit-\$?"
+stty -g >"$work/modes-after"
+sleep 60
+SCRIPT
+
+# A session of its own keeps the server alive while the pilot's session is made anew for each case.
+tmux_ new-session -d -s keeper "sleep 600"
+# Usage: start_pane [OPTION...]; the pane is COLUMNS x ROWS (80 x 24 unless set).
+start_pane() {
+  rm -f "$work/modes-before" "$work/modes-after"
+  tmux_ kill-session -t pilot >/dev/null 2>&1 || true
+  tmux_ new-session -d -s pilot -x "${COLUMNS:-80}" -y "${ROWS:-24}" "sh '$work/pane.sh' $*"
+}
+
+# The modes, screen, cursor and wrapping of the pane after the program ended.
+expect_restored() {
+  for _ in $(seq 50); do
+    [[ -s $work/modes-after ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/modes-after ]] || fail "the pane's script did not go on after the program"
+  cmp -s "$work/modes-before" "$work/modes-after" ||
+    fail "the terminal's modes changed: $(cat "$work/modes-before") -> $(cat "$work/modes-after")"
+  local flags
+  flags=$(tmux_ display-message -p -t pilot '#{alternate_on} #{cursor_flag} #{wrap_flag}')
+  [[ $flags == "0 1 1" ]] || fail "alternate screen, cursor, wrap flags are '$flags', not '0 1 1'"
+}
+
+for entry in INT:2 TERM:15 HUP:1 QUIT:3; do
+  name=${entry%%:*}
+  number=${entry##*:}
+  start_pane
+  expect "PRE-LAUNCH"
+  pid=$(pgrep -P "$(tmux_ display-message -p -t pilot '#{pane_pid}')" -x tarnwick || true)
+  [[ -n $pid ]] || fail "no tarnwick process under the pane"
+  kill -s "$name" "$pid"
+  expect "tarnwick-exit-$((128 + number))"
+  expect_restored
+  echo "SIG$name: restored, exit $((128 + number))"
+done
+
+# A checklist the module refuses is named with check's words for the reason.
+start_pane
+expect "PRE-LAUNCH"
+tmux_ send-keys -t pilot "L"
+expect "Load Checklist:"
+tmux_ send-keys -t pilot "plain.txt" Enter
+expect "not loaded (refused: no marker line"
+expect "tarnwick check '$work/host/Checklist/plain.txt' tells more"
+# A FIFO is answered at once, not waited on.
+tmux_ send-keys -t pilot "L"
+expect "Load Checklist:"
+tmux_ send-keys -t pilot "pipe.txt" Enter
+expect "not loaded (not a regular file): Checklist/pipe.txt"
+tmux_ send-keys -t pilot "q"
+expect "tarnwick-exit-0"
+expect_restored
+
+# Below the size the display needs, the screen says so and keeps the prompt and the status line.
+COLUMNS=60 ROWS=12 start_pane
+expect "the display needs 48 x 24"
+expect "ready"
+tmux_ send-keys -t pilot "L"
+expect "Load Checklist:"
+tmux_ send-keys -t pilot Escape
+expect "load cancelled"
+tmux_ send-keys -t pilot "q"
+expect "tarnwick-exit-0"
+
+# A picture folder that cannot be made is named before the screen is taken.
+start_pane --png-dir /proc/tarnwick-no-such-folder
+expect "tarnwick run: cannot create the folder /proc/tarnwick-no-such-folder: No such file"
+expect "tarnwick-exit-1"
+expect_restored
+# A frame that cannot be saved ends the program; its message comes after the screen is back.
+start_pane --png-dir /proc
+expect "tarnwick run: cannot create /proc/frame-0001.png: No such file or directory"
+expect "tarnwick-exit-1"
+expect_restored
+echo "passed"

@@ -1,0 +1,18 @@
+// The code page the cockpit draws in: the host draws every byte through the Windows ANSI code
+// page, Windows-1252 on western systems, while most editors save UTF-8.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+
+struct CodePageConversion {
+  bool converted = false;
+  std::string bytes;    // the Windows-1252 text when converted
+  size_t failedAt = 0;  // otherwise: offset in the input of the character that stopped it
+  std::string reason;   // and why, for the author
+};
+
+// Converts valid UTF-8 to Windows-1252. A character Windows-1252 lacks stops the conversion,
+// unless `transliterate` asks for the nearest text Windows-1252 has (which may be "?").
+CodePageConversion utf8ToWindows1252(const std::string& utf8, bool transliterate);

@@ -1,0 +1,127 @@
+// UTF-8 validity and the Windows-1252 code page, by table.
+#include "tools/authoring/text_encoding.h"
+
+namespace {
+
+// Windows-1252 0x80 to 0x9F; 0 marks the five bytes it leaves undefined. From 0xA0 on it is
+// Latin-1: the byte is the code point.
+constexpr uint16_t windows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+void appendUtf8(uint32_t codePoint, std::string* out) {
+  if (codePoint < 0x80) {
+    *out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    *out += static_cast<char>(0xC0 | (codePoint >> 6));
+    *out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    *out += static_cast<char>(0xE0 | (codePoint >> 12));
+    *out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+bool isContinuation(uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed sequence at `at`, or 0.
+size_t sequenceLength(const uint8_t* bytes, size_t left) {
+  const uint8_t lead = bytes[0];
+  if (lead < 0x80) {
+    return 1;
+  }
+  size_t length = 0;
+  uint8_t secondLow = 0x80;
+  uint8_t secondHigh = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    secondLow = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+    secondHigh = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    secondLow = lead == 0xF0 ? 0x90 : 0x80;
+    secondHigh = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (left < length || bytes[1] < secondLow || bytes[1] > secondHigh) {
+    return 0;
+  }
+  for (size_t k = 2; k < length; ++k) {
+    if (!isContinuation(bytes[k])) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+bool hasBytesAbove7F(const std::string& bytes) {
+  for (const char c : bytes) {
+    if (static_cast<uint8_t>(c) > 0x7F) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isValidUtf8(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t length = sequenceLength(data + at, bytes.size() - at);
+    if (length == 0) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+std::string windows1252AsUtf8(const char* bytes, size_t length) {
+  static const char hexDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t k = 0; k < length; ++k) {
+    const auto byte = static_cast<uint8_t>(bytes[k]);
+    const uint32_t codePoint = byte < 0x80   ? byte
+                               : byte < 0xA0 ? windows1252High[byte - 0x80]
+                                             : byte;
+    if (codePoint == 0) {
+      out += "\\x";
+      out += hexDigits[byte >> 4];
+      out += hexDigits[byte & 0xF];
+    } else {
+      appendUtf8(codePoint, &out);
+    }
+  }
+  return out;
+}
+
+Utf8Character utf8CharacterAt(const std::string& text, size_t offset) {
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data()) + offset;
+  const size_t length = sequenceLength(data, text.size() - offset);
+  if (length <= 1) {
+    return {data[0], 1};
+  }
+  uint32_t codePoint = data[0] & (0xFF >> (length + 1));
+  for (size_t k = 1; k < length; ++k) {
+    codePoint = (codePoint << 6) | (data[k] & 0x3F);
+  }
+  return {codePoint, length};
+}
+
+size_t utf8Characters(const std::string& text, size_t from, size_t to) {
+  size_t characters = 0;
+  for (size_t at = from; at < to; ++at) {
+    if (!isContinuation(static_cast<uint8_t>(text[at]))) {
+      ++characters;
+    }
+  }
+  return characters;
+}

@@ -1,0 +1,28 @@
+// The two character sets an author's file meets: UTF-8, which editors write, and Windows-1252, in
+// which the cockpit draws every byte. Platform-free: only tables and the standard library.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+bool hasBytesAbove7F(const std::string& bytes);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF).
+bool isValidUtf8(const std::string& bytes);
+
+// The bytes as the cockpit draws them in Windows-1252, written in UTF-8 for a terminal or a JSON
+// document. A byte Windows-1252 leaves undefined is written as \xNN.
+std::string windows1252AsUtf8(const char* bytes, size_t length);
+
+// The UTF-8 character at `offset` of valid UTF-8 text: its code point and its length in bytes.
+struct Utf8Character {
+  uint32_t codePoint;
+  size_t length;
+};
+Utf8Character utf8CharacterAt(const std::string& text, size_t offset);
+
+// The number of UTF-8 characters in [from, to) of valid UTF-8 text.
+size_t utf8Characters(const std::string& text, size_t from, size_t to);

@@ -1,0 +1,133 @@
+// The `fix` subcommand: arguments, reading each file once, and writing it back whole or not at all.
+#include "tools/fix/fix_command.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "document/checklist_document.h"
+#include "tools/authoring/replace_file.h"
+#include "tools/authoring/source_file.h"
+#include "tools/check/checklist_check.h"
+#include "tools/fix/checklist_fix.h"
+
+namespace {
+
+struct FixArguments {
+  std::vector<std::string> files;
+  std::string output;
+  bool dryRun = false;
+  bool transliterate = false;
+};
+
+int usageError(const std::string& message) {
+  std::cerr << "tarnwick fix: " << message << " (see tarnwick fix --help)\n";
+  return fixUsageError;
+}
+
+int runFromArguments(const FixArguments& arguments, const std::vector<std::string>& unknown) {
+  if (!unknown.empty()) {
+    return usageError("unknown argument " + unknown.front());
+  }
+  if (arguments.files.empty()) {
+    return usageError("no FILE given");
+  }
+  if (!arguments.output.empty() && arguments.files.size() > 1) {
+    return usageError("-o takes the result of one FILE, not of " +
+                      std::to_string(arguments.files.size()));
+  }
+  return runFix(
+      FixRequest{arguments.files, arguments.output, arguments.dryRun, arguments.transliterate},
+      std::cout, std::cerr);
+}
+
+// Reads, fixes and writes one file; gives its exit status.
+int fixFile(const std::string& file, const FixRequest& request, std::ostream& out,
+            std::ostream& err) {
+  if (file == standardInputName) {
+    err << "tarnwick fix: fix rewrites files, and standard input is none: name the file\n";
+    return fixUsageError;
+  }
+  const SourceFile source = readSourceFile(file, checkReadLimit);
+  if (source.status != SourceStatus::read) {
+    err << "tarnwick fix: cannot read " << file << ": " << source.reason << '\n';
+    return fixUsageError;
+  }
+  if (source.cut) {
+    err << "tarnwick fix: " << file << " is larger than " << checkReadLimit
+        << " bytes, far more than the module loads: left as it is\n";
+    return fixUsageError;
+  }
+  const FixResult result = fixChecklist(source.bytes, request.transliterate);
+  if (result.refused) {
+    err << file << ':' << result.refusedLine << ':' << result.refusedColumn
+        << ": error: " << result.reason << '\n'
+        << "tarnwick fix: " << file << " left as it is\n";
+    return fixRefused;
+  }
+  for (const FixChange& change : result.changes) {
+    out << file << ':' << change.line << ": fixed: " << change.message << '\n';
+  }
+  const std::string target = request.output.empty() ? file : request.output;
+  if (request.dryRun) {
+    out << file << ": " << (result.changes.empty() ? "nothing to fix" : "nothing written")
+        << " (--dry-run)\n";
+    return fixDone;
+  }
+  // An unchanged file is not touched; an output named with -o is always written.
+  if (result.changes.empty() && request.output.empty()) {
+    out << file << ": nothing to fix\n";
+    return fixDone;
+  }
+  std::string reason;
+  if (!replaceFile(target, result.bytes, &reason)) {
+    err << "tarnwick fix: " << reason << "; " << target << " left as it was\n";
+    return fixUsageError;
+  }
+  if (target != file) {
+    out << file << ": written to " << target << '\n';
+  }
+  return fixDone;
+}
+
+}  // namespace
+
+int runFix(const FixRequest& request, std::ostream& out, std::ostream& err) {
+  const bool storageWasThere = checklistDocument.text != nullptr;
+  if (!createDocumentStorage()) {
+    err << "tarnwick fix: no memory for the checklist document\n";
+    return fixUsageError;
+  }
+  int status = fixDone;
+  for (const std::string& file : request.files) {
+    status = std::max(status, fixFile(file, request, out, err));
+  }
+  if (!storageWasThere) {
+    releaseDocumentStorage();
+  }
+  return status;
+}
+
+void addFixCommand(CLI::App& app, int& exitCode) {
+  CLI::App* command = app.add_subcommand(
+      "fix", "Rewrite checklist files into the form the cockpit wants, where a fix is mechanical");
+  command->footer(
+      "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
+      "Windows-1252 lacks is refused with its line and column, unless --translit), makes every\n"
+      "line end CR LF, and removes the final line end that makes an empty last item. Prints each\n"
+      "change as FILE:LINE: fixed: ... and writes the file whole or not at all (a temporary\n"
+      "file beside it, then a rename). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"
+      "what cannot be fixed (it is left as it is), 2 bad arguments or a file that cannot be\n"
+      "read or written.");
+  auto arguments = std::make_shared<FixArguments>();
+  command->add_flag("--dry-run", arguments->dryRun, "List what would change; write nothing");
+  command->add_option("-o,--output", arguments->output, "Write the result here, not over FILE")
+      ->type_name("OUT");
+  command->add_flag("--translit", arguments->transliterate,
+                    "Write the nearest Windows-1252 text for a character it lacks");
+  command->add_option("FILE", arguments->files, "Checklist files to fix")->type_name("FILE");
+  command->allow_extras();
+  command->callback([command, arguments, &exitCode] {
+    exitCode = runFromArguments(*arguments, command->remaining());
+  });
+}

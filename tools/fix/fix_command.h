@@ -1,0 +1,31 @@
+// The `fix` subcommand of the `tarnwick` program: rewrites checklist files into the form the
+// cockpit wants.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+// Exit statuses of a fix run.
+constexpr int fixDone = 0;        // every file fixed, or nothing to fix
+constexpr int fixRefused = 1;     // some file holds what cannot be fixed; it was left as it was
+constexpr int fixUsageError = 2;  // bad arguments, or a file that cannot be read or written
+
+struct FixRequest {
+  std::vector<std::string> files;
+  std::string output;  // write the one file's result here instead of over it
+  bool dryRun = false;
+  bool transliterate = false;
+};
+
+// Fixes every file in turn, printing each change to `out` as FILE:LINE: fixed: ..., and every
+// failure to `err`; gives the exit status.
+int runFix(const FixRequest& request, std::ostream& out, std::ostream& err);
+
+// Registers `fix [--dry-run] [-o OUT] [--translit] FILE...` on `app`; like `check`, its callback
+// puts its exit status in `exitCode`, also for bad arguments of its own.
+void addFixCommand(CLI::App& app, int& exitCode);

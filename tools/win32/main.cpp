@@ -1,0 +1,66 @@
+// The program `tarnwick.exe`: the checklist authors' tools on Windows, reading files through the
+// module's own loader and Windows file layer.
+#include <windows.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "platform/win32/heap.h"
+#include "tools/check/check_command.h"
+#include "tools/fix/fix_command.h"
+
+namespace {
+
+// The messages are UTF-8 (they quote a file's bytes as the cockpit draws them), which a console
+// shows as such only in its UTF-8 code page. Output to a file or a pipe is bytes either way.
+class Utf8Console {
+ public:
+  Utf8Console() : previous_(GetConsoleOutputCP()) {
+    if (previous_ != 0) {  // 0: no console
+      SetConsoleOutputCP(CP_UTF8);
+    }
+  }
+  ~Utf8Console() {
+    if (previous_ != 0) {
+      SetConsoleOutputCP(previous_);
+    }
+  }
+  Utf8Console(const Utf8Console&) = delete;
+  Utf8Console& operator=(const Utf8Console&) = delete;
+
+ private:
+  UINT previous_;
+};
+
+int runCommandLine(int argc, char** argv) {
+  CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
+               "tarnwick"};
+  app.require_subcommand(1);
+  int exitCode = checkClean;
+  addCheckCommand(app, exitCode);
+  addFixCommand(app, exitCode);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Help gives 0; every other parse error is a usage error.
+    return app.exit(error) == 0 ? checkClean : checkUsageError;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The module's allocator takes its memory from this heap, as in the DLL.
+  if (!createModuleHeap()) {
+    std::cerr << "tarnwick: cannot create the module's heap\n";
+    return checkUsageError;
+  }
+  int exitCode = checkUsageError;
+  {
+    const Utf8Console console;
+    exitCode = runCommandLine(argc, argv);
+  }
+  destroyModuleHeap();
+  return exitCode;
+}
