@@ -9,12 +9,9 @@
 #include <system_error>
 
 #include "bench/bench_files.h"
+#include "sim/kernel/exit_codes.h"
 
 namespace {
-
-constexpr int exitSuccess = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 const char usage[] =
     "Usage: tarnwick_bench_files DIR\n"

@@ -1,7 +1,7 @@
 // The Wine bench host: stands where the real host's executable stands, loads Tarnwick.dll and
 // times the module's own load and frame against floors made of the same system calls.
 //
-//   tarnwick_wine_bench [--dir DIR] [--module PATH] [--repetitions N]
+//   orbiter [--dir DIR] [--module PATH] [--repetitions N]
 //
 // Each benchmark is timed with QueryPerformanceCounter over as many iterations as fill a
 // repetition of at least 50 ms, and its line gives the median of the repetitions, in nanoseconds
@@ -10,6 +10,9 @@
 #include "bench/wine/bench_host.h"
 #include "bench/wine/bench_system.h"
 #include "bench/wine/frame_calls.h"
+#include "sim/kernel/exit_codes.h"
+#include "sim/kernel/host_constants.h"
+#include "sim/wine/command_line.h"
 #include "sim/wine/frame.h"
 #include "sim/wine/output.h"
 
@@ -22,12 +25,8 @@ extern "C" int _fltused = 0;
 
 namespace {
 
-constexpr int exitSuccess = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
-
 const char usageText[] =
-    "Usage: tarnwick_wine_bench [--dir DIR] [--module PATH] [--repetitions N]\n"
+    "Usage: orbiter [--dir DIR] [--module PATH] [--repetitions N]\n"
     "\n"
     "The Wine bench host of Tarnwick.dll. It loads the module as the real host does and prints\n"
     "one line per benchmark, NAME MEDIAN_NS, the median over the repetitions of the time of one\n"
@@ -43,87 +42,42 @@ const char usageText[] =
     "\n"
     "--dir DIR          the host's working folder, holding Checklist\\capacity.txt and page.txt\n"
     "                   as tarnwick_bench_files writes them (default: current)\n"
-    "--module PATH      the module (default: Tarnwick.dll beside this program)\n"
+    "--module PATH      the module (default: Tarnwick.dll in the folder above this program)\n"
     "--repetitions N    repetitions per benchmark, 5 to 99 (default 9)\n"
     "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
     "Exit status: 0 measured, 1 the module or a checklist could not be loaded, 2 a usage error.\n";
 
 constexpr int argumentCapacity = 16;
-constexpr size_t argumentBytes = 4096;
-char argumentText[argumentBytes];
 const char* arguments[argumentCapacity];
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// Words split at blanks; double quotes group blanks into a word. Enough for paths.
-int splitCommandLine(const char* line) {
-  int count = 0;
-  size_t used = 0;
-  const char* at = line;
-  while (count < argumentCapacity) {
-    while (isBlank(*at)) {
-      ++at;
-    }
-    if (*at == '\0' || used + 1 >= argumentBytes) {
-      break;
-    }
-    arguments[count++] = argumentText + used;
-    bool quoted = false;
-    while (*at != '\0' && (quoted || !isBlank(*at)) && used + 1 < argumentBytes) {
-      if (*at == '"') {
-        quoted = !quoted;
-      } else {
-        argumentText[used++] = *at;
-      }
-      ++at;
-    }
-    argumentText[used++] = '\0';
-  }
-  return count;
-}
-
-constexpr size_t pathCapacity = 1024;
 char modulePath[pathCapacity];
 char folderPath[pathCapacity];
 
-// A POSIX path is taken on Wine's Z: drive, then every path is made absolute.
-bool absolutePath(const char* path, char* full) {
-  char native[pathCapacity];
-  size_t length = 0;
-  if (path[0] == '/') {
-    native[length++] = 'Z';
-    native[length++] = ':';
-  }
-  for (size_t k = 0; path[k] != '\0'; ++k) {
-    if (length + 1 == pathCapacity) {
-      return false;
-    }
-    native[length++] = path[k] == '/' ? '\\' : path[k];
-  }
-  native[length] = '\0';
-  const DWORD written = GetFullPathNameA(native, pathCapacity, full, nullptr);
-  return written > 0 && written < pathCapacity;
-}
-
+// The bench host is built into a folder of its own below the module's, because it must carry the
+// host executable's file name and so cannot lie beside the Wine test host.
 bool defaultModulePath(char* path) {
-  const DWORD length = GetModuleFileNameA(nullptr, path, pathCapacity);
+  char own[pathCapacity];
+  const DWORD length = GetModuleFileNameA(nullptr, own, pathCapacity);
   if (length == 0 || length >= pathCapacity) {
     return false;
   }
+  char relative[pathCapacity];
+  const char tail[] = "\\..\\Tarnwick.dll";
   size_t folder = length;
-  while (folder > 0 && path[folder - 1] != '\\' && path[folder - 1] != '/') {
+  while (folder > 0 && own[folder - 1] != '\\' && own[folder - 1] != '/') {
     --folder;
   }
-  const char name[] = "Tarnwick.dll";
-  if (folder + sizeof name > pathCapacity) {
+  if (folder == 0 || folder + sizeof tail > pathCapacity) {
     return false;
   }
-  for (size_t k = 0; k < sizeof name; ++k) {
-    path[folder + k] = name[k];
+  for (size_t k = 0; k < folder - 1; ++k) {
+    relative[k] = own[k];
   }
-  return true;
+  for (size_t k = 0; k < sizeof tail; ++k) {
+    relative[folder - 1 + k] = tail[k];
+  }
+  // "<own folder>\..\Tarnwick.dll", made absolute.
+  const DWORD written = GetFullPathNameA(relative, pathCapacity, path, nullptr);
+  return written > 0 && written < pathCapacity;
 }
 
 bool parseCount(const char* text, int* value) {
@@ -159,14 +113,11 @@ bool parseOptions(int count, Options* options) {
     const bool takesValue = textEqual(argument, "--dir") || textEqual(argument, "--module") ||
                             textEqual(argument, "--repetitions");
     if (!takesValue) {
-      errorOut.text("tarnwick_wine_bench: unknown argument '")
-          .text(argument)
-          .text("' (see --help)")
-          .line();
+      errorOut.text("orbiter: unknown argument '").text(argument).text("' (see --help)").line();
       return false;
     }
     if (k + 1 == count) {
-      errorOut.text("tarnwick_wine_bench: ").text(argument).text(" needs a value").line();
+      errorOut.text("orbiter: ").text(argument).text(" needs a value").line();
       return false;
     }
     const char* value = arguments[++k];
@@ -176,7 +127,7 @@ bool parseOptions(int count, Options* options) {
       options->module = value;
     } else if (!parseCount(value, &options->repetitions) || options->repetitions < 5 ||
                options->repetitions > 99) {
-      errorOut.text("tarnwick_wine_bench: --repetitions must be a number from 5 to 99").line();
+      errorOut.text("orbiter: --repetitions must be a number from 5 to 99").line();
       return false;
     }
   }
@@ -229,10 +180,7 @@ void printFigure(const char* name, double nanoseconds) {
 
 // ---- The benchmarks --------------------------------------------------------------------------
 
-constexpr uintptr_t vesselStandIn = 0x7E550000;
 constexpr DWORD displaySize = 256;
-constexpr DWORD keyCheckItem = 27;
-constexpr DWORD keyLoadChecklist = 38;
 // As many items of the page as the Linux redraw benchmark checks (bench/bench_files.h).
 constexpr int checkedItems = 7;
 
@@ -327,32 +275,26 @@ void redrawFloorBody(int iterations) {
 
 bool startModule(const char* path) {
   typedef void (*InitEntry)(HINSTANCE);
-  session.module = LoadLibraryA(path);
+  session.module = loadLibrarySayingWhy(path, "orbiter: cannot load the module");
   if (session.module == nullptr) {
-    errorOut.text("tarnwick_wine_bench: cannot load the module '")
-        .text(path)
-        .text("' (error ")
-        .unsignedNumber(GetLastError())
-        .text(")")
-        .line();
     return false;
   }
   const InitEntry init = reinterpret_cast<InitEntry>(GetProcAddress(session.module, "opcDLLInit"));
   if (init == nullptr) {
-    errorOut.text("tarnwick_wine_bench: ").text(path).text(" has no opcDLLInit").line();
+    errorOut.text("orbiter: ").text(path).text(" has no opcDLLInit").line();
     return false;
   }
   init(session.module);
   if (!benchHost::mode.registered) {
-    errorOut.text("tarnwick_wine_bench: the module registered no display mode").line();
+    errorOut.text("orbiter: the module registered no display mode").line();
     return false;
   }
   const MODE_RESULT display = benchHost::mode.procedure(
       modeMessageOpened, 0, displaySize << 16 | displaySize, static_cast<LPARAM>(vesselStandIn));
   session.display = reinterpret_cast<MFD*>(display);
-  if (session.display == nullptr || !session.display->ConsumeKeyBuffered(keyLoadChecklist) ||
+  if (session.display == nullptr || !session.display->ConsumeKeyBuffered(scanL) ||
       !benchHost::inputBox.open) {
-    errorOut.text("tarnwick_wine_bench: the module opened no display or no load prompt").line();
+    errorOut.text("orbiter: the module opened no display or no load prompt").line();
     return false;
   }
   return true;
@@ -360,7 +302,7 @@ bool startModule(const char* path) {
 
 bool loadEntry(char* entry) {
   if (!answerLoadPrompt(entry)) {
-    errorOut.text("tarnwick_wine_bench: the module cannot load Checklist\\")
+    errorOut.text("orbiter: the module cannot load Checklist\\")
         .text(entry)
         .text(" (run tarnwick_bench_files DIR first)")
         .line();
@@ -375,7 +317,7 @@ int runBenchmarks(int repetitions) {
   }
   HANDLE probe = openCapacityFile();
   if (probe == INVALID_HANDLE_VALUE) {
-    errorOut.text("tarnwick_wine_bench: cannot open ").text(capacityPath).line();
+    errorOut.text("orbiter: cannot open ").text(capacityPath).line();
     return exitFailure;
   }
   CloseHandle(probe);
@@ -390,7 +332,7 @@ int runBenchmarks(int repetitions) {
     return exitFailure;
   }
   for (int k = 0; k < checkedItems; ++k) {
-    session.display->ConsumeKeyBuffered(keyCheckItem);
+    session.display->ConsumeKeyBuffered(scanRightBracket);
   }
   if (!createFrame(&session.frame)) {
     return exitFailure;
@@ -406,7 +348,7 @@ int runBenchmarks(int repetitions) {
 }
 
 int run() {
-  const int count = splitCommandLine(GetCommandLineA());
+  const int count = splitCommandLine(GetCommandLineA(), arguments, argumentCapacity);
   Options options = {nullptr, nullptr, 9, false};
   if (!parseOptions(count, &options)) {
     return exitUsage;
@@ -417,20 +359,17 @@ int run() {
   }
   if (options.module != nullptr ? !absolutePath(options.module, modulePath)
                                 : !defaultModulePath(modulePath)) {
-    errorOut.text("tarnwick_wine_bench: cannot resolve the module path").line();
+    errorOut.text("orbiter: cannot resolve the module path").line();
     return exitUsage;
   }
   if (options.folder != nullptr &&
       (!absolutePath(options.folder, folderPath) || SetCurrentDirectoryA(folderPath) == 0)) {
-    errorOut.text("tarnwick_wine_bench: cannot enter the folder '")
-        .text(options.folder)
-        .text("'")
-        .line();
+    errorOut.text("orbiter: cannot enter the folder '").text(options.folder).text("'").line();
     return exitUsage;
   }
   int64_t frequency = 0;
   if (QueryPerformanceFrequency(&frequency) == 0 || frequency <= 0) {
-    errorOut.text("tarnwick_wine_bench: the system has no performance counter").line();
+    errorOut.text("orbiter: the system has no performance counter").line();
     return exitFailure;
   }
   ticksPerNanosecond = static_cast<double>(frequency) / 1e9;

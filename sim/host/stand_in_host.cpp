@@ -9,15 +9,13 @@
 #include <system_error>
 
 #include "sim/host/device_context.h"
+#include "sim/kernel/host_constants.h"
 
 namespace {
 
 StandInHost* activeHost = nullptr;
 
 HostCallListener silentListener;
-
-constexpr UINT modeMessageOpen = 1;
-constexpr uintptr_t vesselStandIn = 0x7E550000;
 
 template <typename Entry>
 Entry entryPoint(void* library, const char* name) {
@@ -124,7 +122,7 @@ std::optional<int> StandInHost::sendModeMessage(UINT message, WPARAM wordParamet
 }
 
 std::optional<int> StandInHost::openDisplay(uint16_t width, uint16_t height) {
-  return sendModeMessage(modeMessageOpen, static_cast<WPARAM>(height) << 16 | width);
+  return sendModeMessage(modeMessageOpened, static_cast<WPARAM>(height) << 16 | width);
 }
 
 bool StandInHost::isOpen(int display) const {

@@ -1,6 +1,8 @@
 // The actions' grammar, echo lines and runner, shared by both stand-in hosts; no library.
 #include "sim/kernel/actions.h"
 
+#include "sim/kernel/host_constants.h"
+
 namespace {
 
 constexpr int fieldCapacity = 5;
@@ -115,10 +117,10 @@ struct KeyName {
 };
 
 const KeyName keyNames[] = {
-    {"next", "=", 13},
-    {"prev", "-", 12},
-    {"check", "]", 27},
-    {"load", "L", 38},
+    {"next", "=", scanEquals},
+    {"prev", "-", scanMinus},
+    {"check", "]", scanRightBracket},
+    {"load", "L", scanL},
 };
 
 bool parseKeyCode(const Fields& fields, int k, DWORD* code) {

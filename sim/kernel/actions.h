@@ -22,12 +22,11 @@
 #include <stdint.h>
 
 #include "boundary/host_api.h"
+#include "sim/kernel/exit_codes.h"
 #include "sim/kernel/text_writer.h"
 
-// Exit codes of the commands that run actions.
-constexpr int exitSuccess = 0;
-// A malformed command line or action, an unknown display, `input:` with no box open.
-constexpr int exitUsage = 2;
+// The commands that run actions end with exitUsage for a malformed action, an unknown display or
+// `input:` with no box open.
 
 struct Action {
   enum class Kind { open, message, close, redraw, key, button, label, menu, input, version };

@@ -19,6 +19,7 @@
 #include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
+#include "sim/kernel/host_constants.h"
 #include "sim/program/commands.h"
 #include "sim/program/load_diagnosis.h"
 #include "sim/program/render_options.h"
@@ -36,12 +37,6 @@ constexpr int exitFailed = 1;
 // A stop signal ends the program with 128 and its number, as a shell reports a process it ended.
 constexpr int exitSignalBase = 128;
 
-// PC keyboard scan codes of the keys the pilot types, as the host hands them to the display.
-constexpr DWORD scanMinus = 12;
-constexpr DWORD scanEquals = 13;
-constexpr DWORD scanRightBracket = 27;
-constexpr DWORD scanL = 38;
-constexpr int buttonPressed = 1;
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.

@@ -130,38 +130,3 @@ void CellSurface::textOut(int x, int y, const char* text, int count) {
     target.written = true;
   }
 }
-
-void TeeSurface::beginFrame() {
-  first_.beginFrame();
-  second_.beginFrame();
-}
-
-void TeeSurface::endFrame() {
-  first_.endFrame();
-  second_.endFrame();
-}
-
-void TeeSurface::title(const char* text) {
-  first_.title(text);
-  second_.title(text);
-}
-
-void TeeSurface::setBackgroundMode(int mode) {
-  first_.setBackgroundMode(mode);
-  second_.setBackgroundMode(mode);
-}
-
-void TeeSurface::setTextColour(COLORREF colour) {
-  first_.setTextColour(colour);
-  second_.setTextColour(colour);
-}
-
-void TeeSurface::setBackgroundColour(COLORREF colour) {
-  first_.setBackgroundColour(colour);
-  second_.setBackgroundColour(colour);
-}
-
-void TeeSurface::textOut(int x, int y, const char* text, int count) {
-  first_.textOut(x, y, text, count);
-  second_.textOut(x, y, text, count);
-}

@@ -61,13 +61,34 @@ std::string cellCharacter(uint8_t byte);
 class TeeSurface : public Surface {
  public:
   TeeSurface(Surface& first, Surface& second) : first_(first), second_(second) {}
-  void beginFrame() override;
-  void endFrame() override;
-  void title(const char* text) override;
-  void setBackgroundMode(int mode) override;
-  void setTextColour(COLORREF colour) override;
-  void setBackgroundColour(COLORREF colour) override;
-  void textOut(int x, int y, const char* text, int count) override;
+  void beginFrame() override {
+    first_.beginFrame();
+    second_.beginFrame();
+  }
+  void endFrame() override {
+    first_.endFrame();
+    second_.endFrame();
+  }
+  void title(const char* text) override {
+    first_.title(text);
+    second_.title(text);
+  }
+  void setBackgroundMode(int mode) override {
+    first_.setBackgroundMode(mode);
+    second_.setBackgroundMode(mode);
+  }
+  void setTextColour(COLORREF colour) override {
+    first_.setTextColour(colour);
+    second_.setTextColour(colour);
+  }
+  void setBackgroundColour(COLORREF colour) override {
+    first_.setBackgroundColour(colour);
+    second_.setBackgroundColour(colour);
+  }
+  void textOut(int x, int y, const char* text, int count) override {
+    first_.textOut(x, y, text, count);
+    second_.textOut(x, y, text, count);
+  }
 
  private:
   Surface& first_;

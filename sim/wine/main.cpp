@@ -10,6 +10,7 @@
 // loads and frees the module N times and reports the process's memory; `probe` loads and frees
 // the runtime probe DLL and prints the steps it noted.
 #include "sim/wine/actions.h"
+#include "sim/wine/command_line.h"
 #include "sim/wine/frame.h"
 #include "sim/wine/output.h"
 #include "sim/wine/system.h"
@@ -59,86 +60,9 @@ const char usageTail[] =
     "no input box open, or a module that cannot be loaded; 3 a module that broke the host's base\n"
     "(a display object not 8-byte aligned, or guard bytes of a variant's base overwritten).\n";
 
-// The command line, split by the rules of the Microsoft C runtime.
+// The command line's words.
 constexpr int argumentCapacity = 4096;
-constexpr size_t argumentBytes = 65536;
-char argumentText[argumentBytes];
 const char* arguments[argumentCapacity];
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// 2n backslashes before a quote give n and the quote delimits; 2n + 1 give n and a literal quote;
-// backslashes before anything else stand as they are. "" inside quotes is a literal quote.
-int splitCommandLine(const char* line) {
-  int count = 0;
-  size_t used = 0;
-  const char* at = line;
-  while (count < argumentCapacity) {
-    while (isBlank(*at)) {
-      ++at;
-    }
-    // A command line has at most 32767 characters, so the text always fits; the test stays.
-    if (*at == '\0' || used + 1 >= argumentBytes) {
-      break;
-    }
-    arguments[count++] = argumentText + used;
-    bool quoted = false;
-    while (*at != '\0' && (quoted || !isBlank(*at)) && used + 1 < argumentBytes) {
-      size_t backslashes = 0;
-      while (*at == '\\') {
-        ++backslashes;
-        ++at;
-      }
-      if (*at == '"') {
-        for (size_t k = 0; k < backslashes / 2 && used + 1 < argumentBytes; ++k) {
-          argumentText[used++] = '\\';
-        }
-        if (backslashes % 2 == 1) {
-          argumentText[used++] = '"';
-        } else if (quoted && at[1] == '"') {
-          argumentText[used++] = '"';
-          ++at;
-        } else {
-          quoted = !quoted;
-        }
-        ++at;
-      } else {
-        for (size_t k = 0; k < backslashes && used + 1 < argumentBytes; ++k) {
-          argumentText[used++] = '\\';
-        }
-        if (*at != '\0' && (quoted || !isBlank(*at)) && used + 1 < argumentBytes) {
-          argumentText[used++] = *at++;
-        }
-      }
-    }
-    argumentText[used++] = '\0';
-  }
-  return count;
-}
-
-constexpr size_t pathCapacity = 1024;
-
-// A POSIX path (beginning with "/") is taken on Wine's Z: drive; any other path as it is. Then
-// made absolute, so that it still names the same place after the working folder changes.
-bool absolutePath(const char* path, char* full) {
-  char native[pathCapacity];
-  size_t length = 0;
-  if (path[0] == '/') {
-    native[length++] = 'Z';
-    native[length++] = ':';
-  }
-  for (size_t k = 0; path[k] != '\0'; ++k) {
-    if (length + 1 == pathCapacity) {
-      return false;
-    }
-    native[length++] = path[k] == '/' ? '\\' : path[k];
-  }
-  native[length] = '\0';
-  const DWORD written = GetFullPathNameA(native, pathCapacity, full, nullptr);
-  return written > 0 && written < pathCapacity;
-}
 
 bool defaultModulePath(char* path) {
   const DWORD length = GetModuleFileNameA(nullptr, path, pathCapacity);
@@ -408,14 +332,8 @@ int runProbe() {
     errorOut.text("orbiter probe: give the path of the probe DLL").line();
     return exitUsage;
   }
-  HINSTANCE probe = LoadLibraryA(modulePath);
+  HINSTANCE probe = loadLibrarySayingWhy(modulePath, "orbiter probe: cannot load");
   if (probe == nullptr) {
-    errorOut.text("orbiter probe: cannot load '")
-        .text(modulePath)
-        .text("' (error ")
-        .unsignedNumber(GetLastError())
-        .text(")")
-        .line();
     return exitUsage;
   }
   FreeLibrary(probe);
@@ -426,7 +344,7 @@ int runProbe() {
 }
 
 int run() {
-  const int count = splitCommandLine(GetCommandLineA());
+  const int count = splitCommandLine(GetCommandLineA(), arguments, argumentCapacity);
   if (count < 2 || textEqual(arguments[1], "--help") || textEqual(arguments[1], "-h")) {
     writeUsage(count < 2 ? errorOut : traceOut);
     return count < 2 ? exitUsage : exitSuccess;

@@ -1,7 +1,9 @@
 // The Wine test host's state: the module, its mode, its displays and its input box.
 #include "sim/wine/wine_host.h"
 
+#include "sim/kernel/host_constants.h"
 #include "sim/kernel/trace_lines.h"
+#include "sim/wine/command_line.h"
 #include "sim/wine/drawing_imports.h"
 #include "sim/wine/host_calls.h"
 #include "sim/wine/output.h"
@@ -18,10 +20,6 @@ struct Mode {
 };
 
 constexpr int modeCapacity = 16;
-// The vessel every display is opened for: a fixed value that is never dereferenced, the same as
-// the Linux stand-in's.
-constexpr uintptr_t vesselStandIn = 0x7E550000;
-constexpr UINT modeMessageOpen = 1;
 
 // The host's own title style: grey, at the foot of the display, so that it never hides the
 // module's heading rows.
@@ -83,14 +81,8 @@ bool loadModule(const char* path) {
   state.nextModeId = 1;
   state.displayCount = 0;
   state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
-  HINSTANCE module = LoadLibraryA(path);
+  HINSTANCE module = loadLibrarySayingWhy(path, "orbiter: cannot load the module");
   if (module == nullptr) {
-    errorOut.text("orbiter: cannot load the module '")
-        .text(path)
-        .text("' (error ")
-        .unsignedNumber(GetLastError())
-        .text(")")
-        .line();
     return false;
   }
   const InitEntry init = entryPoint<InitEntry>(module, "opcDLLInit");
@@ -145,7 +137,7 @@ int sendModeMessage(UINT message, WPARAM wordParameter) {
 }
 
 int openDisplay(uint32_t width, uint32_t height) {
-  return sendModeMessage(modeMessageOpen, static_cast<WPARAM>(height << 16 | width));
+  return sendModeMessage(modeMessageOpened, static_cast<WPARAM>(height << 16 | width));
 }
 
 int displaysOpened() {

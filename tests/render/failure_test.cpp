@@ -22,14 +22,8 @@ struct FailureCase {
   std::string message;  // a part of what standard error says
 };
 
-fs::path scratch() {
-  const fs::path folder = fs::path(testing::TempDir()) / "tarnwick-render-failures";
-  fs::create_directories(folder);
-  return folder;
-}
-
 TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
-  const fs::path folder = scratch();
+  const fs::path folder = scratchFolder();
   const fs::path fifo = folder / "font-fifo";
   fs::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);

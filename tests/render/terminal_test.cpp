@@ -21,14 +21,9 @@ TEST(RunCommand, WithoutATerminalOnStandardInputSaysSoAndExits2) {
 
 TEST(RunCommand, RefusesARefreshIntervalOutsideItsRange) {
   for (const char* seconds : {"0.01", "11", "soon"}) {
-    const std::string command = std::string(TARNWICK_PROGRAM) + " run --refresh " + seconds +
-                                " </dev/null 2>&1 | grep -q -- --refresh";
-    EXPECT_EQ(std::system(command.c_str()), 0) << seconds << ": no message naming --refresh";
-    const int status = std::system(
-        (std::string(TARNWICK_PROGRAM) + " run --refresh " + seconds + " </dev/null 2>/dev/null")
-            .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << seconds;
+    const ProgramRun run = runProgram({TARNWICK_PROGRAM, "run", "--refresh", seconds});
+    EXPECT_EQ(run.exitCode, 2) << seconds;
+    EXPECT_NE(run.err.find("--refresh"), std::string::npos) << seconds << ": " << run.err;
   }
 }
 

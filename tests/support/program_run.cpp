@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,14 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
   }
   readUntilEnd(child, &outPipe, &errPipe, &run);
   return run;
+}
+
+void useWinePrefix(const std::string& prefix) {
+  setenv("WINEPREFIX", prefix.c_str(), 1);
+  setenv("WINEARCH", "win32", 1);
+  setenv("WINEDEBUG", "-all", 1);
+  setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
+  unsetenv("DISPLAY");
 }
 
 std::filesystem::path scratchFolder(const std::string& tag) {

@@ -21,6 +21,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::vector<std::string>& arguments,
                       const std::filesystem::path& workingFolder = {});
 
+// Sets this process's environment, which every program it runs inherits, for running Windows
+// programs under Wine: the 32-bit prefix `prefix`, no display, no Wine messages.
+void useWinePrefix(const std::string& prefix);
+
 // This process's own folder under the test temporary folder, so that tests run side by side (ctest
 // runs each case as a process of its own) never share a scratch folder.
 std::filesystem::path processScratchRoot();

@@ -7,23 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The environment every Wine run shares: the one prefix of the build, no display, no messages.
-void setWineEnvironment() {
-  static const bool done = [] {
-    setenv("WINEPREFIX", TARNWICK_WINE_PREFIX, 1);
-    setenv("WINEARCH", "win32", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
-    unsetenv("DISPLAY");
-    return true;
-  }();
-  (void)done;
-}
-
-}  // namespace
-
 std::string wineMissingReason() {
   const std::string wine = TARNWICK_WINE;
   if (wine.empty() || access(wine.c_str(), X_OK) != 0) {
@@ -36,7 +19,7 @@ std::string wineMissingReason() {
 namespace {
 
 ProgramRun runWineHost(std::vector<std::string> arguments, const std::filesystem::path& host = {}) {
-  setWineEnvironment();
+  useWinePrefix(TARNWICK_WINE_PREFIX);  // the one prefix every Wine test of the build shares
   arguments.insert(
       arguments.begin(),
       {TARNWICK_WINE, host.empty() ? std::string(TARNWICK_WIN32_HOST) : host.string()});

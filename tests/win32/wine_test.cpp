@@ -284,9 +284,15 @@ TEST(WineHost, MalformedActionsAndUnknownDisplaysExitWithTwo) {
     EXPECT_EQ(run.out, "") << action;
     EXPECT_NE(run.err.find("action '"), std::string::npos) << action << ": " << run.err;
   }
+  // The messages come from the grammar both hosts share.
+  const ProgramRun wide = wineTrace(dir, {"message:1:0x100000000"});
+  EXPECT_EQ(wide.exitCode, 2);
+  EXPECT_NE(wide.err.find("0x100000000 is wider than 32 bits"), std::string::npos) << wide.err;
   const ProgramRun unknown = wineTrace(dir, {"redraw:0"});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_NE(unknown.err.find("unknown display 0"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("unknown display 0 in 'redraw 0': display 0 is not open; add `open`"),
+            std::string::npos)
+      << unknown.err;
 }
 
 }  // namespace

@@ -29,17 +29,9 @@ ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder =
   return runProgram(arguments, folder);
 }
 
-// The one prefix of the build, no display, no Wine messages.
+// In the one prefix of the build.
 ProgramRun runWindows(std::vector<std::string> arguments, const fs::path& folder = fixtureDir) {
-  static const bool environmentSet = [] {
-    setenv("WINEPREFIX", TARNWICK_WINE_PREFIX, 1);
-    setenv("WINEARCH", "win32", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
-    unsetenv("DISPLAY");
-    return true;
-  }();
-  (void)environmentSet;
+  useWinePrefix(TARNWICK_WINE_PREFIX);
   arguments.insert(arguments.begin(), {TARNWICK_WINE, TARNWICK_WINEXE});
   return runProgram(arguments, folder);
 }
