@@ -87,13 +87,28 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
            << "': " << failure.message() << '\n';
     return exitModuleUnavailable;
   }
-  if (!enterFolder(session.workingFolder, errors)) {
+  // Taken from the current folder, before the start folder is entered.
+  std::string workingFolder = session.workingFolder;
+  if (!session.startFolder.empty()) {
+    workingFolder = workingFolder.empty()
+                        ? std::filesystem::current_path(failure).string()
+                        : std::filesystem::absolute(workingFolder, failure).string();
+    if (failure) {
+      errors << "tarnwick: cannot resolve the working folder: " << failure.message() << '\n';
+      return exitModuleUnavailable;
+    }
+  }
+  if (!enterFolder(session.startFolder.empty() ? workingFolder : session.startFolder, errors)) {
     return exitModuleUnavailable;
   }
   StandInHost host(session.listener);
   std::string error;
   if (!host.load(module.string(), &error)) {
     errors << "tarnwick: cannot load the module: " << error << '\n';
+    return exitModuleUnavailable;
+  }
+  if (!session.startFolder.empty() && !enterFolder(workingFolder, errors)) {
+    host.unload();
     return exitModuleUnavailable;
   }
   LinuxActionHost actionHost(host, *session.surfaces);

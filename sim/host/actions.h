@@ -43,13 +43,17 @@ class SharedSurface : public SurfaceFactory {
 struct ActionSession {
   std::string modulePath;     // made absolute before the working folder is changed
   std::string workingFolder;  // empty: stay in the current one
+  // When set, the module starts in this folder and the host enters the working folder after the
+  // start (see sim/program/preview_checklist.h).
+  std::string startFolder;
   HostCallListener* listener = nullptr;
   SurfaceFactory* surfaces = nullptr;
   std::ostream* trace = nullptr;   // echo and result lines, or none
   std::ostream* errors = nullptr;  // diagnostics
 };
 
-// Enters the working folder, loads the module, runs the actions in order, destroys the displays
+// Enters the working folder (or the start folder, then the working folder once the module has
+// started), loads the module, runs the actions in order, destroys the displays
 // still open in opening order and unloads the module. An action that cannot run stops the run (the
 // displays are still destroyed and the module unloaded). Gives the exit code.
 int runActions(const ActionSession& session, const std::vector<Action>& actions);

@@ -12,6 +12,8 @@
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/program/commands.h"
+#include "sim/program/page_sheet.h"
+#include "sim/program/preview_checklist.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/surfaces/cockpit_view.h"
@@ -22,9 +24,6 @@ namespace {
 
 // A PNG could not be written, or no font could be read.
 constexpr int exitOutputFailed = 1;
-// A picture over this many pixels is refused before anything is allocated for it: at 3 bytes a
-// pixel, twice over (the display's frame and the scaled picture), it stays well under a gigabyte.
-constexpr int64_t largestPicturePixels = 64'000'000;
 
 struct RenderOptions {
   std::string folder;
@@ -34,6 +33,8 @@ struct RenderOptions {
   std::string framesFolder;
   std::string font;
   int scale = 1;
+  std::string checklist;
+  bool allPages = false;
   std::vector<std::string> actions;
 };
 
@@ -44,11 +45,17 @@ shows the state the actions left. The picture is that last frame in the cockpit:
 its bezel with the button labels beside the buttons (0 to 5 down the left, 6 to 11 down the
 right). --frames writes every frame as DIR/frame-0001.png, ... at exactly the display's size.
 Relative output paths are taken from the current folder, not from --dir.
+--all-pages draws, instead of the actions, every page of every section as the pilot reaches it,
+in reading order: a tile per page, the display's frame under a caption (section number and
+heading, page k of n). The sections and pages are those `tarnwick check` finds in the file the
+module starts on (--checklist FILE, else Checklist/spccheck.txt under --dir); a file the module
+refuses is not drawn.
 A picture, the bezel and --scale counted, may hold at most 64 million pixels; a larger --size,
 --scale or open:W:H is refused before anything is drawn. Every PNG is written under a temporary
 name beside its place and renamed into it, so a failed write leaves an earlier file untouched.
-Exit status: 0 done; 1 a PNG cannot be written or no font can be read; 2 a malformed action
-or option, a picture over the bound, an unknown display, or a module that cannot be loaded.)";
+Exit status: 0 done; 1 a PNG cannot be written, no font can be read, or (--all-pages) the
+module refuses the file; 2 a malformed action or option, a picture over the bound, an unknown
+display, a checklist file that cannot be opened, or a module that cannot be loaded.)";
 
 // Stands in for the surface of a display whose picture is refused: nothing is drawn or kept.
 class RefusedSurface : public Surface {
@@ -205,13 +212,38 @@ std::string absoluteFrom(const std::string& path, const std::filesystem::path& b
   return path.empty() ? path : (base / path).lexically_normal().string();
 }
 
+int renderAllPages(const RenderOptions& options, const DisplaySize& size,
+                   const PreviewStartFolder* start, const GlyphFont& font) {
+  if (!options.actions.empty()) {
+    std::cerr << "tarnwick render: --all-pages takes no actions, not '" << options.actions.front()
+              << "'\n";
+    return exitUsage;
+  }
+  PageSheetRequest request;
+  request.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  request.workingFolder = workingFolderOr(options.folder);
+  request.startFolder = start != nullptr ? start->folder() : std::string();
+  request.checklist =
+      start != nullptr
+          ? start->checklist()
+          : (std::filesystem::path(request.workingFolder.empty() ? "." : request.workingFolder) /
+             "Checklist" / "spccheck.txt")
+                .string();
+  request.displayWidth = size.width;
+  request.displayHeight = size.height;
+  request.scale = options.scale;
+  request.output = options.output;
+  return renderPageSheet(request, font, std::cerr);
+}
+
 // Performs the actions on raster surfaces and writes the picture; gives the exit code.
 int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const DisplaySize& size,
-                 std::vector<Action> actions) {
+                 const PreviewStartFolder* start, std::vector<Action> actions) {
   RenderSurfaces surfaces(font, options.framesFolder, options.scale);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = workingFolderOr(options.folder);
+  session.startFolder = start != nullptr ? start->folder() : std::string();
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
   const int exitCode = runActions(session, completeActions(std::move(actions), size));
@@ -254,6 +286,14 @@ int runRender(RenderOptions options) {
     std::cerr << "tarnwick render: " << error << '\n';
     return exitOutputFailed;
   }
+  std::unique_ptr<PreviewStartFolder> start;
+  if (!options.checklist.empty()) {
+    start = PreviewStartFolder::create(options.checklist, &error);
+    if (!start) {
+      std::cerr << "tarnwick render: " << error << '\n';
+      return exitModuleUnavailable;
+    }
+  }
   const std::filesystem::path here = std::filesystem::current_path();
   options.output = absoluteFrom(options.output, here);
   options.framesFolder = absoluteFrom(options.framesFolder, here);
@@ -262,7 +302,10 @@ int runRender(RenderOptions options) {
       !makeFramesFolder(options.framesFolder, &createdFramesFolder)) {
     return exitOutputFailed;
   }
-  const int exitCode = drawAndWrite(options, *font, *size, std::move(*actions));
+  if (options.allPages) {
+    return renderAllPages(options, *size, start.get(), *font);
+  }
+  const int exitCode = drawAndWrite(options, *font, *size, start.get(), std::move(*actions));
   if (exitCode != exitSuccess && createdFramesFolder) {
     std::error_code ignored;
     std::filesystem::remove(options.framesFolder, ignored);  // only while it is empty
@@ -286,6 +329,9 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->check(CLI::Range(1, 16))
       ->capture_default_str();
   render->add_option("--font", options->font, fontOptionHelp);
+  render->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  render->add_flag("--all-pages", options->allPages, allPagesOptionHelp)
+      ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");
   render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
   render->callback([options, &exitCode] { exitCode = runRender(*options); });

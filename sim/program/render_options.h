@@ -10,6 +10,11 @@
 
 #include "sim/surfaces/raster_surface.h"
 
+// A picture over this many pixels is refused before anything is allocated for it: at 3 bytes a
+// pixel, twice over (the display's frame and the scaled picture), it stays well under a gigabyte.
+// Every picture `render` writes keeps to it, a sheet of every page included.
+constexpr int64_t largestPicturePixels = 64'000'000;
+
 struct DisplaySize {
   uint16_t width = 256;
   uint16_t height = 256;

@@ -20,8 +20,10 @@
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/kernel/host_constants.h"
+#include "sim/program/checklist_watch.h"
 #include "sim/program/commands.h"
 #include "sim/program/load_diagnosis.h"
+#include "sim/program/preview_checklist.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
 #include "sim/program/terminal.h"
@@ -56,6 +58,8 @@ struct RunOptions {
   std::string pngFolder;
   std::string font;
   double refreshSeconds = defaultRefreshSeconds;
+  std::string checklist;
+  bool watch = false;
 };
 
 // Learns when the module opens an input box, so that the prompt can appear.
@@ -96,9 +100,10 @@ struct RunStatus {
 
 class PilotScreen {
  public:
+  // `below`: lines shown under the status line, as many as fit, or none when null.
   PilotScreen(const CellSurface& cells, const ButtonLabels& labels, const PromptListener& prompt,
-              const RunStatus& status)
-      : cells_(cells), labels_(labels), prompt_(prompt), status_(status) {}
+              const RunStatus& status, const std::vector<std::string>* below = nullptr)
+      : cells_(cells), labels_(labels), prompt_(prompt), status_(status), below_(below) {}
 
   // The display in its frame, the key help, the prompt and the two status lines.
   int neededColumns() const { return 2 * gutterWidth + 2 + cells_.columns(); }
@@ -107,6 +112,7 @@ class PilotScreen {
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
     int line = 0;
+    size_t firstBelow = 0;
     auto emit = [&](const std::string& text) {
       if (line < rows) {
         out += text + "\x1b[0m\x1b[K";
@@ -134,11 +140,17 @@ class PilotScreen {
         emit(displayRow(row));
       }
       emit(border(false));
-      emit(fitted(helpLine, columns));
+      // With no row left below, the first line below (a summary) takes the key help's place.
+      const bool belowOnHelpLine = below_ != nullptr && !below_->empty() && rows - neededRows() < 1;
+      emit(belowOnHelpLine ? below_->front() : fitted(helpLine, columns));
+      firstBelow = belowOnHelpLine ? 1 : 0;
     }
     emit(fitted(promptLine(), columns));
     emit(fitted(status_.said, columns));
     emit(fitted(status_.hint, columns));
+    if (below_ != nullptr) {
+      emitBelow(firstBelow, rows - line, emit);
+    }
     out += "\x1b[J";
     return out;
   }
@@ -187,6 +199,20 @@ class PilotScreen {
     return line;
   }
 
+  // The lines below from `first` on in `room` rows; when they do not all fit, the last row says
+  // how many are left.
+  template <typename Emit>
+  void emitBelow(size_t first, int room, Emit& emit) const {
+    const int count = static_cast<int>(below_->size() - first);
+    const int shown = count <= room ? count : room - 1;
+    for (int k = 0; k < shown; ++k) {
+      emit((*below_)[first + static_cast<size_t>(k)]);
+    }
+    if (shown < count && room > 0) {
+      emit("(" + std::to_string(count - shown) + " more lines: a taller terminal shows them)");
+    }
+  }
+
   std::string promptLine() const {
     if (!prompt_.open) {
       return "";
@@ -202,6 +228,7 @@ class PilotScreen {
   const ButtonLabels& labels_;
   const PromptListener& prompt_;
   const RunStatus& status_;
+  const std::vector<std::string>* below_;
 };
 
 class PilotLoop {
@@ -212,6 +239,7 @@ class PilotLoop {
             std::string pngFolder, PromptListener& prompt, double refreshSeconds)
       : host_(host),
         display_(display),
+        size_(size),
         cells_(size.width, size.height),
         font_(font),
         pngFolder_(std::move(pngFolder)),
@@ -224,15 +252,35 @@ class PilotLoop {
     }
   }
 
+  // Restarts the module on the watched file whenever it is saved, and shows check's findings for
+  // it under the display. The module is started anew, as the host starts it, so the file is shown
+  // as the pilot first sees it, whatever was loaded or checked before.
+  void watchChecklist(ChecklistWatch& watch, std::string modulePath, std::string folder) {
+    watch_ = &watch;
+    modulePath_ = std::move(modulePath);
+    folder_ = std::move(folder);
+  }
+
   // Gives the exit code: 0 when the pilot quits, 128 + N after stop signal N, 1 when a frame
-  // cannot be saved (pngError() says why).
+  // cannot be saved (pngError() says why) or the module cannot be restarted on the watched file
+  // (restartError()).
   int run(RawTerminal& terminal) {
+    if (watch_ != nullptr) {
+      terminal.alsoWakeOn(watch_->descriptor());
+    }
     for (;;) {
       redraw(terminal);
-      if (!pngError_.empty()) {
+      if (!pngError_.empty() || !restartError_.empty()) {
         return exitFailed;
       }
-      const std::optional<int> exitCode = handle(terminal.readKey(millisecondsToNextRedraw()));
+      const TerminalKey key = terminal.readKey(millisecondsToNextRedraw());
+      if (watch_ != nullptr) {
+        takeSaves();
+      }
+      if (!restartError_.empty()) {
+        return exitFailed;  // no display is left for the key
+      }
+      const std::optional<int> exitCode = handle(key);
       if (exitCode) {
         return *exitCode;
       }
@@ -240,6 +288,7 @@ class PilotLoop {
   }
 
   const std::string& pngError() const { return pngError_; }
+  const std::string& restartError() const { return restartError_; }
 
  private:
   // Gives the exit code when the key ends the loop. No key (the timer, a new terminal size) only
@@ -311,6 +360,40 @@ class PilotLoop {
     const std::string& label = labels_[button];
     say("button " + std::to_string(button) + (label.empty() ? "" : " " + label) +
         (consumed ? "" : ", not consumed"));
+  }
+
+  void takeSaves() {
+    const FileWatch::Change change = watch_->settle();
+    const std::string name = std::filesystem::path(watch_->checklist()).filename().string();
+    if (change == FileWatch::Change::gone) {
+      say(name + " is gone; it is shown again once it is saved");
+    } else if (change == FileWatch::Change::saved) {
+      watch_->recheck();
+      // What took the file's place may be no file to start on; the cockpit stays as it was.
+      const std::string problem = previewableProblem(watch_->checklist());
+      if (!problem.empty()) {
+        say(problem, "it is shown again once it is saved as a file");
+        return;
+      }
+      restartModule();
+      say("reloaded " + name + " as saved");
+    }
+  }
+
+  void restartModule() {
+    host_.unload();
+    prompt_.open = false;  // the old module's box went with it
+    std::string error;
+    std::optional<int> display;
+    if (startModuleOn(host_, modulePath_, folder_, watch_->checklist(), &error)) {
+      display = host_.hasMode() ? host_.openDisplay(size_.width, size_.height) : std::nullopt;
+      error = "the module made no display";
+    }
+    if (!display) {
+      restartError_ = error;
+      return;
+    }
+    display_ = *display;
   }
 
   void handlePromptKey(const TerminalKey& key) {
@@ -388,7 +471,10 @@ class PilotLoop {
     int columns = 0;
     int rows = 0;
     terminal.size(&columns, &rows);
-    RawTerminal::write(PilotScreen(cells_, labels_, prompt_, status_).compose(columns, rows));
+    const std::vector<std::string> below =
+        watch_ != nullptr ? watch_->lines(columns) : std::vector<std::string>();
+    RawTerminal::write(PilotScreen(cells_, labels_, prompt_, status_, watch_ ? &below : nullptr)
+                           .compose(columns, rows));
   }
 
   void savePng() {
@@ -405,6 +491,7 @@ class PilotLoop {
 
   StandInHost& host_;
   int display_;
+  DisplaySize size_;
   CellSurface cells_;
   const GlyphFont* font_;
   std::unique_ptr<RasterSurface> raster_;
@@ -417,6 +504,10 @@ class PilotLoop {
   Clock::time_point nextRedraw_;
   int framesSaved_ = 0;
   std::string pngError_;
+  ChecklistWatch* watch_ = nullptr;
+  std::string modulePath_;
+  std::string folder_;  // absolute
+  std::string restartError_;
 };
 
 int runPilot(RunOptions options) {
@@ -450,17 +541,25 @@ int runPilot(RunOptions options) {
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
-  const std::string folder = workingFolderOr(options.folder);
-  if (chdir(folder.c_str()) != 0) {
-    std::cerr << "tarnwick run: cannot enter the folder '" << folder << "': " << strerror(errno)
-              << '\n';
-    return exitModuleUnavailable;
+  const std::string folder = std::filesystem::absolute(workingFolderOr(options.folder));
+  std::string error;
+  // Taken before the module starts, so that --checklist names the file it names now.
+  std::unique_ptr<ChecklistWatch> watch;
+  if (options.watch) {
+    watch =
+        ChecklistWatch::start(std::filesystem::absolute(options.checklist), size->width, &error);
+    if (!watch) {
+      std::cerr << "tarnwick run: " << error << '\n';
+      return exitModuleUnavailable;
+    }
   }
   PromptListener prompt;
   StandInHost host(&prompt);
-  std::string error;
-  if (!host.load(modulePath, &error)) {
-    std::cerr << "tarnwick run: cannot load the module: " << error << '\n';
+  const std::string checklist = options.checklist.empty()
+                                    ? std::string()
+                                    : std::filesystem::absolute(options.checklist).string();
+  if (!startModuleOn(host, modulePath, folder, checklist, &error)) {
+    std::cerr << "tarnwick run: " << error << '\n';
     return exitModuleUnavailable;
   }
   const std::optional<int> display =
@@ -478,8 +577,13 @@ int runPilot(RunOptions options) {
       try {
         PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
                        options.refreshSeconds);
+        if (watch) {
+          loop.watchChecklist(*watch, modulePath, folder);
+        }
         exitCode = loop.run(terminal);
-        failure = loop.pngError();
+        failure = loop.restartError().empty()
+                      ? loop.pngError()
+                      : "cannot restart the module on " + checklist + ": " + loop.restartError();
       } catch (const std::exception& fault) {
         // Caught here, inside the terminal's scope, so that its restore runs before the message.
         exitCode = exitFailed;
@@ -508,6 +612,12 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");
   run->add_option("--font", options->font, fontOptionHelp);
+  CLI::Option* checklist =
+      run->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  run->add_flag("--watch", options->watch,
+                "Restart the module on the --checklist FILE whenever it is saved, and show what "
+                "`tarnwick check` finds in it under the display")
+      ->needs(checklist);
   run->add_option("--refresh", options->refreshSeconds,
                   "Seconds between the redraws the host makes without a key, from 0.05 to 10; a "
                   "key, a button or a load redraws at once")
@@ -519,7 +629,13 @@ At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Es
 A checklist that does not load is named on the status line with the reason, as `tarnwick check`
 words it. SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
 the program.
-Exit status: 0 quit; 1 a frame cannot be saved or no font can be read; 2 no terminal on
-standard input, a bad option or a module that cannot be loaded; 128 + N after signal N.)");
+--checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
+links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
+place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
+lines under the display give check's summary and every error and warning for it (the notes:
+`tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
+Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
+restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
+that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");
   run->callback([options, &exitCode] { exitCode = runPilot(*options); });
 }

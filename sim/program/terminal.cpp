@@ -197,16 +197,17 @@ TerminalKey RawTerminal::pendingSignal() {
 
 TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
   TerminalKey key;
-  pollfd watched[2] = {{input_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-  const int ready = poll(watched, 2, timeoutMilliseconds);
+  pollfd watched[3] = {
+      {input_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {wakeDescriptor_, POLLIN, 0}};
+  const int ready = poll(watched, wakeDescriptor_ >= 0 ? 3 : 2, timeoutMilliseconds);
   if (ready < 0) {
     return key;  // interrupted: the pipe says by what at the next wait
   }
   if (watched[1].revents != 0) {
     return pendingSignal();  // a stop signal, or else no key: only redraw
   }
-  if (ready == 0) {
-    return key;
+  if (ready == 0 || (watched[0].revents == 0 && watched[2].revents != 0)) {
+    return key;  // no key: the time is up, or the caller looks at what woke it
   }
   char byte = 0;
   if (!readByte(&byte, -1)) {

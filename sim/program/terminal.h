@@ -40,6 +40,8 @@ class RawTerminal {
   // of the function keys F1 to F4 in the xterm, VT220 and Linux console forms are read as one
   // key; an escape with nothing after it within a moment is the Escape key.
   TerminalKey readKey(int timeoutMilliseconds);
+  // From now on the wait for a key also ends, with Kind::none, when `descriptor` is readable.
+  void alsoWakeOn(int descriptor) { wakeDescriptor_ = descriptor; }
 
   // Columns and rows, or 80 x 24 when the terminal does not say.
   void size(int* columns, int* rows) const;
@@ -54,5 +56,6 @@ class RawTerminal {
 
   int input_;
   bool started_ = false;
+  int wakeDescriptor_ = -1;
   termios saved_{};
 };

@@ -8,6 +8,7 @@
 #include "sim/host/stand_in_host.h"
 #include "sim/host/trace_writer.h"
 #include "sim/program/commands.h"
+#include "sim/program/preview_checklist.h"
 #include "sim/program/session_options.h"
 
 namespace {
@@ -15,13 +16,16 @@ namespace {
 struct TraceOptions {
   std::string folder;
   std::string modulePath;
+  std::string checklist;
   std::vector<std::string> actions;
 };
 
 // After the actions' lines (sim/kernel/actions.h).
 const char exitStatusHelp[] =
     R"(Exit status: 0 done; 2 a malformed action, an unknown display, input: with no input box
-open, or a module that cannot be loaded.)";
+open, a --checklist file that cannot be opened, or a module that cannot be loaded.
+With --checklist FILE the trace is the one a start on FILE as Checklist\spccheck.txt under
+--dir gives: the private start folder adds no call.)";
 
 int runTrace(const TraceOptions& options) {
   std::vector<Action> actions;
@@ -34,11 +38,21 @@ int runTrace(const TraceOptions& options) {
     }
     actions.push_back(*action);
   }
+  std::unique_ptr<PreviewStartFolder> start;
+  if (!options.checklist.empty()) {
+    std::string error;
+    start = PreviewStartFolder::create(options.checklist, &error);
+    if (!start) {
+      std::cerr << "tarnwick trace: " << error << '\n';
+      return exitModuleUnavailable;
+    }
+  }
   TraceWriter trace(std::cout);
   SharedSurface surfaces(trace);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = workingFolderOr(options.folder);
+  session.startFolder = start ? start->folder() : std::string();
   session.listener = &trace;
   session.surfaces = &surfaces;
   session.trace = &std::cout;
@@ -55,6 +69,7 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   CLI::App* trace = app.add_subcommand(
       "trace", "Load the module, perform the actions and print every call it makes into the host");
   addSessionOptions(*trace, options->folder, options->modulePath);
+  trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(std::string(actionHelpText) + exitStatusHelp);
   trace->callback([options, &exitCode] { exitCode = runTrace(*options); });

@@ -1,0 +1,32 @@
+// Hears when one file is saved, however the editor saves it: written in place, or written as a
+// new file that is then renamed over the old one (which a watch on the file itself would lose).
+// So the file's folder is watched (inotify) and its events are sorted by the file's name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class FileWatch {
+ public:
+  enum class Change { none, saved, gone };
+
+  // Starts watching; on failure gives null and says why in `error`.
+  static std::unique_ptr<FileWatch> start(const std::string& path, std::string* error);
+  ~FileWatch();
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  // Readable (for poll) whenever events wait.
+  int descriptor() const { return descriptor_; }
+
+  // Reads every waiting event without blocking and tells what they did to the file, the last
+  // word winning: saved (closed after writing, or renamed into place), gone (removed
+  // or renamed away), or none (only other files of the folder changed).
+  Change takeChanges();
+
+ private:
+  FileWatch(int descriptor, std::string name);
+
+  int descriptor_;
+  std::string name_;
+};

@@ -1,0 +1,116 @@
+// `--checklist FILE`: the module starts on FILE instead of Checklist\spccheck.txt, through a
+// private start folder that the trace cannot tell from a start on the default file, while the load
+// prompt keeps looking in --dir's Checklist\.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixtures = TARNWICK_SIM_FIXTURES;
+// Its only checklist is later.txt: a start there loads nothing.
+const std::string noDefault = fixtures + "/no_default";
+const std::string laterFile = noDefault + "/Checklist/later.txt";
+const std::string defaultFile = fixtures + "/default/Checklist/spccheck.txt";
+
+ProgramRun trace(const std::vector<std::string>& options, const std::vector<std::string>& actions) {
+  std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace", "--module", TARNWICK_MODULE};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), actions.begin(), actions.end());
+  return runProgram(arguments);
+}
+
+// The trace of a start on FILE is the trace of a start on a copy of FILE as spccheck.txt.
+TEST(PreviewChecklist, TraceIsThatOfTheFileAsTheDefaultChecklist) {
+  const fs::path staged = scratchFolder();
+  fs::create_directories(staged / "Checklist");
+  fs::copy_file(laterFile, staged / "Checklist" / "spccheck.txt");
+  const std::vector<std::string> actions = {"open", "redraw:0", "key:0:27", "redraw:0"};
+  const ProgramRun previewed = trace({"--dir", noDefault, "--checklist", laterFile}, actions);
+  const ProgramRun asDefault = trace({"--dir", staged.string()}, actions);
+  ASSERT_EQ(previewed.exitCode, 0) << previewed.err;
+  EXPECT_EQ(previewed.err, "");
+  EXPECT_EQ(previewed.out, asDefault.out);
+  EXPECT_NE(previewed.out.find("TextOutA 3 15 5 \"LATER\""), std::string::npos) << previewed.out;
+}
+
+// After the start the host is in --dir: the prompt finds --dir's files and only those; the
+// previewed file is no longer under Checklist\spccheck.txt.
+TEST(PreviewChecklist, LoadPromptLooksInTheWorkingFolder) {
+  struct PromptCase {
+    std::string folder;
+    std::string entry;
+    bool loads;
+  };
+  const std::vector<PromptCase> cases = {
+      {noDefault, "later.txt", true},
+      {noDefault, "spccheck.txt", false},
+      {fixtures + "/default", "spccheck.txt", true},
+  };
+  for (const PromptCase& prompt : cases) {
+    SCOPED_TRACE(prompt.folder + " " + prompt.entry);
+    const ProgramRun run = trace({"--dir", prompt.folder, "--checklist", defaultFile},
+                                 {"open", "key:0:38", "input:" + prompt.entry});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("> input \"" + prompt.entry +
+                           "\"\n= " + (prompt.loads ? "true" : "false") + "\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+// A relative --checklist is taken from the current folder, as is a relative --dir.
+TEST(PreviewChecklist, RelativePathsAreTakenFromTheCurrentFolder) {
+  const ProgramRun run = runProgram(
+      {TARNWICK_PROGRAM, "trace", "--module", TARNWICK_MODULE, "--dir", ".", "--checklist",
+       "Checklist/later.txt", "open", "redraw:0", "key:0:38", "input:later.txt"},
+      noDefault);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("TextOutA 3 15 5 \"LATER\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("> input \"later.txt\"\n= true\n"), std::string::npos) << run.out;
+}
+
+// A file that cannot be previewed is refused before the module loads; a FIFO is refused at once
+// rather than holding the module's load until someone writes to it.
+TEST(PreviewChecklist, RefusesWhatIsNoReadableFile) {
+  const fs::path folder = scratchFolder();
+  const fs::path fifo = folder / "fifo.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Refused {
+    std::string checklist;
+    std::string message;
+  };
+  const std::vector<Refused> cases = {
+      {(folder / "missing.txt").string(), "missing.txt"},
+      {folder.string(), "is not a regular file"},
+      {fifo.string(), "is not a regular file"},
+  };
+  for (const Refused& refused : cases) {
+    SCOPED_TRACE(refused.checklist);
+    const ProgramRun run = trace({"--dir", noDefault, "--checklist", refused.checklist}, {"open"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(refused.message), std::string::npos) << run.err;
+  }
+}
+
+// The private start folder lives in the temporary folder and is gone when the run ends.
+TEST(PreviewChecklist, LeavesNoStartFolderBehind) {
+  const fs::path temporary = scratchFolder();
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const ProgramRun run = trace({"--dir", noDefault, "--checklist", laterFile}, {"open"});
+  unsetenv("TMPDIR");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_empty(temporary));
+  EXPECT_TRUE(fs::exists(laterFile));
+}
+
+}  // namespace
