@@ -1,4 +1,4 @@
-// The actions both stand-in hosts perform (`tarnwick trace`, `orbiter trace`, and every command
+// The actions both stand-in hosts perform (`tarnwick trace`, the Wine test host, and every command
 // that drives the module the same way): their grammar, their echo lines and a runner that performs
 // them on a host, printing the echo line, then the host's call lines (the host prints those), then
 // the result line of each.
