@@ -57,18 +57,33 @@ bool isFolder(const std::string& path) {
   return path != "-" && std::filesystem::is_directory(path, error);
 }
 
-// The *.txt files of a folder in name order, not looking into the folders within it.
-std::vector<std::string> checklistsIn(const std::string& folder) {
-  std::vector<std::string> files;
+// Whether the file name ends in .txt in any case: authors on Windows often write MYLIST.TXT.
+bool hasTxtExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return extension == ".txt";
+}
+
+// The *.txt files of a folder in name order, not looking into the folders within it. A folder
+// that cannot be listed gives false with the system's reason.
+bool listChecklistsIn(const std::string& folder, std::vector<std::string>* files,
+                      std::string* reason) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+  std::filesystem::directory_iterator entry(folder, error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     std::error_code kindError;
-    if (entry.path().extension() == ".txt" && !entry.is_directory(kindError)) {
-      files.push_back(entry.path().string());
+    if (hasTxtExtension(entry->path()) && !entry->is_directory(kindError)) {
+      files->push_back(entry->path().string());
     }
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  if (error) {
+    *reason = error.message();
+    return false;
+  }
+  std::sort(files->begin(), files->end());
+  return true;
 }
 
 // Notes are for an author who asks for them.
@@ -96,7 +111,13 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
       files.push_back(argument);
       continue;
     }
-    const std::vector<std::string> inFolder = checklistsIn(argument);
+    std::vector<std::string> inFolder;
+    std::string reason;
+    if (!listChecklistsIn(argument, &inFolder, &reason)) {
+      err << "tarnwick check: cannot open " << argument << ": " << reason << '\n';
+      status = checkUsageError;
+      continue;
+    }
     if (inFolder.empty()) {
       err << "tarnwick check: the folder " << argument << " holds no .txt file\n";
       status = checkUsageError;
@@ -149,11 +170,12 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       "Reads each FILE once with the module's own loader and prints its diagnostics as\n"
       "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
-      "what is never shown. A FOLDER stands for each of its *.txt files; - reads standard\n"
-      "input. A FIFO or device is refused: give it on standard input. Only the first 128 KiB\n"
-      "are read, far more than the module takes. At most 5 copies of one pitfall are told per\n"
-      "file, then how many more. Exit status: 0 when no file has an error, 1 when one has (or,\n"
-      "with --strict, a warning), 2 for bad arguments or a file that cannot be read.");
+      "what is never shown. A FOLDER stands for each of its *.txt files (.txt or .TXT, in any\n"
+      "case); - reads standard input. A FIFO or device is refused: give it on standard input.\n"
+      "Only the first 128 KiB are read, far more than the module takes. At most 5 copies of one\n"
+      "pitfall are told per file, then how many more. Exit status: 0 when no file has an error,\n"
+      "1 when one has (or, with --strict, a warning), 2 for bad arguments or a file or folder\n"
+      "that cannot be read.");
   auto arguments = std::make_shared<CheckArguments>();
   command->add_flag("--json", arguments->json, "Write one JSON document for the whole run");
   command->add_flag("--notes", arguments->notes, "Tell the notes too: what is never shown");
