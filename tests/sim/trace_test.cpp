@@ -130,13 +130,19 @@ TEST(Trace, KeysByNameGiveTheTraceOfTheirCodes) {
   }
 }
 
-TEST(Trace, HelpOnEveryCommand) {
+TEST(Trace, HelpOnEveryCommandGivesItsExitStatuses) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{TARNWICK_PROGRAM, "--help"},
-        std::vector<std::string>{TARNWICK_PROGRAM, "trace", "--help"}}) {
+        std::vector<std::string>{TARNWICK_PROGRAM, "trace", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "render", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "run", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "check", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "fix", "--help"}}) {
     const ProgramRun run = runProgram(arguments);
+    SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "tarnwick");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Exit status"), std::string::npos) << run.out;
   }
 }
 
