@@ -320,7 +320,9 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
   addSessionOptions(*render, options->folder, options->modulePath);
-  render->add_option("--size", options->size, "Size of the display opened first, WxH")
+  render
+      ->add_option("--size", options->size,
+                   "Size of the display opened first, WxH, each from 1 to 4096 pixels")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
   render->add_option("--frames", options->framesFolder,

@@ -608,7 +608,8 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
   addSessionOptions(*run, options->folder, options->modulePath);
-  run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
+  run->add_option("--size", options->size, "Size of the display, WxH, each from 1 to 4096 pixels")
+      ->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ...");
   run->add_option("--font", options->font, fontOptionHelp);
