@@ -203,6 +203,17 @@ TEST_F(FixTest, AWriteThatFailsLeavesTheOriginalIntact) {
   EXPECT_EQ(filesInFolder(), 1u);
 }
 
+// FILE is required, and the usage line says so; its absence is the command's own usage error.
+TEST(FixProgram, UsageShowsFileRequiredAndNoFileIsAUsageError) {
+  const ProgramRun help = runProgram({program, "fix", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("Usage: tarnwick fix [OPTIONS] FILE...\n"), std::string::npos)
+      << help.out;
+  const ProgramRun none = runProgram({program, "fix"});
+  EXPECT_EQ(none.exitCode, fixUsageError);
+  EXPECT_EQ(none.err, "tarnwick fix: no FILE given (see tarnwick fix --help)\n");
+}
+
 TEST_F(FixTest, StandardInputAndDevicesAreNoFileToRewrite) {
   EXPECT_EQ(fix({"-"}).status, fixUsageError);
   const FixRun device = fix({"/dev/zero"});

@@ -95,7 +95,22 @@ void dropNotes(FileCheck* check) {
       diagnostics.end());
 }
 
+// Shows the command's positionals as required in its usage line: the command checks for them
+// itself, so that a missing FILE gets the command's own message and exit status.
+class RequiredPositionalsFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_usage(const CLI::Option* option) const override {
+    const std::string usage = CLI::Formatter::make_option_usage(option);
+    const bool bracketed = usage.size() > 2 && usage.front() == '[' && usage.back() == ']';
+    return bracketed ? usage.substr(1, usage.size() - 2) : usage;
+  }
+};
+
 }  // namespace
+
+void showPositionalsAsRequired(CLI::App& command) {
+  command.formatter(std::make_shared<RequiredPositionalsFormatter>());
+}
 
 int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
@@ -186,6 +201,7 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       ->type_name("PIXELS");
   command->add_option("FILE", arguments->files, "Checklist files or folders to check")
       ->type_name("FILE");
+  showPositionalsAsRequired(*command);
   // Bad arguments are this command's to report, with its own exit status.
   command->allow_extras();
   command->callback([command, arguments, &exitCode] {

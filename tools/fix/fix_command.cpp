@@ -8,6 +8,7 @@
 #include "document/checklist_document.h"
 #include "tools/authoring/replace_file.h"
 #include "tools/authoring/source_file.h"
+#include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
 #include "tools/fix/checklist_fix.h"
 
@@ -135,6 +136,8 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   command->add_flag("--translit", arguments->transliterate,
                     "Write the nearest Windows-1252 text for a character it lacks");
   command->add_option("FILE", arguments->files, "Checklist files to fix")->type_name("FILE");
+  showPositionalsAsRequired(*command);
+  // Bad arguments are this command's to report, with its own exit status.
   command->allow_extras();
   command->callback([command, arguments, &exitCode] {
     exitCode = runFromArguments(*arguments, command->remaining());
