@@ -257,18 +257,6 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
   return writePicture(surfaces, font, options);
 }
 
-// Makes the --frames folder unless it is there; `created` tells whether this run made it.
-bool makeFramesFolder(const std::string& folder, bool* created) {
-  std::error_code failure;
-  *created = std::filesystem::create_directories(folder, failure);
-  if (failure) {
-    std::cerr << "tarnwick render: cannot create the folder " << folder << ": " << failure.message()
-              << '\n';
-    return false;
-  }
-  return true;
-}
-
 int runRender(RenderOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
@@ -299,7 +287,8 @@ int runRender(RenderOptions options) {
   options.framesFolder = absoluteFrom(options.framesFolder, here);
   bool createdFramesFolder = false;
   if (!options.framesFolder.empty() &&
-      !makeFramesFolder(options.framesFolder, &createdFramesFolder)) {
+      !makePictureFolder(options.framesFolder, &createdFramesFolder, &error)) {
+    std::cerr << "tarnwick render: " << error << '\n';
     return exitOutputFailed;
   }
   if (options.allPages) {
@@ -325,8 +314,10 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
                    "Size of the display opened first, WxH, each from 1 to 4096 pixels")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
-  render->add_option("--frames", options->framesFolder,
-                     "Also write every frame, exactly the display, as DIR/frame-0001.png, ...");
+  render->add_option(
+      "--frames", options->framesFolder,
+      "Also write every frame, exactly the display, as DIR/frame-0001.png, ... (DIR is made "
+      "if missing; the folder it is in must exist)");
   render->add_option("--scale", options->scale, "Enlarge the picture N times, without blurring")
       ->check(CLI::Range(1, 16))
       ->capture_default_str();
