@@ -41,6 +41,7 @@ struct Action {
   int button = 0;             // button, label
   int event = 0;              // button
   const char* text = "";      // input: the rest of the written text
+  const char* written = "";   // the whole action as the user wrote it; "" for one a host added
 };
 
 // Why an action could not be read: `usage` is null for an unknown action name, else the form the

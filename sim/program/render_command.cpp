@@ -246,6 +246,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
   session.startFolder = start != nullptr ? start->folder() : std::string();
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
+  session.program = "tarnwick render";
   const int exitCode = runActions(session, completeActions(std::move(actions), size));
   if (!surfaces.refusal().empty()) {
     std::cerr << "tarnwick render: " << surfaces.refusal() << '\n';

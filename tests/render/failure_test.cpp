@@ -60,6 +60,15 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
        {"-o", picture, "--frames", "/proc/tarnwick/x"},
        1,
        "cannot create the folder /proc/tarnwick/x: " + noSuchFile},
+      // The messages of the actions' runner carry the command's name, as render's own do.
+      {"an unknown display",
+       {"-o", picture, "open", "close:0", "label:0:1"},
+       2,
+       "tarnwick render: unknown display 0 in 'label:0:1'"},
+      {"a module that cannot be loaded",
+       {"-o", picture, "--module", (missing / "Tarnwick.so").string()},
+       2,
+       "tarnwick render: cannot load the module: "},
       // Only the last folder is made: a mistyped path makes no folders on the way.
       {"frames in a folder whose parent is missing",
        {"-o", picture, "--frames", (missing / "frames").string()},
