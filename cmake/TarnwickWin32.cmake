@@ -58,6 +58,9 @@ file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
 tarnwick_win32_target(Tarnwick)
+# The loader classifies its input sixteen bytes at a time; SSE2 (every x86 processor since 2003)
+# does that in a few instructions, where plain i686 code goes byte by byte.
+target_compile_options(Tarnwick PRIVATE -msse2)
 # Subsystem and operating-system version 5.01 in the PE header: loaders of older Windows refuse
 # a module that asks for a newer system than theirs, and the module needs nothing newer.
 # (-Xlinker passes the comma through; LINKER: would split the value at it.)

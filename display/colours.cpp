@@ -1,19 +1,9 @@
-// The display class's colour lookup and the two colour settings every frame draws with.
+// The display class's colour lookup. The two colour settings every frame draws with live with the
+// frame (redraw.cpp), where they cost no call of their own.
 #include "display/colours.h"
 
 #include "boundary/tarnwick_mfd.h"
 
 COLORREF TarnwickMFD::colourFromCode(const char* code) const {
   return colourOfCode(code);
-}
-
-void setTextColour(HDC hdc, COLORREF text) {
-  SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, text);
-}
-
-void setTextColours(HDC hdc, COLORREF text, COLORREF background) {
-  SetBkMode(hdc, OPAQUE);
-  SetBkColor(hdc, background);
-  SetTextColor(hdc, text);
 }

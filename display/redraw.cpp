@@ -114,6 +114,17 @@ void drawNoChecklist(HDC hdc) {
 
 }  // namespace
 
+void setTextColour(HDC hdc, COLORREF text) {
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, text);
+}
+
+void setTextColours(HDC hdc, COLORREF text, COLORREF background) {
+  SetBkMode(hdc, OPAQUE);
+  SetBkColor(hdc, background);
+  SetTextColor(hdc, text);
+}
+
 void TarnwickMFD::Redraw(HDC hdc) {
   Title(hdc, frameTitle);
   if (checklistDocument.lastSection < 0) {

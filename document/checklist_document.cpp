@@ -60,6 +60,21 @@ void copyPiece(const char* piece, int32_t length, char* to) {
   to[length] = '\0';
 }
 
+// Makes `line` the first line of a new section, closing the one before. Gives false when the
+// section table is full.
+bool addSection(ChecklistDocument* document, int32_t* sections, int32_t line) {
+  if (*sections == sectionCapacity) {
+    return false;
+  }
+  document->sectionFirstLine[*sections] = line;
+  if (*sections > 0) {
+    document->sectionItemCount[*sections - 1] =
+        line - document->sectionFirstLine[*sections - 1] - firstItemOffset;
+  }
+  ++*sections;
+  return true;
+}
+
 // Reads the heading block and every stored line into `document`, checking each capacity before the
 // entry it would need is written.
 LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* document) {
@@ -69,7 +84,19 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
   int32_t line = 0;
   int32_t offset = 0;
   int32_t sections = 0;
+  int32_t markerLines[sectionCapacity];
   while (!stream->ended) {
+    // Most of a file comes in runs of common lines, taken together; a run stops before a line
+    // that would pass a capacity, which the piece read below then refuses.
+    CommonPieceTarget run = {document->text,      offset, textCapacity,
+                             document->lineStart, line,   maxStoredLines,
+                             markerLines,         0,      sectionCapacity - sections};
+    readCommonPieces(stream, &run);
+    for (int32_t k = 0; k < run.markers; ++k) {
+      addSection(document, &sections, markerLines[k]);
+    }
+    line = run.lines;
+    offset = run.offset;
     // While a whole piece and its NUL fit, a piece is read straight to where it is stored; the last
     // ones go through the working buffer, so that nothing is ever written past the store.
     char* const storedAt = document->text + offset;
@@ -86,16 +113,8 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
       copyPiece(piece, read.length, storedAt);
     }
     offset += read.length;
-    if (read.hasUnderscore) {
-      if (sections == sectionCapacity) {
-        return LoadOutcome::tooManySections;
-      }
-      document->sectionFirstLine[sections] = line;
-      if (sections > 0) {
-        document->sectionItemCount[sections - 1] =
-            line - document->sectionFirstLine[sections - 1] - firstItemOffset;
-      }
-      ++sections;
+    if (read.hasUnderscore && !addSection(document, &sections, line)) {
+      return LoadOutcome::tooManySections;
     }
     ++line;
   }

@@ -50,3 +50,26 @@ inline Piece readPiece(InputStream* stream, char* buffer) {
   readPieceInto(stream, buffer, &piece);
   return piece;
 }
+
+// Where readCommonPieces stores pieces: straight into a text store, each piece's start into a
+// line table, and the numbers of the marker lines among them into a list.
+struct CommonPieceTarget {
+  char* text;
+  int32_t offset;        // where the next piece goes; advanced past each piece taken
+  int32_t textRoom;      // bytes of the store from `text` on
+  int32_t* lineStart;    // entry `lines` receives the next piece's offset
+  int32_t lines;         // advanced with each piece taken
+  int32_t lineRoom;      // stop once `lines` reaches this
+  int32_t* markerLines;  // entry `markers` receives the next marker line's number
+  int32_t markers;       // advanced with each piece taken that holds an underscore
+  int32_t markerRoom;    // stop before a marker line once `markers` reaches this
+};
+
+// Takes the pieces that follow as long as each is a common one: a line shorter than a piece,
+// ended by an LF or a CR LF, with no other control byte, lying whole in the read block. Stores
+// them back to back without their NULs and stops before any other piece, which readPiece then
+// takes, before a piece that would pass a room, and near the end of the read block. Writes past
+// the last piece taken (but never past `textRoom`): what lies there belongs to no piece. Gives how
+// many it took. The reading rules are readPiece's: the two give the same pieces, and a run of
+// them costs no call and no record per piece.
+int32_t readCommonPieces(InputStream* stream, CommonPieceTarget* target);

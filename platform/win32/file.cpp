@@ -9,18 +9,12 @@ HANDLE handleOf(const PlatformFile* file) {
   return reinterpret_cast<HANDLE>(file->handle);
 }
 
-bool isFolder(HANDLE file) {
-  BY_HANDLE_FILE_INFORMATION information;
-  if (GetFileInformationByHandle(file, &information) == FALSE) {
-    return true;  // what cannot be told apart from a folder is not read
-  }
-  return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 }  // namespace
 
 bool platformOpenFile(const char* path, PlatformFile* file) {
   // Read access only, as an existing file (never created), and others may read and write it.
+  // Without FILE_FLAG_BACKUP_SEMANTICS the system refuses to open a folder, so no separate check
+  // is needed for one (a file-information query costs more than the whole read under Wine).
   HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -28,7 +22,7 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
   }
   // Only a file on a disk is read: a pipe, the console or another device (a reserved name such as
   // CON opens one in any folder) could keep a read waiting for ever.
-  if (GetFileType(handle) != FILE_TYPE_DISK || isFolder(handle)) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
     return false;
   }

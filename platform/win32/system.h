@@ -26,28 +26,8 @@ constexpr DWORD FILE_SHARE_READ = 0x1;
 constexpr DWORD FILE_SHARE_WRITE = 0x2;
 constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
-constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_TYPE_DISK = 0x1;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
-
-struct FILETIME {
-  DWORD low;
-  DWORD high;
-};
-
-struct BY_HANDLE_FILE_INFORMATION {
-  DWORD dwFileAttributes;
-  FILETIME ftCreationTime;
-  FILETIME ftLastAccessTime;
-  FILETIME ftLastWriteTime;
-  DWORD dwVolumeSerialNumber;
-  DWORD nFileSizeHigh;
-  DWORD nFileSizeLow;
-  DWORD nNumberOfLinks;
-  DWORD nFileIndexHigh;
-  DWORD nFileIndexLow;
-};
-static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "the system's record layout");
 
 SYSTEM_API HANDLE SYSTEM_CALL HeapCreate(DWORD options, size_t initialSize, size_t maximumSize);
 SYSTEM_API BOOL SYSTEM_CALL HeapDestroy(HANDLE heap);
@@ -59,8 +39,6 @@ SYSTEM_API HANDLE SYSTEM_CALL CreateFileA(const char* path, DWORD access, DWORD 
                                           HANDLE templateFile);
 SYSTEM_API BOOL SYSTEM_CALL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* read,
                                      void* overlapped);
-SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
-                                                       BY_HANDLE_FILE_INFORMATION* information);
 SYSTEM_API DWORD SYSTEM_CALL GetFileType(HANDLE file);
 SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 

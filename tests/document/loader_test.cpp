@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -388,6 +389,79 @@ TEST_F(LoaderTest, ACarriageReturnAtTheEndOfAReadBlock) {
   lines = shownContent().lines;
   const std::string end = lines[lines.size() - 2] + lines.back();
   EXPECT_EQ(end.substr(end.size() - 7), "z\rAfter");
+}
+
+// The stored lines of a file without a 0x1A by the reading rules, written out plainly: CR LF to
+// LF, lines at each LF, each line cut into pieces of 199, each piece's text up to its first NUL,
+// the first six pieces left out.
+Lines plainReading(const std::string& file) {
+  std::string joined;
+  for (size_t k = 0; k < file.size(); ++k) {
+    if (!(file[k] == '\r' && k + 1 < file.size() && file[k + 1] == '\n')) {
+      joined += file[k];
+    }
+  }
+  Lines pieces;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(joined.find('\n', start), joined.size());
+    for (size_t at = start;; at += 199) {
+      const std::string piece = joined.substr(at, std::min<size_t>(199, end - at));
+      pieces.push_back(piece.substr(0, piece.find('\0')));
+      if (end - at < 199) {
+        break;
+      }
+    }
+    if (end == joined.size()) {
+      break;
+    }
+    start = end + 1;
+  }
+  return Lines(pieces.begin() + std::min<size_t>(6, pieces.size()), pieces.end());
+}
+
+// Lines of every length from 0 to 198 and beyond, so that every line end meets every place in the
+// loader's sixteen-byte blocks, with each kind of line end and with the bytes that interrupt a
+// run of ordinary characters put in among them.
+TEST_F(LoaderTest, LinesOfEveryLengthReadAsThePlainRulesSay) {
+  const struct {
+    const char* name;
+    const char* lineEnd;
+    std::string sprinkled;  // put into every seventh line, at a place that moves with the line
+  } cases[] = {
+      {"CR LF", "\r\n", ""},
+      {"LF", "\n", ""},
+      {"CR LF, underscores", "\r\n", "_"},
+      {"LF, tabs", "\n", "\t"},
+      {"CR LF, lone CRs", "\r\n", "\r"},
+      {"LF, NULs before underscores", "\n", std::string("\0_", 2)},
+      {"CR LF, a CR before the CR LF", "\r\n", "\r"},
+  };
+  for (const auto& c : cases) {
+    std::string file = headingBlock() + underscores40 + c.lineEnd;
+    int32_t characters = 0;
+    for (int32_t line = 1; line < 480 && characters < 16000; ++line) {
+      const int32_t length = (line * 37) % 230;
+      std::string text(static_cast<size_t>(length), static_cast<char>('a' + line % 26));
+      if (line % 7 == 0 && !c.sprinkled.empty()) {
+        const bool atEnd = std::string(c.name).find("before the CR LF") != std::string::npos;
+        text.insert(atEnd ? text.size() : static_cast<size_t>(line % (length + 1)), c.sprinkled);
+      }
+      file += text + c.lineEnd;
+      characters += length;
+    }
+    ASSERT_EQ(loadBytes(file), 0) << c.name;
+    const Lines expected = plainReading(file);
+    const DocumentContent content = shownContent();
+    EXPECT_EQ(content.lines, expected) << c.name;
+    std::vector<int32_t> markers;
+    for (size_t k = 0; k < expected.size(); ++k) {
+      if (expected[k].find('_') != std::string::npos) {
+        markers.push_back(static_cast<int32_t>(k));
+      }
+    }
+    EXPECT_EQ(content.sectionFirstLine, markers) << c.name;
+  }
 }
 
 }  // namespace
