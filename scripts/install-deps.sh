@@ -14,11 +14,31 @@ packages=(
   libfreetype-dev libpng-dev libncurses-dev fonts-dejavu-core xfonts-base
   tmux pkg-config g++-mingw-w64-i686
 )
+usage() {
+  cat <<'EOF_USAGE'
+Usage: scripts/install-deps.sh [--wine | -h | --help]
+
+Installs the Debian packages that building and testing Tarnwick needs and that this machine
+lacks, and nothing when all of them are there.
+  (no option)   the build, the tests and the stand-in cockpit
+  --wine        also the 32-bit Wine (adding the i386 architecture), for the Windows module's tests
+Run it as yourself: every step that needs root goes through sudo when you are not root; without
+root or sudo it names the commands to have run as root. A package manager busy elsewhere (another
+apt or dpkg holding its lock) is waited for, five minutes at most.
+Exit status: 0 everything is installed (or was already); 1 a step that needs root cannot run
+(no root, no sudo) or failed; 2 an unknown option.
+EOF_USAGE
+}
+
 with_wine=false
+if [ $# -gt 1 ]; then
+  echo "install-deps.sh: one option at most, not $# (see --help)" >&2
+  exit 2
+fi
 case "${1:-}" in
   --wine) with_wine=true ;;
   "") ;;
-  -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+  -h|--help) usage; exit 0 ;;
   *) echo "install-deps.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
 esac
 

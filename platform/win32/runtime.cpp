@@ -1,3 +1,4 @@
+// The module's own runtime on Windows, in place of a C runtime: start, stop, initialisers, atexit.
 // Static initialisers of C++ objects are placed by the compiler in the .CRT$XCU section, between
 // .CRT$XCA and .CRT$XCZ, which the linker orders by name: the two markers here bracket the table.
 // Objects with destructors register them through atexit from their initialiser.

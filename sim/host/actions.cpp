@@ -55,12 +55,12 @@ class LinuxActionHost final : public ActionHost {
   std::vector<Surface*> displaySurfaces_;
 };
 
-bool enterFolder(const std::string& folder, std::ostream& errors) {
+bool enterFolder(const std::string& folder, const ActionSession& session) {
   if (folder.empty() || chdir(folder.c_str()) == 0) {
     return true;
   }
-  errors << "tarnwick: cannot enter the folder '" << folder << "': " << std::strerror(errno)
-         << '\n';
+  *session.errors << session.program << ": cannot enter the folder '" << folder
+                  << "': " << std::strerror(errno) << '\n';
   return false;
 }
 
@@ -83,7 +83,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
   std::error_code failure;
   const std::filesystem::path module = std::filesystem::absolute(session.modulePath, failure);
   if (failure) {
-    errors << "tarnwick: cannot resolve the module path '" << session.modulePath
+    errors << session.program << ": cannot resolve the module path '" << session.modulePath
            << "': " << failure.message() << '\n';
     return exitModuleUnavailable;
   }
@@ -94,20 +94,21 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
                         ? std::filesystem::current_path(failure).string()
                         : std::filesystem::absolute(workingFolder, failure).string();
     if (failure) {
-      errors << "tarnwick: cannot resolve the working folder: " << failure.message() << '\n';
+      errors << session.program << ": cannot resolve the working folder: " << failure.message()
+             << '\n';
       return exitModuleUnavailable;
     }
   }
-  if (!enterFolder(session.startFolder.empty() ? workingFolder : session.startFolder, errors)) {
+  if (!enterFolder(session.startFolder.empty() ? workingFolder : session.startFolder, session)) {
     return exitModuleUnavailable;
   }
   StandInHost host(session.listener);
   std::string error;
   if (!host.load(module.string(), &error)) {
-    errors << "tarnwick: cannot load the module: " << error << '\n';
+    errors << session.program << ": cannot load the module: " << error << '\n';
     return exitModuleUnavailable;
   }
-  if (!session.startFolder.empty() && !enterFolder(workingFolder, errors)) {
+  if (!session.startFolder.empty() && !enterFolder(workingFolder, session)) {
     host.unload();
     return exitModuleUnavailable;
   }
@@ -120,7 +121,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
     output.trace = &traceWriter->writer;
   }
   output.errors = &errorWriter.writer;
-  output.program = "tarnwick";
+  output.program = session.program.c_str();
   const int exitCode = runActions(actionHost, actions.data(), actions.size(), output);
   host.unload();
   return exitCode;

@@ -50,6 +50,8 @@ struct ActionSession {
   SurfaceFactory* surfaces = nullptr;
   std::ostream* trace = nullptr;   // echo and result lines, or none
   std::ostream* errors = nullptr;  // diagnostics
+  // The diagnostics' first words, before ": ": the command's own, e.g. "tarnwick trace".
+  std::string program = "tarnwick";
 };
 
 // Enters the working folder (or the start folder, then the working folder once the module has

@@ -261,6 +261,7 @@ bool parseAction(const char* written, Action* action, ActionError* error) {
   }
   *action = Action{};
   action->kind = form->kind;
+  action->written = written;
   Fields fields{};
   if (form->kind == Action::Kind::input) {
     // The entry is everything after the first colon, colons included.
@@ -433,12 +434,21 @@ class Performer {
   TextWriter* trace_;
 };
 
+// The action as the user wrote it, or, for one the host added, its echo words.
+void writeActionAsWritten(TextWriter& out, const Action& action) {
+  if (action.written[0] != '\0') {
+    out.text(action.written);
+  } else {
+    writeEchoWords(out, action);
+  }
+}
+
 // Whether the host can perform the action; when not, says why.
 bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
   TextWriter& errors = *output.errors;
   if (needsDisplay(action.kind) && !host.isOpen(action.display)) {
     errors.text(output.program).text(": unknown display ").number(action.display).text(" in '");
-    writeEchoWords(errors, action);
+    writeActionAsWritten(errors, action);
     errors.text("': display ")
         .number(action.display)
         .text(
@@ -449,7 +459,7 @@ bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
   }
   if (action.kind == Action::Kind::input && !host.inputBoxOpen()) {
     errors.text(output.program).text(": no input box is open for '");
-    writeEchoWords(errors, action);
+    writeActionAsWritten(errors, action);
     errors.text("'").line();
     return false;
   }

@@ -1,4 +1,4 @@
-// The actions both stand-in hosts perform (`tarnwick trace`, `orbiter trace`, and every command
+// The actions both stand-in hosts perform (`tarnwick trace`, the Wine test host, and every command
 // that drives the module the same way): their grammar, their echo lines and a runner that performs
 // them on a host, printing the echo line, then the host's call lines (the host prints those), then
 // the result line of each.
@@ -41,6 +41,7 @@ struct Action {
   int button = 0;             // button, label
   int event = 0;              // button
   const char* text = "";      // input: the rest of the written text
+  const char* written = "";   // the whole action as the user wrote it; "" for one a host added
 };
 
 // Why an action could not be read: `usage` is null for an unknown action name, else the form the

@@ -38,6 +38,13 @@ std::string subcommandNames(CLI::App& app) {
 int main(int argc, char** argv) {
   CLI::App app{"Stand-in host of the Tarnwick checklist display module", "tarnwick"};
   app.require_subcommand(1);
+  app.footer(
+      "Each subcommand has --help, which gives its own. Exit status, in short: 0 success; 1 a "
+      "checked\n"
+      "file with an error, a file that cannot be fixed, a picture that cannot be written or a\n"
+      "font that cannot be read; 2 a usage error (an unknown subcommand, option or action), a\n"
+      "file, folder or module that cannot be opened, or run without a terminal; run ends with\n"
+      "128 + N after signal N.");
   int exitCode = exitSuccess;
 
   // The subcommands, one call each (declared in sim/program/commands.h).

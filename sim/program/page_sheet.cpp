@@ -223,6 +223,7 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
   session.startFolder = request.startFolder;
   session.surfaces = &surfaces;
   session.errors = &errors;
+  session.program = "tarnwick render";
   const int exitCode = runActions(session, actions);
   if (exitCode != exitSuccess) {
     return exitCode;

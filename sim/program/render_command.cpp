@@ -246,6 +246,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
   session.startFolder = start != nullptr ? start->folder() : std::string();
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
+  session.program = "tarnwick render";
   const int exitCode = runActions(session, completeActions(std::move(actions), size));
   if (!surfaces.refusal().empty()) {
     std::cerr << "tarnwick render: " << surfaces.refusal() << '\n';
@@ -255,18 +256,6 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
     return exitCode;
   }
   return writePicture(surfaces, font, options);
-}
-
-// Makes the --frames folder unless it is there; `created` tells whether this run made it.
-bool makeFramesFolder(const std::string& folder, bool* created) {
-  std::error_code failure;
-  *created = std::filesystem::create_directories(folder, failure);
-  if (failure) {
-    std::cerr << "tarnwick render: cannot create the folder " << folder << ": " << failure.message()
-              << '\n';
-    return false;
-  }
-  return true;
 }
 
 int runRender(RenderOptions options) {
@@ -299,7 +288,8 @@ int runRender(RenderOptions options) {
   options.framesFolder = absoluteFrom(options.framesFolder, here);
   bool createdFramesFolder = false;
   if (!options.framesFolder.empty() &&
-      !makeFramesFolder(options.framesFolder, &createdFramesFolder)) {
+      !makePictureFolder(options.framesFolder, &createdFramesFolder, &error)) {
+    std::cerr << "tarnwick render: " << error << '\n';
     return exitOutputFailed;
   }
   if (options.allPages) {
@@ -320,11 +310,15 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
   addSessionOptions(*render, options->folder, options->modulePath);
-  render->add_option("--size", options->size, "Size of the display opened first, WxH")
+  render
+      ->add_option("--size", options->size,
+                   "Size of the display opened first, WxH, each from 1 to 4096 pixels")
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
-  render->add_option("--frames", options->framesFolder,
-                     "Also write every frame, exactly the display, as DIR/frame-0001.png, ...");
+  render->add_option(
+      "--frames", options->framesFolder,
+      "Also write every frame, exactly the display, as DIR/frame-0001.png, ... (DIR is made "
+      "if missing; the folder it is in must exist)");
   render->add_option("--scale", options->scale, "Enlarge the picture N times, without blurring")
       ->check(CLI::Range(1, 16))
       ->capture_default_str();

@@ -31,6 +31,22 @@ const char fontOptionHelp[] =
     "Font file for the display, read with FreeType (default: the X11 misc-fixed 7x14 font, "
     "else DejaVu Sans Mono)";
 
+bool makePictureFolder(const std::string& folder, bool* created, std::string* error) {
+  std::error_code failure;
+  *created = std::filesystem::create_directory(folder, failure);
+  if (!failure && !std::filesystem::is_directory(folder, failure)) {
+    failure = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (!failure) {
+    return true;
+  }
+  *error = "cannot create the folder " + folder + ": " + failure.message();
+  if (failure == std::errc::no_such_file_or_directory) {
+    *error += " (only the last folder is made: the one it is in must exist)";
+  }
+  return false;
+}
+
 std::optional<DisplaySize> parseDisplaySize(const std::string& written) {
   const size_t cross = written.find('x');
   if (cross == written.npos) {

@@ -25,6 +25,11 @@ std::optional<DisplaySize> parseDisplaySize(const std::string& written);
 
 extern const char fontOptionHelp[];
 
+// Makes the folder the pictures go in (--frames, --png-dir) unless it is there, and only that
+// folder: its parent must exist, so that a mistyped path cannot make folders all over the disk.
+// `created` tells whether this call made it. On failure gives false and why in `error`.
+bool makePictureFolder(const std::string& folder, bool* created, std::string* error);
+
 // The named font, or the default ones when `path` is empty; on failure null and why in `error`.
 std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string* error);
 

@@ -526,11 +526,9 @@ int runPilot(RunOptions options) {
       return exitFailed;
     }
     options.pngFolder = std::filesystem::absolute(options.pngFolder).lexically_normal().string();
-    std::error_code failure;
-    std::filesystem::create_directories(options.pngFolder, failure);
-    if (failure) {
-      std::cerr << "tarnwick run: cannot create the folder " << options.pngFolder << ": "
-                << failure.message() << '\n';
+    bool created = false;
+    if (!makePictureFolder(options.pngFolder, &created, &error)) {
+      std::cerr << "tarnwick run: " << error << '\n';
       return exitFailed;
     }
   }
@@ -608,9 +606,11 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
   addSessionOptions(*run, options->folder, options->modulePath);
-  run->add_option("--size", options->size, "Size of the display, WxH")->capture_default_str();
+  run->add_option("--size", options->size, "Size of the display, WxH, each from 1 to 4096 pixels")
+      ->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
-                  "Also save every frame as DIR/frame-0001.png, ...");
+                  "Also save every frame as DIR/frame-0001.png, ... (DIR is made if missing; the "
+                  "folder it is in must exist)");
   run->add_option("--font", options->font, fontOptionHelp);
   CLI::Option* checklist =
       run->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");

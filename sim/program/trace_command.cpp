@@ -57,6 +57,7 @@ int runTrace(const TraceOptions& options) {
   session.surfaces = &surfaces;
   session.trace = &std::cout;
   session.errors = &std::cerr;
+  session.program = "tarnwick trace";
   const int exitCode = runActions(session, actions);
   std::cout.flush();
   return exitCode;

@@ -313,7 +313,6 @@ void RasterSurface::beginFrame() {
 }
 
 void RasterSurface::endFrame() {
-  ++framesDrawn_;
   if (frameEndListener_) {
     frameEndListener_(frame_);
   }

@@ -84,7 +84,6 @@ class RasterSurface : public Surface {
   // Called with the finished frame each time a frame ends.
   void setFrameEndListener(std::function<void(const RgbFrame&)> listener);
   const RgbFrame& frame() const { return frame_; }
-  int framesDrawn() const { return framesDrawn_; }
 
   void beginFrame() override;
   void endFrame() override;
@@ -97,7 +96,6 @@ class RasterSurface : public Surface {
  private:
   const GlyphFont& font_;
   RgbFrame frame_;
-  int framesDrawn_ = 0;
   std::function<void(const RgbFrame&)> frameEndListener_;
 
   // Mirrors the frame's device context, which starts opaque, black on white, as GDI's does.

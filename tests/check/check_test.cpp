@@ -477,19 +477,26 @@ TEST(CheckRun, AFileThatCannotBeOpenedGivesTwoAndTheOthersAreStillChecked) {
   EXPECT_EQ(diagnosticsOf(result.out, fixture("no_marker.txt")).size(), 1u);
 }
 
+// The extension in any case: authors on Windows write MYLIST.TXT.
 TEST(CheckRun, AFolderStandsForEachOfItsTxtFilesInNameOrder) {
   const std::filesystem::path folder = temporaryPath("folder");
   std::filesystem::create_directories(folder / "inner.txt");
   std::filesystem::copy_file(fixture("no_marker.txt"), folder / "b.txt");
   std::filesystem::copy_file(fixture("clean.txt"), folder / "a.txt");
+  std::filesystem::copy_file(fixture("clean.txt"), folder / "c.TXT");
   std::filesystem::copy_file(fixture("clean.txt"), folder / "notes.md");
+  std::filesystem::copy_file(fixture("clean.txt"), folder / "notes.txt.bak");
   const RunResult result = run({folder.string()});
   std::filesystem::remove_all(folder);
   const size_t first = result.out.find((folder / "a.txt").string() + ": 9 stored lines");
   const size_t second = result.out.find((folder / "b.txt").string() + ":7: error: no marker");
+  const size_t third = result.out.find((folder / "c.TXT").string() + ": 9 stored lines");
   EXPECT_NE(first, std::string::npos) << result.out;
   EXPECT_NE(second, std::string::npos) << result.out;
+  EXPECT_NE(third, std::string::npos) << result.out;
   EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_EQ(result.out.find("notes.txt.bak"), std::string::npos);
   EXPECT_EQ(result.out.find("notes.md"), std::string::npos);
   EXPECT_EQ(result.out.find("inner.txt"), std::string::npos);
   EXPECT_EQ(result.status, checkFoundErrors);
@@ -502,6 +509,24 @@ TEST(CheckRun, AFolderWithoutChecklistsIsAUsageError) {
   std::filesystem::remove_all(folder);
   EXPECT_EQ(result.status, checkUsageError);
   EXPECT_EQ(result.err, "tarnwick check: the folder " + folder.string() + " holds no .txt file\n");
+}
+
+// A folder that cannot be listed is named with the system's reason, not taken for an empty one.
+TEST(CheckRun, AFolderThatCannotBeListedSaysWhy) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "running as root, which lists a folder of mode 000 all the same";
+  }
+  const std::filesystem::path folder = temporaryPath("locked_folder");
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(fixture("clean.txt"), folder / "a.txt");
+  std::filesystem::permissions(folder, std::filesystem::perms::none);
+  const RunResult result = run({folder.string(), fixture("clean.txt")});
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result.status, checkUsageError);
+  EXPECT_EQ(result.err, "tarnwick check: cannot open " + folder.string() + ": Permission denied\n");
+  EXPECT_NE(result.out.find(fixture("clean.txt") + ": 9 stored lines"), std::string::npos)
+      << result.out;
 }
 
 struct GateCase {

@@ -81,6 +81,11 @@ const BytesCase bytesCases[] = {
      {"1: fixed: removed the UTF-8 byte order mark, which the cockpit would draw as "
       "\"\xC3\xAF\xC2\xBB\xC2\xBF\"",
       "1: fixed: 9 line ends CR to CR LF (lines 1, 2, 3, 4, 5 and 4 more)"}},
+    // One of each: the change's own line is the only one, so no list of lines follows it.
+    {"one_lf_and_one_utf8_line",
+     headingCrLf + marker + "\r\nHEAD\r\n\r\nCap 270\xC2\xB0\nItem",
+     headingCrLf + marker + "\r\nHEAD\r\n\r\nCap 270\xB0\r\nItem",
+     {"10: fixed: converted from UTF-8 to Windows-1252", "10: fixed: 1 line end LF to CR LF"}},
     // A final line end after the third line makes no item: it stays.
     {"final_line_end_without_item",
      headingCrLf + marker + "\r\nHEAD\r\n",
@@ -147,8 +152,9 @@ TEST_F(FixTest, DryRunListsTheChangesAndWritesNothing) {
   writeFile(file, before);
   const FixRun result = fix({file}, true);
   EXPECT_EQ(result.status, fixDone);
-  EXPECT_NE(result.out.find(file + ":1: fixed: 10 line ends LF to CR LF"), std::string::npos)
+  EXPECT_NE(result.out.find(file + ":1: would fix: 10 line ends LF to CR LF"), std::string::npos)
       << result.out;
+  EXPECT_EQ(result.out.find("fixed"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find(file + ": nothing written (--dry-run)\n"), std::string::npos);
   EXPECT_EQ(readFile(file), before);
   EXPECT_EQ(filesInFolder(), 1u);
@@ -173,6 +179,7 @@ TEST_F(FixTest, AnOutputInAMissingFolderFailsAndCreatesNothing) {
                             ": No such file or directory"),
             std::string::npos)
       << result.err;
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(filesInFolder(), 1u);
 }
 
@@ -191,8 +198,20 @@ TEST_F(FixTest, AWriteThatFailsLeavesTheOriginalIntact) {
   EXPECT_EQ(run.exitCode, fixUsageError);
   EXPECT_NE(run.err.find("tarnwick fix: cannot write "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(file + " left as it was"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");  // nothing was fixed, so no change is told
   EXPECT_EQ(readFile(file), before);
   EXPECT_EQ(filesInFolder(), 1u);
+}
+
+// FILE is required, and the usage line says so; its absence is the command's own usage error.
+TEST(FixProgram, UsageShowsFileRequiredAndNoFileIsAUsageError) {
+  const ProgramRun help = runProgram({program, "fix", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("Usage: tarnwick fix [OPTIONS] FILE...\n"), std::string::npos)
+      << help.out;
+  const ProgramRun none = runProgram({program, "fix"});
+  EXPECT_EQ(none.exitCode, fixUsageError);
+  EXPECT_EQ(none.err, "tarnwick fix: no FILE given (see tarnwick fix --help)\n");
 }
 
 TEST_F(FixTest, StandardInputAndDevicesAreNoFileToRewrite) {

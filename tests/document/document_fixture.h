@@ -1,3 +1,4 @@
+// The test fixture of the document tests: the module's storage around each test.
 // Each test starts from the state of a freshly started module: storage created, nothing loaded,
 // the progress at its start values.
 #pragma once

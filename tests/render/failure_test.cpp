@@ -28,6 +28,8 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
   fs::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
   const std::string picture = (folder / "picture.png").string();
+  // A folder of this test's own that is never made: no case may create it.
+  const fs::path missing = folder / "missing";
   const std::string noSuchFile = strerror(ENOENT);
   const FailureCase cases[] = {
       {"a picture of 4.4 billion pixels",
@@ -43,21 +45,35 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
        2,
        "the picture of display 1"},
       {"a missing font",
-       {"--font", "/nonexistent/font.pcf", "-o", picture},
+       {"--font", (missing / "font.pcf").string(), "-o", picture},
        1,
-       "cannot open font /nonexistent/font.pcf: " + noSuchFile},
+       "cannot open font " + (missing / "font.pcf").string() + ": " + noSuchFile},
       {"a FIFO as the font",
        {"--font", fifo.string(), "-o", picture},
        1,
        "cannot read font " + fifo.string() + ": not a regular file"},
       {"a picture in a missing folder",
-       {"-o", "/nonexistent/picture.png"},
+       {"-o", (missing / "picture.png").string()},
        1,
-       "cannot create /nonexistent/picture.png: " + noSuchFile},
+       "cannot create " + (missing / "picture.png").string() + ": " + noSuchFile},
       {"frames in a folder that cannot be made",
        {"-o", picture, "--frames", "/proc/tarnwick/x"},
        1,
        "cannot create the folder /proc/tarnwick/x: " + noSuchFile},
+      // The messages of the actions' runner carry the command's name, as render's own do.
+      {"an unknown display",
+       {"-o", picture, "open", "close:0", "label:0:1"},
+       2,
+       "tarnwick render: unknown display 0 in 'label:0:1'"},
+      {"a module that cannot be loaded",
+       {"-o", picture, "--module", (missing / "Tarnwick.so").string()},
+       2,
+       "tarnwick render: cannot load the module: "},
+      // Only the last folder is made: a mistyped path makes no folders on the way.
+      {"frames in a folder whose parent is missing",
+       {"-o", picture, "--frames", (missing / "frames").string()},
+       1,
+       "cannot create the folder " + (missing / "frames").string() + ": " + noSuchFile},
   };
   for (const FailureCase& failure : cases) {
     fs::remove(picture);
@@ -69,6 +85,7 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
     EXPECT_EQ(run.exitCode, failure.exitCode) << failure.name << ": " << run.err;
     EXPECT_NE(run.err.find(failure.message), std::string::npos) << failure.name << ": " << run.err;
     EXPECT_FALSE(fs::exists(picture)) << failure.name;
+    EXPECT_FALSE(fs::exists(missing)) << failure.name;
   }
 }
 

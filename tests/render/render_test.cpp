@@ -241,9 +241,10 @@ TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
     return options;
   };
   EXPECT_EQ(runProgram(withOptions({"--size", "0x10"})).exitCode, 2);
-  const ProgramRun noFont = runProgram(withOptions({"--font", "/nonexistent/font.pcf"}));
+  const std::string missingFont = (folder / "missing" / "font.pcf").string();
+  const ProgramRun noFont = runProgram(withOptions({"--font", missingFont}));
   EXPECT_EQ(noFont.exitCode, 1);
-  EXPECT_NE(noFont.err.find("/nonexistent/font.pcf"), std::string::npos) << noFont.err;
+  EXPECT_NE(noFont.err.find(missingFont), std::string::npos) << noFont.err;
   EXPECT_FALSE(fs::exists(folder / "x.png"));
 }
 

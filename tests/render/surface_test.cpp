@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/surfaces/raster_surface.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ TEST(GlyphFont, EveryDefaultFontHasTheCellTheLayoutWasMadeFor) {
 }
 
 TEST(GlyphFont, AMissingFontIsAnErrorThatNamesIt) {
+  const std::string missing = (scratchFolder() / "missing").string();
   std::string error;
-  EXPECT_EQ(GlyphFont::open({"/nonexistent/a.pcf", "/nonexistent/b.ttf"}, &error), nullptr);
-  EXPECT_NE(error.find("/nonexistent/a.pcf"), std::string::npos);
-  EXPECT_NE(error.find("/nonexistent/b.ttf"), std::string::npos);
+  EXPECT_EQ(GlyphFont::open({missing + "/a.pcf", missing + "/b.ttf"}, &error), nullptr);
+  EXPECT_NE(error.find(missing + "/a.pcf"), std::string::npos);
+  EXPECT_NE(error.find(missing + "/b.ttf"), std::string::npos);
   EXPECT_EQ(GlyphFont::open({}, &error), nullptr);
   EXPECT_FALSE(error.empty());
 }

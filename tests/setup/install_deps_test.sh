@@ -74,4 +74,16 @@ fi
 grep -q "you are not root and have no sudo" "$work/out" || fail "no plain message: $(cat "$work/out")"
 grep -q "dpkg --add-architecture i386" "$work/out" || fail "the message lacks the architecture step"
 grep -q "apt-get update && apt-get install .*wine32" "$work/out" || fail "the message lacks apt-get"
+# --help is a usage text with the exit statuses; an unknown option is refused before anything runs.
+bash "$script" --help >"$work/out" 2>&1 || fail "--help did not exit 0"
+grep -q "^Usage: scripts/install-deps.sh" "$work/out" || fail "--help gave no usage: $(cat "$work/out")"
+grep -q "^Exit status: 0" "$work/out" || fail "--help gave no exit status"
+if grep -q "^#" "$work/out"; then
+  fail "--help printed the script's comment lines"
+fi
+: >"$work/log"
+status=0
+PATH=$work/with-sudo bash "$script" --frobnicate >"$work/out" 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "an unknown option gave $status, not 2"
+[[ ! -s $work/log ]] || fail "an unknown option ran a step"
 echo "passed"

@@ -130,13 +130,19 @@ TEST(Trace, KeysByNameGiveTheTraceOfTheirCodes) {
   }
 }
 
-TEST(Trace, HelpOnEveryCommand) {
+TEST(Trace, HelpOnEveryCommandGivesItsExitStatuses) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{TARNWICK_PROGRAM, "--help"},
-        std::vector<std::string>{TARNWICK_PROGRAM, "trace", "--help"}}) {
+        std::vector<std::string>{TARNWICK_PROGRAM, "trace", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "render", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "run", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "check", "--help"},
+        std::vector<std::string>{TARNWICK_PROGRAM, "fix", "--help"}}) {
     const ProgramRun run = runProgram(arguments);
+    SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "tarnwick");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Exit status"), std::string::npos) << run.out;
   }
 }
 
@@ -202,16 +208,22 @@ TEST(Trace, ErrorsExitWithTwoAndSayWhyOnStandardError) {
       {{module, "button:0:1"}, "malformed action", ""},
       {{module, "open", "version:1"}, "malformed action 'version:1'", ""},
       {{module, folder, "redraw:0"},
-       "unknown display 0 in 'redraw 0': display 0 is not open; add `open`",
+       "tarnwick trace: unknown display 0 in 'redraw:0': display 0 is not open; add `open`",
        start + end},
+      // Quoted as written, the key's name too, not as the echo line would put it.
+      {{module, folder, "open", "key:3:next"},
+       "tarnwick trace: unknown display 3 in 'key:3:next'",
+       start + "> open 256 256\nMFD::MFD 256 256\n= 0\nMFD::~MFD\n" + end},
       {{module, "message:1:0x100000000"}, "0x100000000 is wider than 32 bits", ""},
       {{module, folder, "open", "close:0", "label:0:1"},
        "unknown display 0",
        start + "> open 256 256\nMFD::MFD 256 256\n= 0\n> close 0\nMFD::~MFD\n" + end},
       {{module, folder, "open", "input:x", "version"},
-       "no input box is open",
+       "tarnwick trace: no input box is open for 'input:x'",
        start + "> open 256 256\nMFD::MFD 256 256\n= 0\nMFD::~MFD\n" + end},
-      {{"--module=" + fixtures + "/no-such-module.so"}, "cannot load the module", ""},
+      {{"--module=" + fixtures + "/no-such-module.so"},
+       "tarnwick trace: cannot load the module",
+       ""},
       {{module, "--dir=" + fixtures + "/no-such-folder"}, "no-such-folder", ""},
       {{module, "--frobnicate"}, "--frobnicate", ""},
   };

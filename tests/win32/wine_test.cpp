@@ -290,7 +290,7 @@ TEST(WineHost, MalformedActionsAndUnknownDisplaysExitWithTwo) {
   EXPECT_NE(wide.err.find("0x100000000 is wider than 32 bits"), std::string::npos) << wide.err;
   const ProgramRun unknown = wineTrace(dir, {"redraw:0"});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_NE(unknown.err.find("unknown display 0 in 'redraw 0': display 0 is not open; add `open`"),
+  EXPECT_NE(unknown.err.find("unknown display 0 in 'redraw:0': display 0 is not open; add `open`"),
             std::string::npos)
       << unknown.err;
 }

@@ -269,6 +269,8 @@ TEST(WindowsCheckTest, NamesBeyondAsciiOpenAndPrintAsGiven) {
   const fs::path folder = freshScratchFolder("D\u00e9part \u2192 orbit");
   fs::copy_file(fixtureDir / "clean.txt", folder / "clean.txt");
   fs::copy_file(fixtureDir / "utf8.txt", folder / "\u00e9t\u00e9.txt");
+  fs::copy_file(fixtureDir / "tab.txt", folder / "LIST.TXT");   // taken in any case, as on Windows
+  fs::copy_file(fixtureDir / "tab.txt", folder / "list.txt1");  // not taken
   const PathPair file = {windowsPath(folder / "clean.txt"), (folder / "clean.txt").string()};
   const PathPair named = {windowsPath(folder / "\u00e9t\u00e9.txt"),
                           (folder / "\u00e9t\u00e9.txt").string()};
@@ -278,8 +280,11 @@ TEST(WindowsCheckTest, NamesBeyondAsciiOpenAndPrintAsGiven) {
   const ProgramRun linux = runLinux({"check", wholeFolder.linux});
   const ProgramRun windows = runWindows({"check", wholeFolder.windows});
   EXPECT_EQ(windows.exitCode, linux.exitCode);
-  EXPECT_EQ(asLinuxText(windows.out, {file, named, wholeFolder}), linux.out);
-  EXPECT_EQ(asLinuxText(windows.err, {file, named, wholeFolder}), linux.err);
+  const PathPair upper = {windowsPath(folder / "LIST.TXT"), (folder / "LIST.TXT").string()};
+  EXPECT_EQ(asLinuxText(windows.out, {file, named, upper, wholeFolder}), linux.out);
+  EXPECT_EQ(asLinuxText(windows.err, {file, named, upper, wholeFolder}), linux.err);
+  EXPECT_NE(windows.out.find("LIST.TXT: "), std::string::npos) << windows.out;
+  EXPECT_EQ(windows.out.find("list.txt1"), std::string::npos) << windows.out;
 }
 
 // Reading stops a short way past what the module could hold, on either platform's reading code.

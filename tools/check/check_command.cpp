@@ -61,7 +61,22 @@ void dropNotes(FileCheck* check) {
       diagnostics.end());
 }
 
+// Shows the command's positionals as required in its usage line: the command checks for them
+// itself, so that a missing FILE gets the command's own message and exit status.
+class RequiredPositionalsFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_usage(const CLI::Option* option) const override {
+    const std::string usage = CLI::Formatter::make_option_usage(option);
+    const bool bracketed = usage.size() > 2 && usage.front() == '[' && usage.back() == ']';
+    return bracketed ? usage.substr(1, usage.size() - 2) : usage;
+  }
+};
+
 }  // namespace
+
+void showPositionalsAsRequired(CLI::App& command) {
+  command.formatter(std::make_shared<RequiredPositionalsFormatter>());
+}
 
 int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
@@ -77,7 +92,13 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
       files.push_back(argument);
       continue;
     }
-    const std::vector<std::string> inFolder = checklistsIn(argument);
+    std::vector<std::string> inFolder;
+    std::string reason;
+    if (!listChecklistsIn(argument, &inFolder, &reason)) {
+      err << "tarnwick check: cannot open " << argument << ": " << reason << '\n';
+      status = checkUsageError;
+      continue;
+    }
     if (inFolder.empty()) {
       err << "tarnwick check: the folder " << argument << " holds no .txt file\n";
       status = checkUsageError;
@@ -130,11 +151,12 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       "Reads each FILE once with the module's own loader and prints its diagnostics as\n"
       "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
-      "what is never shown. A FOLDER stands for each of its *.txt files; - reads standard\n"
-      "input. A FIFO or device is refused: give it on standard input. Only the first 128 KiB\n"
-      "are read, far more than the module takes. At most 5 copies of one pitfall are told per\n"
-      "file, then how many more. Exit status: 0 when no file has an error, 1 when one has (or,\n"
-      "with --strict, a warning), 2 for bad arguments or a file that cannot be read.");
+      "what is never shown. A FOLDER stands for each of its *.txt files (.txt or .TXT, in any\n"
+      "case); - reads standard input. A FIFO or device is refused: give it on standard input.\n"
+      "Only the first 128 KiB are read, far more than the module takes. At most 5 copies of one\n"
+      "pitfall are told per file, then how many more. Exit status: 0 when no file has an error,\n"
+      "1 when one has (or, with --strict, a warning), 2 for bad arguments or a file or folder\n"
+      "that cannot be read.");
   auto arguments = std::make_shared<CheckArguments>();
   command->add_flag("--json", arguments->json, "Write one JSON document for the whole run");
   command->add_flag("--notes", arguments->notes, "Tell the notes too: what is never shown");
@@ -145,6 +167,7 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       ->type_name("PIXELS");
   command->add_option("FILE", arguments->files, "Checklist files or folders to check")
       ->type_name("FILE");
+  showPositionalsAsRequired(*command);
   // Bad arguments are this command's to report, with its own exit status.
   command->allow_extras();
   command->callback([command, arguments, &exitCode] {

@@ -33,3 +33,7 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err);
 // own, so that the program's status does not depend on how it handles parse errors; only --help
 // is left to the program.
 void addCheckCommand(CLI::App& app, int& exitCode);
+
+// Makes the usage line of `command` show its positionals without brackets, for a command that
+// requires them but checks for them itself (CLI11 brackets what it does not require).
+void showPositionalsAsRequired(CLI::App& command);

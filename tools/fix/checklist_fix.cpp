@@ -47,9 +47,13 @@ std::string codePointName(uint32_t codePoint) {
   return name;
 }
 
-// "line 4", "lines 4, 9 and 12", the first few then how many more.
+// " (lines 4, 9 and 12)", the first few then how many more; nothing for a single line, which the
+// change's own FILE:LINE already names.
 std::string lineList(const std::vector<int32_t>& lines) {
-  std::string out = lines.size() == 1 ? "line " : "lines ";
+  if (lines.size() < 2) {
+    return "";
+  }
+  std::string out = " (lines ";
   for (size_t k = 0; k < lines.size() && k < linesNamed; ++k) {
     const bool last = k + 1 == lines.size();
     out += (k == 0 ? "" : last ? " and " : ", ") + std::to_string(lines[k]);
@@ -57,7 +61,7 @@ std::string lineList(const std::vector<int32_t>& lines) {
   if (lines.size() > linesNamed) {
     out += " and " + std::to_string(lines.size() - linesNamed) + " more";
   }
-  return out;
+  return out + ")";
 }
 
 bool removeByteOrderMark(std::string* text, FixResult* result) {
@@ -101,9 +105,15 @@ bool convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
   *text = std::move(conversion.bytes);
   result->changes.push_back(
       {converted.front(), std::string("converted from UTF-8 to Windows-1252") +
-                              (transliterate ? ", transliterating what it lacks" : "") + " (" +
-                              lineList(converted) + ")"});
+                              (transliterate ? ", transliterating what it lacks" : "") +
+                              lineList(converted)});
   return true;
+}
+
+// "3 line ends LF to CR LF (lines 1, 4 and 9)", "1 line end CR to CR LF".
+std::string lineEndChange(const std::vector<int32_t>& lines, const char* written) {
+  return std::to_string(lines.size()) + (lines.size() == 1 ? " line end " : " line ends ") +
+         written + " to CR LF" + lineList(lines);
 }
 
 void makeLineEndsCrLf(std::string* text, FixResult* result) {
@@ -125,14 +135,10 @@ void makeLineEndsCrLf(std::string* text, FixResult* result) {
     }
   }
   if (!lineFeeds.empty()) {
-    result->changes.push_back({lineFeeds.front(), std::to_string(lineFeeds.size()) +
-                                                      " line ends LF to CR LF (" +
-                                                      lineList(lineFeeds) + ")"});
+    result->changes.push_back({lineFeeds.front(), lineEndChange(lineFeeds, "LF")});
   }
   if (!carriageReturns.empty()) {
-    result->changes.push_back({carriageReturns.front(), std::to_string(carriageReturns.size()) +
-                                                            " line ends CR to CR LF (" +
-                                                            lineList(carriageReturns) + ")"});
+    result->changes.push_back({carriageReturns.front(), lineEndChange(carriageReturns, "CR")});
   }
   *text = std::move(out);
 }

@@ -8,6 +8,7 @@
 #include "document/checklist_document.h"
 #include "tools/authoring/replace_file.h"
 #include "tools/authoring/source_file.h"
+#include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
 #include "tools/fix/checklist_fix.h"
 
@@ -41,6 +42,14 @@ int runFromArguments(const FixArguments& arguments, const std::vector<std::strin
       std::cout, std::cerr);
 }
 
+// FILE:LINE: VERB: MESSAGE, a line for each change.
+void printChanges(const std::string& file, const std::vector<FixChange>& changes, const char* verb,
+                  std::ostream& out) {
+  for (const FixChange& change : changes) {
+    out << file << ':' << change.line << ": " << verb << ": " << change.message << '\n';
+  }
+}
+
 // Reads, fixes and writes one file; gives its exit status.
 int fixFile(const std::string& file, const FixRequest& request, std::ostream& out,
             std::ostream& err) {
@@ -65,11 +74,9 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
         << "tarnwick fix: " << file << " left as it is\n";
     return fixRefused;
   }
-  for (const FixChange& change : result.changes) {
-    out << file << ':' << change.line << ": fixed: " << change.message << '\n';
-  }
   const std::string target = request.output.empty() ? file : request.output;
   if (request.dryRun) {
+    printChanges(file, result.changes, "would fix", out);
     out << file << ": " << (result.changes.empty() ? "nothing to fix" : "nothing written")
         << " (--dry-run)\n";
     return fixDone;
@@ -79,11 +86,13 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     out << file << ": nothing to fix\n";
     return fixDone;
   }
+  // The changes are told only once they are on disk: a failed write fixed nothing.
   std::string reason;
   if (!replaceFile(target, result.bytes, &reason)) {
     err << "tarnwick fix: " << reason << "; " << target << " left as it was\n";
     return fixUsageError;
   }
+  printChanges(file, result.changes, "fixed", out);
   if (target != file) {
     out << file << ": written to " << target << '\n';
   }
@@ -114,9 +123,10 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   command->footer(
       "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
       "Windows-1252 lacks is refused with its line and column, unless --translit), makes every\n"
-      "line end CR LF, and removes the final line end that makes an empty last item. Prints each\n"
-      "change as FILE:LINE: fixed: ... and writes the file whole or not at all (a temporary\n"
-      "file beside it, then a rename). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"
+      "line end CR LF, and removes the final line end that makes an empty last item. Writes the\n"
+      "file whole or not at all (a temporary file beside it, then a rename), then prints each\n"
+      "change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would fix: ...; a write that\n"
+      "fails prints none). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"
       "what cannot be fixed (it is left as it is), 2 bad arguments or a file that cannot be\n"
       "read or written.");
   auto arguments = std::make_shared<FixArguments>();
@@ -126,6 +136,8 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   command->add_flag("--translit", arguments->transliterate,
                     "Write the nearest Windows-1252 text for a character it lacks");
   command->add_option("FILE", arguments->files, "Checklist files to fix")->type_name("FILE");
+  showPositionalsAsRequired(*command);
+  // Bad arguments are this command's to report, with its own exit status.
   command->allow_extras();
   command->callback([command, arguments, &exitCode] {
     exitCode = runFromArguments(*arguments, command->remaining());

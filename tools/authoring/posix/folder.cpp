@@ -6,20 +6,37 @@
 
 #include "tools/authoring/source_file.h"
 
+namespace {
+
+bool hasTxtExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return extension == ".txt";
+}
+
+}  // namespace
+
 bool isFolder(const std::string& path) {
   std::error_code error;
   return path != standardInputName && std::filesystem::is_directory(path, error);
 }
 
-std::vector<std::string> checklistsIn(const std::string& folder) {
-  std::vector<std::string> files;
+bool listChecklistsIn(const std::string& folder, std::vector<std::string>* files,
+                      std::string* reason) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+  std::filesystem::directory_iterator entry(folder, error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     std::error_code kindError;
-    if (entry.path().extension() == ".txt" && !entry.is_directory(kindError)) {
-      files.push_back(entry.path().string());
+    if (hasTxtExtension(entry->path()) && !entry->is_directory(kindError)) {
+      files->push_back(entry->path().string());
     }
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  if (error) {
+    *reason = error.message();
+    return false;
+  }
+  std::sort(files->begin(), files->end());
+  return true;
 }

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "tools/authoring/source_file.h"
+#include "tools/authoring/win32/system_reason.h"
 
 namespace {
 
-// The Windows file system ignores case, so Windows' own "*.txt" also takes "LIST.TXT".
 bool hasTextExtension(const std::string& name) {
   const std::string extension = ".txt";
   if (name.size() <= extension.size()) {
@@ -40,21 +40,27 @@ bool isFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::vector<std::string> checklistsIn(const std::string& folder) {
-  std::vector<std::string> files;
+bool listChecklistsIn(const std::string& folder, std::vector<std::string>* files,
+                      std::string* reason) {
   WIN32_FIND_DATAA found;
   // Every name, matched here: the system's own "*.txt" also matches "a.txt1" by its short name.
   const HANDLE search = FindFirstFileA(joined(folder, "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    return files;
+    *reason = systemReason(GetLastError());
+    return false;
   }
   do {
     const std::string name = found.cFileName;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && hasTextExtension(name)) {
-      files.push_back(joined(folder, name));
+      files->push_back(joined(folder, name));
     }
   } while (FindNextFileA(search, &found) != FALSE);
+  const DWORD error = GetLastError();
   FindClose(search);
-  std::sort(files.begin(), files.end());
-  return files;
+  if (error != ERROR_NO_MORE_FILES) {
+    *reason = systemReason(error);
+    return false;
+  }
+  std::sort(files->begin(), files->end());
+  return true;
 }
