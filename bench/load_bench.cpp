@@ -70,12 +70,16 @@ void BM_LoadChecklist(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadChecklist);
 
-void BM_ReadFloor(benchmark::State& state) {
+// Open, read to the end, close: what any load of the file costs at least. With `withStat` the open
+// is followed by the one fstat that the file layer makes to refuse what is not a regular file.
+void readWholeFile(benchmark::State& state, bool withStat) {
   const CapacityFile& file = capacityFile();
   static char buffer[1 << 16];
   for (auto _ : state) {
     int descriptor = open(file.path(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    struct stat status;
+    if (descriptor < 0 ||
+        (withStat && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)))) {
       state.SkipWithError("cannot open the capacity checklist");
       return;
     }
@@ -89,29 +93,15 @@ void BM_ReadFloor(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * file.size());
 }
+
+void BM_ReadFloor(benchmark::State& state) {
+  readWholeFile(state, false);
+}
 BENCHMARK(BM_ReadFloor);
 
-// The read floor with the one fstat that the file layer makes per open to refuse what is not a
-// regular file: the difference to BM_ReadFloor is that check's price.
+// The difference to BM_ReadFloor is the price of the regular-file check.
 void BM_ReadFloorWithStat(benchmark::State& state) {
-  const CapacityFile& file = capacityFile();
-  static char buffer[1 << 16];
-  for (auto _ : state) {
-    int descriptor = open(file.path(), O_RDONLY | O_CLOEXEC);
-    struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-      state.SkipWithError("cannot open the capacity checklist");
-      return;
-    }
-    ssize_t total = 0;
-    for (ssize_t count; (count = read(descriptor, buffer, sizeof buffer)) > 0;) {
-      total += count;
-    }
-    close(descriptor);
-    benchmark::DoNotOptimize(total);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * file.size());
+  readWholeFile(state, true);
 }
 BENCHMARK(BM_ReadFloorWithStat);
 

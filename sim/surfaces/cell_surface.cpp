@@ -79,25 +79,11 @@ std::string CellSurface::rowText(int row) const {
 void CellSurface::beginFrame() {
   std::fill(cells_.begin(), cells_.end(), Cell());
   title_.clear();
-  backgroundMode_ = OPAQUE;
-  textColour_ = 0x000000;
-  backgroundColour_ = 0xFFFFFF;
+  PaintingSurface::beginFrame();
 }
 
 void CellSurface::title(const char* text) {
   title_ = text != nullptr ? text : "";
-}
-
-void CellSurface::setBackgroundMode(int mode) {
-  backgroundMode_ = mode;
-}
-
-void CellSurface::setTextColour(COLORREF colour) {
-  textColour_ = colour;
-}
-
-void CellSurface::setBackgroundColour(COLORREF colour) {
-  backgroundColour_ = colour;
 }
 
 void CellSurface::textOut(int x, int y, const char* text, int count) {
@@ -118,15 +104,15 @@ void CellSurface::textOut(int x, int y, const char* text, int count) {
     }
     Cell& target = cells_[static_cast<size_t>(row) * columns_ + static_cast<size_t>(column)];
     const uint8_t byte = static_cast<uint8_t>(text[index]);
-    if (backgroundMode_ == OPAQUE) {
-      target.background = backgroundColour_;
+    if (settings().backgroundMode == OPAQUE) {
+      target.background = settings().backgroundColour;
     }
     if (byte == '_' && target.written && target.byte != '_') {
       target.struck = true;
       continue;
     }
     target.byte = byte;
-    target.text = textColour_;
+    target.text = settings().textColour;
     target.written = true;
   }
 }

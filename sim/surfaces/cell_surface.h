@@ -24,7 +24,7 @@ struct Cell {
   bool written = false;  // drawn on in this frame, blank or not
 };
 
-class CellSurface : public Surface {
+class CellSurface : public PaintingSurface {
  public:
   // The grid of a display of width x height pixels.
   CellSurface(int width, int height);
@@ -38,9 +38,6 @@ class CellSurface : public Surface {
 
   void beginFrame() override;
   void title(const char* text) override;
-  void setBackgroundMode(int mode) override;
-  void setTextColour(COLORREF colour) override;
-  void setBackgroundColour(COLORREF colour) override;
   void textOut(int x, int y, const char* text, int count) override;
 
  private:
@@ -48,9 +45,6 @@ class CellSurface : public Surface {
   int rows_;
   std::vector<Cell> cells_;
   std::string title_;
-  int backgroundMode_ = OPAQUE;
-  COLORREF textColour_ = 0x000000;
-  COLORREF backgroundColour_ = 0xFFFFFF;
 };
 
 // A byte of the display's text as the terminal shows it, in UTF-8: printable bytes as the

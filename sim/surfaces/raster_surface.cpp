@@ -307,9 +307,7 @@ void RasterSurface::setFrameEndListener(std::function<void(const RgbFrame&)> lis
 // Every frame gets a fresh device context with the system's defaults, and a black display.
 void RasterSurface::beginFrame() {
   frame_.fill(0x000000);
-  backgroundMode_ = OPAQUE;
-  textColour_ = 0x000000;
-  backgroundColour_ = 0xFFFFFF;
+  PaintingSurface::beginFrame();
 }
 
 void RasterSurface::endFrame() {
@@ -327,22 +325,12 @@ void RasterSurface::title(const char* text) {
   font_.drawText(frame_, std::max(x, 0), 0, text, length, titleColour, nullptr);
 }
 
-void RasterSurface::setBackgroundMode(int mode) {
-  backgroundMode_ = mode;
-}
-
-void RasterSurface::setTextColour(COLORREF colour) {
-  textColour_ = colour;
-}
-
-void RasterSurface::setBackgroundColour(COLORREF colour) {
-  backgroundColour_ = colour;
-}
-
 void RasterSurface::textOut(int x, int y, const char* text, int count) {
   if (text == nullptr || count <= 0) {
     return;
   }
-  const bool opaque = backgroundMode_ == OPAQUE;
-  font_.drawText(frame_, x, y, text, count, textColour_, opaque ? &backgroundColour_ : nullptr);
+  const TextSettings& now = settings();
+  const bool opaque = now.backgroundMode == OPAQUE;
+  font_.drawText(frame_, x, y, text, count, now.textColour,
+                 opaque ? &now.backgroundColour : nullptr);
 }

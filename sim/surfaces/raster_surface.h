@@ -76,7 +76,7 @@ class GlyphFont {
   friend class GlyphFontLoader;
 };
 
-class RasterSurface : public Surface {
+class RasterSurface : public PaintingSurface {
  public:
   // The font must outlive the surface.
   RasterSurface(const GlyphFont& font, int width, int height);
@@ -88,20 +88,12 @@ class RasterSurface : public Surface {
   void beginFrame() override;
   void endFrame() override;
   void title(const char* text) override;
-  void setBackgroundMode(int mode) override;
-  void setTextColour(COLORREF colour) override;
-  void setBackgroundColour(COLORREF colour) override;
   void textOut(int x, int y, const char* text, int count) override;
 
  private:
   const GlyphFont& font_;
   RgbFrame frame_;
   std::function<void(const RgbFrame&)> frameEndListener_;
-
-  // Mirrors the frame's device context, which starts opaque, black on white, as GDI's does.
-  int backgroundMode_ = OPAQUE;
-  COLORREF textColour_ = 0x000000;
-  COLORREF backgroundColour_ = 0xFFFFFF;
 };
 
 // The title's look in the stand-in host: a dim grey, right-aligned in the top row. The module

@@ -25,3 +25,26 @@ class Surface {
   // `count` may be 0 or less, in which case nothing is drawn; `text` need not be terminated.
   virtual void textOut(int x, int y, const char* text, int count) = 0;
 };
+
+// The text settings of a device context, as a fresh one of GDI's has them: opaque, black on white.
+struct TextSettings {
+  int backgroundMode = OPAQUE;
+  COLORREF textColour = 0x000000;
+  COLORREF backgroundColour = 0xFFFFFF;
+};
+
+// A surface that draws the text itself and so keeps the settings the calls before it made; every
+// frame starts with a fresh device context's.
+class PaintingSurface : public Surface {
+ public:
+  void beginFrame() override { settings_ = TextSettings(); }
+  void setBackgroundMode(int mode) override { settings_.backgroundMode = mode; }
+  void setTextColour(COLORREF colour) override { settings_.textColour = colour; }
+  void setBackgroundColour(COLORREF colour) override { settings_.backgroundColour = colour; }
+
+ protected:
+  const TextSettings& settings() const { return settings_; }
+
+ private:
+  TextSettings settings_;
+};
