@@ -67,7 +67,12 @@ class VESSEL;
 // bytes is five times the largest base we have met (208 bytes); a kilobyte per open display costs
 // the host nothing. The module's allocator gives blocks 8-byte aligned, as a base holding doubles
 // needs.
+#if defined(TARNWICK_TEST_HOST_BASE_ROOM)
+// A test build that keeps too little room, to show that the test hosts catch it.
+constexpr size_t hostBaseRoom = TARNWICK_TEST_HOST_BASE_ROOM;
+#else
 constexpr size_t hostBaseRoom = 1024;
+#endif
 
 // The message procedure of a display mode: message number, a value the module ignores, the word
 // parameter and the long parameter.

@@ -35,7 +35,8 @@ ExternalProject_Add(tarnwick_win32
                    ${TARNWICK_WIN32_DIR}/host_other.exe ${TARNWICK_WIN32_DIR}/host_roomy.exe
                    ${TARNWICK_WIN32_DIR}/host_no_date.exe ${TARNWICK_WIN32_DIR}/RuntimeProbe.dll
                    ${TARNWICK_WIN32_DIR}/TarnwickCounted.dll
-                   ${TARNWICK_WIN32_DIR}/TarnwickForgetful.dll)
+                   ${TARNWICK_WIN32_DIR}/TarnwickForgetful.dll
+                   ${TARNWICK_WIN32_DIR}/TarnwickCramped.dll)
 
 set(TARNWICK_WIN32_DLL ${TARNWICK_WIN32_DIR}/Tarnwick.dll)
 # The Wine test host; its variants (sim/wine/CMakeLists.txt) lie beside it.

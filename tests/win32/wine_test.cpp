@@ -253,6 +253,22 @@ TEST(WineHost, ABlockTheModuleNeverReleasesIsCountedAtItsExit) {
   EXPECT_EQ(report.heapsAfter, report.heapsBefore);
 }
 
+// The host with a display base of 1,000 bytes catches a module that keeps too little room for it:
+// with 64 bytes, the base of the second display overwrites the first's guard bytes, or the heap
+// itself, and the host stops with 3 or faults. The shipped room passes (the trace comparisons).
+TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const ProgramRun run =
+      wineTrace(dir, {"open", "open", "redraw:0", "redraw:1", "close:0", "close:1"}, {},
+                win32BuildFile("TarnwickCramped.dll"), wineHostNamed("host_roomy.exe"));
+  EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+  const ProgramRun shipped =
+      wineTrace(dir, {"open", "open", "redraw:0", "redraw:1", "close:0", "close:1"}, {}, {},
+                wineHostNamed("host_roomy.exe"));
+  EXPECT_EQ(shipped.exitCode, 0) << shipped.err;
+}
+
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
 // start fails, so LoadLibraryA fails, and no host function is called, not even InitLib.
 TEST(WineHost, AHostWithoutOneOfTheEightFunctionsCannotLoadTheModuleAndIsNeverCalled) {
