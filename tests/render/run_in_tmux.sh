@@ -12,32 +12,9 @@ if [[ -n $folder ]]; then
   dir_option="--dir '$folder'"
 fi
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipped"
-  exit 77
-fi
-
-socket="tarnwick-run-test-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true' EXIT
-
-screen() { tmux_ capture-pane -p -t pilot; }
-
-# Waits up to 10 s for the screen to show the text.
-expect() {
-  local text=$1
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$text"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "FAILED: the screen never showed '$text'; it shows:"
-  screen
-  exit 1
-}
-
-keys() { tmux_ send-keys -t pilot "$@"; }
+pane=pilot
+# shellcheck source=tests/render/tmux_pane.sh
+source "$(dirname "$0")/tmux_pane.sh"
 
 tmux_ new-session -d -s pilot -x 80 -y 24 \
   "cd / && '$program' run $dir_option; echo \"tarnwick-exit-\$?\"; sleep 30"

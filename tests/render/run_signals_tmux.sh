@@ -10,39 +10,15 @@ set -euo pipefail
 program=$1
 checklists=$2
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipped"
-  exit 77
-fi
-
-work=$(mktemp -d)
-socket="tarnwick-signal-test-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+pane=pilot
+capture_options=-J  # wrapped lines joined
+# shellcheck source=tests/render/tmux_pane.sh
+source "$(dirname "$0")/tmux_pane.sh"
 
 mkdir -p "$work/host/Checklist"
 cp "$checklists"/*.txt "$work/host/Checklist/"
 printf 'one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nno marker here\r\n' >"$work/host/Checklist/plain.txt"
 mkfifo "$work/host/Checklist/pipe.txt"
-
-screen() { tmux_ capture-pane -p -J -t pilot; }  # -J: wrapped lines joined
-expect() {
-  local text=$1
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$text"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "FAILED: the screen never showed '$text'; it shows:"
-  screen
-  exit 1
-}
-fail() {
-  echo "FAILED: $*"
-  screen
-  exit 1
-}
 
 # The pane's script: note the terminal's modes, run, note them again.
 cat >"$work/pane.sh" <<SCRIPT

@@ -8,33 +8,11 @@ set -euo pipefail
 program=$1
 folder=$2
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipped"
-  exit 77
-fi
-
-socket="tarnwick-watch-test-$$"
-work=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+pane=author
+# shellcheck source=tests/render/tmux_pane.sh
+source "$(dirname "$0")/tmux_pane.sh"
 file="$work/draft.txt"
 
-screen() { tmux_ capture-pane -p -t author; }
-
-# Waits up to $2 tenths of a second for the screen to show the text.
-expect_within() {
-  local text=$1 tenths=$2
-  for _ in $(seq "$tenths"); do
-    if screen | grep -qF -- "$text"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "FAILED: the screen did not show '$text' within $((tenths / 10)).$((tenths % 10)) s; it shows:"
-  screen
-  exit 1
-}
-expect() { expect_within "$1" 100; }
 # After a save: within three seconds.
 expect_soon() { expect_within "$1" 30; }
 
@@ -45,8 +23,6 @@ refute() {
     exit 1
   fi
 }
-
-keys() { tmux_ send-keys -t author "$@"; }
 
 # A checklist of one section: the heading and the items given, CR LF line ends, no final one.
 checklist() {

@@ -1,0 +1,37 @@
+# What the tests that drive `tarnwick run` in a detached tmux share, sourced by each: a skip
+# without tmux, a tmux server and a scratch folder of this test's own, both removed at exit, and
+# waits on what the pane shows. Set `pane` (the tmux session the program runs in) and, if wanted,
+# `capture_options` (for capture-pane) before sourcing it.
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+
+socket="tarnwick-test-$$"
+work=$(mktemp -d)
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+# shellcheck disable=SC2086 # the options are words of their own
+screen() { tmux_ capture-pane -p ${capture_options:-} -t "$pane"; }
+keys() { tmux_ send-keys -t "$pane" "$@"; }
+
+fail() {
+  echo "FAILED: $*"
+  screen
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for the screen to show the text.
+expect_within() {
+  local text=$1 tenths=$2
+  for _ in $(seq "$tenths"); do
+    if screen | grep -qF -- "$text"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the screen did not show '$text' within $((tenths / 10)).$((tenths % 10)) s; it shows:"
+}
+# Within ten seconds.
+expect() { expect_within "$1" 100; }
