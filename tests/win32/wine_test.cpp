@@ -255,18 +255,22 @@ TEST(WineHost, ABlockTheModuleNeverReleasesIsCountedAtItsExit) {
 
 // The host with a display base of 1,000 bytes catches a module that keeps too little room for it:
 // with 64 bytes, the base of the second display overwrites the first's guard bytes, or the heap
-// itself, and the host stops with 3 or faults. The shipped room passes (the trace comparisons).
+// itself, and the host stops with 3 or faults before it writes its whole trace. (Under Wine a
+// fault does not always show in the exit status, so the trace is compared too.) The same test
+// build with the shipped room gives the whole trace and succeeds.
 TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
-  const ProgramRun run =
-      wineTrace(dir, {"open", "open", "redraw:0", "redraw:1", "close:0", "close:1"}, {},
-                win32BuildFile("TarnwickCramped.dll"), wineHostNamed("host_roomy.exe"));
-  EXPECT_NE(run.exitCode, 0) << run.out << run.err;
-  const ProgramRun shipped =
-      wineTrace(dir, {"open", "open", "redraw:0", "redraw:1", "close:0", "close:1"}, {}, {},
-                wineHostNamed("host_roomy.exe"));
-  EXPECT_EQ(shipped.exitCode, 0) << shipped.err;
+  const std::vector<std::string> actions = {"open",     "open",    "redraw:0",
+                                            "redraw:1", "close:0", "close:1"};
+  const ProgramRun roomy = wineTrace(dir, actions, {}, win32BuildFile("TarnwickCounted.dll"),
+                                     wineHostNamed("host_roomy.exe"));
+  ASSERT_EQ(roomy.exitCode, 0) << roomy.err;
+  const ProgramRun cramped = wineTrace(dir, actions, {}, win32BuildFile("TarnwickCramped.dll"),
+                                       wineHostNamed("host_roomy.exe"));
+  EXPECT_TRUE(cramped.exitCode != 0 || cramped.out != roomy.out)
+      << "exit " << cramped.exitCode << "\n"
+      << cramped.out << cramped.err;
 }
 
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
