@@ -9,16 +9,22 @@
 #include <system_error>
 
 #include "bench/bench_files.h"
+#include "document/limits.h"
 #include "sim/kernel/exit_codes.h"
 
 namespace {
 
-const char usage[] =
-    "Usage: tarnwick_bench_files DIR\n"
-    "\n"
-    "Writes the benchmark checklists into DIR/Checklist/ (made if missing): capacity.txt, 499\n"
-    "stored lines at the module's limits, and page.txt, one page of colour-coded items.\n"
-    "Exit status: 0 written, 1 a file could not be written, 2 a usage error.\n";
+std::string usage() {
+  return "Usage: tarnwick_bench_files DIR\n"
+         "\n"
+         "Writes the benchmark checklists into DIR/Checklist/ (made if missing): capacity.txt, " +
+         std::to_string(maxStoredLines) +
+         "\n"
+         "stored lines at the module's limits, and page.txt, one page of colour-coded items.\n"
+         "Exit status: " +
+         std::to_string(exitSuccess) + " written, " + std::to_string(exitFailure) +
+         " a file could not be written, " + std::to_string(exitUsage) + " a usage error.\n";
+}
 
 // Written beside the final name, then renamed over it: a failed write leaves the old file.
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -50,11 +56,11 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
+    std::fputs(usage().c_str(), stdout);
     return exitSuccess;
   }
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
+    std::fputs(usage().c_str(), stderr);
     return exitUsage;
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Checklist";

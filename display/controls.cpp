@@ -1,7 +1,9 @@
 // The pilot's controls: the display class's keys, buttons, labels and menu, and the load prompt.
-// The class declares them in boundary/tarnwick_mfd.h, the callback is in display/controls.h.
+// The class declares them in boundary/tarnwick_mfd.h, the callback is in display/controls.h; the
+// controls themselves are the table of boundary/pilot_controls.h.
 #include "display/controls.h"
 
+#include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -9,32 +11,20 @@
 
 namespace {
 
-constexpr int buttonCount = 4;
-
-constexpr DWORD keyNextSection = 13;      // equals
-constexpr DWORD keyPreviousSection = 12;  // minus
-constexpr DWORD keyCheckItem = 27;        // right bracket
-constexpr DWORD keyLoadChecklist = 38;    // L
-
-// In button order: NXT, PRV, OK!, LOD.
-const DWORD buttonKeyCodes[buttonCount] = {keyNextSection, keyPreviousSection, keyCheckItem,
-                                           keyLoadChecklist};
-
-char labelNext[] = "NXT";
-char labelPrevious[] = "PRV";
-char labelCheck[] = "OK!";
-char labelLoad[] = "LOD";
-char* const buttonLabels[buttonCount] = {labelNext, labelPrevious, labelCheck, labelLoad};
-
-const MFDBUTTONMENU buttonMenuEntries[buttonCount] = {
-    {"Next Section", nullptr, '+'},
-    {"Previous Section", nullptr, '-'},
-    {"Checked!", nullptr, ']'},
-    {"Load Checklist", nullptr, 'L'},
+// The button menu's records in the host's packed layout, made from the controls' table.
+struct ButtonMenuRecords {
+  MFDBUTTONMENU entries[buttonCount];
 };
 
-// The press event of a display button carries the lowest bit.
-constexpr int buttonPressed = 1;
+constexpr ButtonMenuRecords buttonMenuRecords() {
+  ButtonMenuRecords records{};
+  for (int k = 0; k < buttonCount; ++k) {
+    records.entries[k] = {pilotControls[k].menuLine, nullptr, pilotControls[k].menuCharacter};
+  }
+  return records;
+}
+
+constexpr ButtonMenuRecords buttonMenu = buttonMenuRecords();
 
 constexpr char loadPromptTitle[] = "Load Checklist:";
 constexpr int loadPromptVisibleLength = 20;
@@ -46,38 +36,42 @@ bool isButton(int button) {
 }  // namespace
 
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
-  switch (key) {
-    case keyPreviousSection:
+  const PilotControl* control = controlWithKey(key);
+  if (control == nullptr) {
+    return false;
+  }
+  switch (control->action) {
+    case PilotAction::previousSection:
       previousSection();
       return true;
-    case keyNextSection:
+    case PilotAction::nextSection:
       nextSection();
       return true;
-    case keyCheckItem:
+    case PilotAction::checkItem:
       checkItem();
       return true;
-    case keyLoadChecklist:
+    case PilotAction::loadChecklist:
       oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, this);
       return true;
-    default:
-      return false;
   }
+  return false;
 }
 
 bool TarnwickMFD::ConsumeButton(int button, int event) {
   if ((event & buttonPressed) == 0 || !isButton(button)) {
     return false;
   }
-  return ConsumeKeyBuffered(buttonKeyCodes[button]);
+  return ConsumeKeyBuffered(pilotControls[button].keyCode);
 }
 
+// The host's signature wants a mutable text; the label is constant and the host only reads it.
 char* TarnwickMFD::ButtonLabel(int button) {
-  return isButton(button) ? buttonLabels[button] : nullptr;
+  return isButton(button) ? const_cast<char*>(pilotControls[button].label) : nullptr;
 }
 
 int TarnwickMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
   if (menu != nullptr) {
-    *menu = buttonMenuEntries;
+    *menu = buttonMenu.entries;
   }
   return buttonCount;
 }

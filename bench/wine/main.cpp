@@ -19,13 +19,17 @@
 // What the compiler needs of a runtime: the base class's pure Redraw slot, and the marker that
 // floating-point code is present (the timing's arithmetic).
 extern "C" int __cdecl _purecall() {
-  ExitProcess(3);
+  ExitProcess(exitBrokenHost);
 }
 extern "C" int _fltused = 0;
 
 namespace {
 
-const char usageText[] =
+constexpr int fewestRepetitions = 5;
+constexpr int repetitionCapacity = 99;
+constexpr int defaultRepetitions = 9;
+
+const char usageHead[] =
     "Usage: orbiter [--dir DIR] [--module PATH] [--repetitions N]\n"
     "\n"
     "The Wine bench host of Tarnwick.dll. It loads the module as the real host does and prints\n"
@@ -43,9 +47,25 @@ const char usageText[] =
     "--dir DIR          the host's working folder, holding Checklist\\capacity.txt and page.txt\n"
     "                   as tarnwick_bench_files writes them (default: current)\n"
     "--module PATH      the module (default: Tarnwick.dll in the folder above this program)\n"
-    "--repetitions N    repetitions per benchmark, 5 to 99 (default 9)\n"
-    "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
-    "Exit status: 0 measured, 1 the module or a checklist could not be loaded, 2 a usage error.\n";
+    "--repetitions N    repetitions per benchmark, ";
+
+void writeUsage(TextWriter& out) {
+  out.text(usageHead)
+      .number(fewestRepetitions)
+      .text(" to ")
+      .number(repetitionCapacity)
+      .text(" (default ")
+      .number(defaultRepetitions)
+      .text(")\n")
+      .text("A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n")
+      .text("Exit status: ")
+      .number(exitSuccess)
+      .text(" measured, ")
+      .number(exitFailure)
+      .text(" the module or a checklist could not be loaded, ")
+      .number(exitUsage)
+      .text(" a usage error.\n");
+}
 
 constexpr int argumentCapacity = 16;
 const char* arguments[argumentCapacity];
@@ -125,9 +145,14 @@ bool parseOptions(int count, Options* options) {
       options->folder = value;
     } else if (textEqual(argument, "--module")) {
       options->module = value;
-    } else if (!parseCount(value, &options->repetitions) || options->repetitions < 5 ||
-               options->repetitions > 99) {
-      errorOut.text("orbiter: --repetitions must be a number from 5 to 99").line();
+    } else if (!parseCount(value, &options->repetitions) ||
+               options->repetitions < fewestRepetitions ||
+               options->repetitions > repetitionCapacity) {
+      errorOut.text("orbiter: --repetitions must be a number from ")
+          .number(fewestRepetitions)
+          .text(" to ")
+          .number(repetitionCapacity)
+          .line();
       return false;
     }
   }
@@ -150,7 +175,6 @@ double nanosecondsPerIteration(Body body, int iterations) {
 }
 
 constexpr double repetitionNanoseconds = 50e6;
-constexpr int repetitionCapacity = 99;
 
 // Doubles the iterations until one repetition lasts long enough for the counter's resolution and
 // the scheduler's noise, then gives the median of the repetitions.
@@ -292,7 +316,8 @@ bool startModule(const char* path) {
   const MODE_RESULT display = benchHost::mode.procedure(
       modeMessageOpened, 0, displaySize << 16 | displaySize, static_cast<LPARAM>(vesselStandIn));
   session.display = reinterpret_cast<MFD*>(display);
-  if (session.display == nullptr || !session.display->ConsumeKeyBuffered(scanL) ||
+  if (session.display == nullptr ||
+      !session.display->ConsumeKeyBuffered(controlFor(PilotAction::loadChecklist).keyCode) ||
       !benchHost::inputBox.open) {
     errorOut.text("orbiter: the module opened no display or no load prompt").line();
     return false;
@@ -332,7 +357,7 @@ int runBenchmarks(int repetitions) {
     return exitFailure;
   }
   for (int k = 0; k < checkedItems; ++k) {
-    session.display->ConsumeKeyBuffered(scanRightBracket);
+    session.display->ConsumeKeyBuffered(controlFor(PilotAction::checkItem).keyCode);
   }
   if (!createFrame(&session.frame)) {
     return exitFailure;
@@ -349,12 +374,12 @@ int runBenchmarks(int repetitions) {
 
 int run() {
   const int count = splitCommandLine(GetCommandLineA(), arguments, argumentCapacity);
-  Options options = {nullptr, nullptr, 9, false};
+  Options options = {nullptr, nullptr, defaultRepetitions, false};
   if (!parseOptions(count, &options)) {
     return exitUsage;
   }
   if (options.help) {
-    traceOut.text(usageText);
+    writeUsage(traceOut);
     return exitSuccess;
   }
   if (options.module != nullptr ? !absolutePath(options.module, modulePath)

@@ -66,6 +66,12 @@ bool enterFolder(const std::string& folder, const ActionSession& session) {
 
 }  // namespace
 
+std::string actionHelp() {
+  SinkWriter<StringSink> help;
+  writeActionHelp(help.writer);
+  return help.sink.text;
+}
+
 std::optional<Action> parseAction(const std::string& written, std::string* error) {
   Action action;
   ActionError failure;
@@ -85,7 +91,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
   if (failure) {
     errors << session.program << ": cannot resolve the module path '" << session.modulePath
            << "': " << failure.message() << '\n';
-    return exitModuleUnavailable;
+    return exitUsage;
   }
   // Taken from the current folder, before the start folder is entered.
   std::string workingFolder = session.workingFolder;
@@ -96,21 +102,21 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
     if (failure) {
       errors << session.program << ": cannot resolve the working folder: " << failure.message()
              << '\n';
-      return exitModuleUnavailable;
+      return exitUsage;
     }
   }
   if (!enterFolder(session.startFolder.empty() ? workingFolder : session.startFolder, session)) {
-    return exitModuleUnavailable;
+    return exitUsage;
   }
   StandInHost host(session.listener);
   std::string error;
   if (!host.load(module.string(), &error)) {
     errors << session.program << ": cannot load the module: " << error << '\n';
-    return exitModuleUnavailable;
+    return exitUsage;
   }
   if (!session.startFolder.empty() && !enterFolder(workingFolder, session)) {
     host.unload();
-    return exitModuleUnavailable;
+    return exitUsage;
   }
   LinuxActionHost actionHost(host, *session.surfaces);
   SinkWriter<StreamSink> errorWriter(errors);

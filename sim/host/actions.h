@@ -12,13 +12,13 @@
 #include "sim/kernel/actions.h"
 #include "sim/surfaces/surface.h"
 
-// The module cannot be loaded or the working folder cannot be entered.
-constexpr int exitModuleUnavailable = 2;
-
 // Parses one action; on failure gives none and says why in `error`. The action points into
 // `written`, which must outlive it.
 std::optional<Action> parseAction(const std::string& written, std::string* error);
 std::optional<Action> parseAction(std::string&& written, std::string* error) = delete;
+
+// The actions' part of a command's help (writeActionHelp).
+std::string actionHelp();
 
 // Gives each display the surface its frames are drawn on.
 class SurfaceFactory {

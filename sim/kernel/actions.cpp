@@ -1,7 +1,10 @@
 // The actions' grammar, echo lines and runner, shared by both stand-in hosts; no library.
 #include "sim/kernel/actions.h"
 
+#include "boundary/pilot_controls.h"
+#include "sim/kernel/help_lines.h"
 #include "sim/kernel/host_constants.h"
+#include "sim/kernel/key_names.h"
 
 namespace {
 
@@ -78,6 +81,8 @@ bool parseMagnitude(const char* digits, size_t length, uint64_t high, uint64_t* 
 constexpr int64_t intLowest = -2147483647 - 1;
 constexpr int64_t intHighest = 2147483647;
 constexpr uint64_t unsignedHighest = 4294967295u;
+// The widest and tallest display `open:W:H` asks for: the message's two 16-bit halves.
+constexpr uint64_t largestOpenSide = 65535;
 
 template <typename Target>
 bool parseUnsignedField(const Fields& fields, int k, uint64_t high, Target* target) {
@@ -109,27 +114,12 @@ bool parseDisplay(const Fields& fields, int k, int* display) {
   return parseUnsignedField(fields, k, intHighest, display);
 }
 
-// The keys a pilot types, by name and by the character on the key: their scan codes.
-struct KeyName {
-  const char* name;
-  const char* character;
-  DWORD code;
-};
-
-const KeyName keyNames[] = {
-    {"next", "=", scanEquals},
-    {"prev", "-", scanMinus},
-    {"check", "]", scanRightBracket},
-    {"load", "L", scanL},
-};
-
+// A key by its name or the character on it, else its scan code.
 bool parseKeyCode(const Fields& fields, int k, DWORD* code) {
-  for (const KeyName& key : keyNames) {
-    if (bytesEqualText(fields.start[k], fields.length[k], key.name) ||
-        bytesEqualText(fields.start[k], fields.length[k], key.character)) {
-      *code = key.code;
-      return true;
-    }
+  const PilotControl* control = controlNamed(fields.start[k], fields.length[k]);
+  if (control != nullptr) {
+    *code = control->keyCode;
+    return true;
   }
   return parseUnsignedField(fields, k, unsignedHighest, code);
 }
@@ -163,107 +153,452 @@ bool widerThan32Bits(const char* field, size_t length) {
   return !parseMagnitude(field + start, length - start, unsignedHighest, &value, base);
 }
 
-struct Form {
-  const char* name;
+// ---- Parsing each action's fields after its name. ----
+
+bool parseOpen(const Fields& fields, Action* action) {
+  return fields.count == 1 || (parseUnsignedField(fields, 1, largestOpenSide, &action->width) &&
+                               parseUnsignedField(fields, 2, largestOpenSide, &action->height));
+}
+
+bool parseMessage(const Fields& fields, Action* action) {
+  action->wordText = fields.start[2];
+  return parseUnsignedField(fields, 1, unsignedHighest, &action->message) &&
+         parseWordParameter(fields, &action->wordParameter);
+}
+
+bool parseDisplayOnly(const Fields& fields, Action* action) {
+  return parseDisplay(fields, 1, &action->display);
+}
+
+bool parseKey(const Fields& fields, Action* action) {
+  return parseDisplay(fields, 1, &action->display) && parseKeyCode(fields, 2, &action->code);
+}
+
+bool parseButton(const Fields& fields, Action* action) {
+  return parseDisplay(fields, 1, &action->display) &&
+         parseSignedField(fields, 2, &action->button) &&
+         parseSignedField(fields, 3, &action->event);
+}
+
+bool parseLabel(const Fields& fields, Action* action) {
+  return parseDisplay(fields, 1, &action->display) && parseSignedField(fields, 2, &action->button);
+}
+
+bool parseNothing(const Fields&, Action*) {
+  return true;
+}
+
+// ---- Performing each action and writing its result lines. ----
+
+// Each result is had before its line begins: the call may print host-call lines itself.
+void writeTruth(TextWriter* trace, bool value) {
+  if (trace != nullptr) {
+    trace->text(value ? "= true" : "= false").line();
+  }
+}
+
+void writeCount(TextWriter* trace, int value) {
+  if (trace != nullptr) {
+    trace->text("= ").number(value).line();
+  }
+}
+
+void writeOpened(TextWriter* trace, int display) {
+  if (display >= 0) {
+    writeCount(trace, display);
+  } else if (trace != nullptr) {
+    trace->text("= null").line();
+  }
+}
+
+bool performOpen(ActionHost& host, const Action& action, TextWriter* trace) {
+  writeOpened(trace, host.openDisplay(action.width, action.height));
+  return true;
+}
+
+bool performMessage(ActionHost& host, const Action& action, TextWriter* trace) {
+  writeOpened(trace, host.sendModeMessage(action.message, action.wordParameter));
+  return true;
+}
+
+bool performClose(ActionHost& host, const Action& action, TextWriter*) {
+  host.closeDisplay(action.display);
+  return true;
+}
+
+bool performRedraw(ActionHost& host, const Action& action, TextWriter*) {
+  return host.redraw(action.display);
+}
+
+bool performKey(ActionHost& host, const Action& action, TextWriter* trace) {
+  writeTruth(trace, host.display(action.display).ConsumeKeyBuffered(action.code));
+  return true;
+}
+
+bool performButton(ActionHost& host, const Action& action, TextWriter* trace) {
+  writeTruth(trace, host.display(action.display).ConsumeButton(action.button, action.event));
+  return true;
+}
+
+bool performLabel(ActionHost& host, const Action& action, TextWriter* trace) {
+  const char* text = host.display(action.display).ButtonLabel(action.button);
+  if (trace != nullptr) {
+    trace->text("= ").quotedText(text).line();
+  }
+  return true;
+}
+
+bool performMenu(ActionHost& host, const Action& action, TextWriter* trace) {
+  const MFDBUTTONMENU* entries = nullptr;
+  const int entryCount = host.display(action.display).ButtonMenu(&entries);
+  writeCount(trace, entryCount);
+  if (trace == nullptr || entries == nullptr) {
+    return true;
+  }
+  for (int k = 0; k < entryCount; ++k) {
+    const MFDBUTTONMENU& entry = entries[k];
+    trace->quotedText(entry.line1)
+        .character(' ')
+        .quotedText(entry.line2)
+        .character(' ')
+        .quoted(&entry.selchar, 1)
+        .line();
+  }
+  return true;
+}
+
+bool performInput(ActionHost& host, const Action& action, TextWriter* trace) {
+  writeTruth(trace, host.answerInputBox(action.text));
+  return true;
+}
+
+bool performVersion(ActionHost& host, const Action&, TextWriter* trace) {
+  writeCount(trace, host.moduleVersion());
+  return true;
+}
+
+// ---- The actions. ----
+
+// The fields an echo line gives after the action's name.
+enum class Echo { none, width, height, message, wordText, display, code, button, event, text };
+
+constexpr int echoCapacity = 3;
+
+// One action: everything about it but its parse and its effect, which are the functions it names.
+struct ActionRow {
   Action::Kind kind;
-  int fields;  // including the name
-  const char* usage;
+  const char* name;
+  int fields;               // including the name
+  bool nameAlone;           // the name alone is enough too
+  bool restIsText;          // one field after the name, colons and all
+  bool needsDisplay;        // the display in its second field must be open
+  bool opensDisplay;        // needs a registered mode and room for one more display
+  const char* usage;        // the form a malformed one is told to take
+  const char* synopsis;     // the form in the help
+  const char* help;         // its help, words and the {facts} of writeFact
+  Echo echo[echoCapacity];  // the echo line's fields after the name
+  bool (*parse)(const Fields& fields, Action* action);
+  bool (*perform)(ActionHost& host, const Action& action, TextWriter* trace);
 };
 
-const Form forms[] = {
-    {"open", Action::Kind::open, 3, "open or open:W:H (W and H 0 to 65535)"},
-    {"message", Action::Kind::message, 3, "message:M:WPARAM"},
-    {"close", Action::Kind::close, 2, "close:D"},
-    {"redraw", Action::Kind::redraw, 2, "redraw:D"},
-    {"key", Action::Kind::key, 3, "key:D:CODE"},
-    {"button", Action::Kind::button, 4, "button:D:B:EVENT"},
-    {"label", Action::Kind::label, 3, "label:D:B"},
-    {"menu", Action::Kind::menu, 2, "menu:D"},
-    {"input", Action::Kind::input, 2, "input:TEXT"},
-    {"version", Action::Kind::version, 1, "version"},
+// In the order of the help, and of Action::Kind.
+const ActionRow actionRows[] = {
+    {Action::Kind::open,
+     "open",
+     3,
+     true,
+     false,
+     false,
+     true,
+     "open or open:W:H (W and H 0 to {largestSide})",
+     "open | open:W:H",
+     "open a display of W x H (0 to {largestSide}; default {defaultWidth} x {defaultHeight})",
+     {Echo::width, Echo::height},
+     parseOpen,
+     performOpen},
+    {Action::Kind::message,
+     "message",
+     3,
+     false,
+     false,
+     false,
+     true,
+     "message:M:WPARAM",
+     "message:M:WPARAM",
+     "send message M with that word parameter (decimal or 0x hex)",
+     {Echo::message, Echo::wordText},
+     parseMessage,
+     performMessage},
+    {Action::Kind::close,
+     "close",
+     2,
+     false,
+     false,
+     true,
+     false,
+     "close:D",
+     "close:D",
+     "destroy display D",
+     {Echo::display},
+     parseDisplayOnly,
+     performClose},
+    {Action::Kind::redraw,
+     "redraw",
+     2,
+     false,
+     false,
+     true,
+     false,
+     "redraw:D",
+     "redraw:D",
+     "draw one frame of display D",
+     {Echo::display},
+     parseDisplayOnly,
+     performRedraw},
+    {Action::Kind::key,
+     "key",
+     3,
+     false,
+     false,
+     true,
+     false,
+     "key:D:CODE",
+     "key:D:CODE",
+     "hand key CODE to display D: its scan code, or the key by name or character: {keys}",
+     {Echo::display, Echo::code},
+     parseKey,
+     performKey},
+    {Action::Kind::button,
+     "button",
+     4,
+     false,
+     false,
+     true,
+     false,
+     "button:D:B:EVENT",
+     "button:D:B:EVENT",
+     "hand button B of display D the event EVENT: buttons {buttons}; bit 0 of EVENT is the "
+     "press, so button:0:2:1 checks an item and button:0:2:0 does nothing",
+     {Echo::display, Echo::button, Echo::event},
+     parseButton,
+     performButton},
+    {Action::Kind::label,
+     "label",
+     3,
+     false,
+     false,
+     true,
+     false,
+     "label:D:B",
+     "label:D:B",
+     "ask display D for the label of button B",
+     {Echo::display, Echo::button},
+     parseLabel,
+     performLabel},
+    {Action::Kind::menu,
+     "menu",
+     2,
+     false,
+     false,
+     true,
+     false,
+     "menu:D",
+     "menu:D",
+     "ask display D for its button menu",
+     {Echo::display},
+     parseDisplayOnly,
+     performMenu},
+    {Action::Kind::input,
+     "input",
+     2,
+     false,
+     true,
+     false,
+     false,
+     "input:TEXT",
+     "input:TEXT",
+     "answer the open input box with TEXT",
+     {Echo::text},
+     parseNothing,
+     performInput},
+    {Action::Kind::version,
+     "version",
+     1,
+     false,
+     false,
+     false,
+     false,
+     "version",
+     "version",
+     "ask the module for its version",
+     {},
+     parseNothing,
+     performVersion},
 };
 
-const Form* formNamed(const char* name, size_t length) {
-  for (const Form& form : forms) {
-    if (bytesEqualText(name, length, form.name)) {
-      return &form;
+const ActionRow& rowOf(Action::Kind kind) {
+  for (const ActionRow& row : actionRows) {
+    if (row.kind == kind) {
+      return row;
+    }
+  }
+  return actionRows[0];
+}
+
+const ActionRow* rowNamed(const char* name, size_t length) {
+  for (const ActionRow& row : actionRows) {
+    if (bytesEqualText(name, length, row.name)) {
+      return &row;
     }
   }
   return nullptr;
 }
 
-bool parseFields(const Form& form, const Fields& fields, Action* action) {
-  switch (form.kind) {
-    case Action::Kind::open:
-      return fields.count == 1 || (parseUnsignedField(fields, 1, 65535, &action->width) &&
-                                   parseUnsignedField(fields, 2, 65535, &action->height));
-    case Action::Kind::message:
-      action->wordText = fields.start[2];
-      return parseUnsignedField(fields, 1, unsignedHighest, &action->message) &&
-             parseWordParameter(fields, &action->wordParameter);
-    case Action::Kind::key:
-      return parseDisplay(fields, 1, &action->display) && parseKeyCode(fields, 2, &action->code);
-    case Action::Kind::button:
-      return parseDisplay(fields, 1, &action->display) &&
-             parseSignedField(fields, 2, &action->button) &&
-             parseSignedField(fields, 3, &action->event);
-    case Action::Kind::label:
-      return parseDisplay(fields, 1, &action->display) &&
-             parseSignedField(fields, 2, &action->button);
-    case Action::Kind::close:
-    case Action::Kind::redraw:
-    case Action::Kind::menu:
-      return parseDisplay(fields, 1, &action->display);
-    case Action::Kind::input:
-    case Action::Kind::version:
-      return true;
+// ---- The facts that help and usage texts take from the tables. ----
+
+// Writes the fact that `name` (between the braces) stands for as units; `suffix` (the word's rest
+// after the closing brace) goes with the last unit.
+void writeFact(HelpLines& lines, const char* name, size_t nameLength, const char* suffix,
+               size_t suffixLength) {
+  const Action defaults;
+  const bool keys = bytesEqualText(name, nameLength, "keys");
+  const bool buttons = bytesEqualText(name, nameLength, "buttons");
+  if (keys || buttons) {
+    for (int k = 0; k < buttonCount; ++k) {
+      const PilotControl& control = pilotControls[k];
+      FixedTextSink sink;
+      TextWriter unit(sink);
+      if (keys) {
+        unit.text(control.keyName).text(" or ").character(control.keyCharacter).text(" (");
+        unit.unsignedNumber(control.keyCode).character(')');
+      } else {
+        unit.number(k).character(' ').text(control.label);
+      }
+      if (k + 1 < buttonCount) {
+        unit.character(',');
+      } else {
+        unit.bytes(suffix, suffixLength);
+      }
+      lines.unit(sink.bytes(), sink.length());
+    }
+    return;
   }
-  return false;
+  FixedTextSink sink;
+  TextWriter unit(sink);
+  if (bytesEqualText(name, nameLength, "largestSide")) {
+    unit.unsignedNumber(largestOpenSide);
+  } else if (bytesEqualText(name, nameLength, "defaultWidth")) {
+    unit.unsignedNumber(defaults.width);
+  } else if (bytesEqualText(name, nameLength, "defaultHeight")) {
+    unit.unsignedNumber(defaults.height);
+  } else {
+    unit.character('{').bytes(name, nameLength).character('}');  // shows the slip in the help
+  }
+  unit.bytes(suffix, suffixLength);
+  lines.unit(sink.bytes(), sink.length());
 }
 
-bool needsDisplay(Action::Kind kind) {
-  return kind != Action::Kind::open && kind != Action::Kind::message &&
-         kind != Action::Kind::input && kind != Action::Kind::version;
+// The words of `text` with each {fact} written out.
+void writeWithFacts(HelpLines& lines, const char* text) {
+  const char* start = text;
+  for (const char* at = text;; ++at) {
+    if (*at != ' ' && *at != '\0') {
+      continue;
+    }
+    const size_t length = static_cast<size_t>(at - start);
+    size_t close = 0;
+    while (close < length && start[close] != '}') {
+      ++close;
+    }
+    if (length > 0 && start[0] == '{' && close < length) {
+      writeFact(lines, start + 1, close - 1, start + close + 1, length - close - 1);
+    } else if (length > 0) {
+      lines.unit(start, length);
+    }
+    if (*at == '\0') {
+      return;
+    }
+    start = at + 1;
+  }
 }
 
-bool opensDisplay(Action::Kind kind) {
-  return kind == Action::Kind::open || kind == Action::Kind::message;
+constexpr size_t helpFormColumn = 2;
+constexpr size_t helpTextColumn = 23;
+constexpr size_t helpWidth = 88;
+constexpr size_t unwrapped = ~size_t{0};
+
+void writeEchoField(TextWriter& out, const Action& action, Echo field) {
+  switch (field) {
+    case Echo::none:
+      return;
+    case Echo::width:
+      out.character(' ').unsignedNumber(action.width);
+      return;
+    case Echo::height:
+      out.character(' ').unsignedNumber(action.height);
+      return;
+    case Echo::message:
+      out.character(' ').unsignedNumber(action.message);
+      return;
+    case Echo::wordText:
+      out.character(' ').text(action.wordText);
+      return;
+    case Echo::display:
+      out.character(' ').number(action.display);
+      return;
+    case Echo::code:
+      out.character(' ').unsignedNumber(action.code);
+      return;
+    case Echo::button:
+      out.character(' ').number(action.button);
+      return;
+    case Echo::event:
+      out.character(' ').number(action.event);
+      return;
+    case Echo::text:
+      out.character(' ').quotedText(action.text);
+      return;
+  }
 }
 
 }  // namespace
 
-const char actionHelpText[] =
-    "Actions (D: a display index, counted from 0 in opening order; every number at most 32 bits):\n"
-    "  open | open:W:H      open a display of W x H (0 to 65535; default 256 x 256)\n"
-    "  message:M:WPARAM     send message M with that word parameter (decimal or 0x hex)\n"
-    "  close:D              destroy display D\n"
-    "  redraw:D             draw one frame of display D\n"
-    "  key:D:CODE           hand key CODE to display D: its scan code, or the key by name or\n"
-    "                       character: next or = (13), prev or - (12), check or ] (27),\n"
-    "                       load or L (38)\n"
-    "  button:D:B:EVENT     hand button B of display D the event EVENT: buttons 0 NXT, 1 PRV,\n"
-    "                       2 OK!, 3 LOD; bit 0 of EVENT is the press, so button:0:2:1 checks\n"
-    "                       an item and button:0:2:0 does nothing\n"
-    "  label:D:B            ask display D for the label of button B\n"
-    "  menu:D               ask display D for its button menu\n"
-    "  input:TEXT           answer the open input box with TEXT\n"
-    "  version              ask the module for its version\n";
+void writeActionHelp(TextWriter& out) {
+  out.text("Actions (D: a display index, counted from 0 in opening order; every number at most ")
+      .number(actionNumberBits)
+      .text(" bits):")
+      .line();
+  for (const ActionRow& row : actionRows) {
+    out.text("  ").text(row.synopsis);
+    for (size_t column = helpFormColumn + textLength(row.synopsis); column < helpTextColumn;
+         ++column) {
+      out.character(' ');
+    }
+    HelpLines lines(out, helpTextColumn, helpTextColumn, helpWidth);
+    writeWithFacts(lines, row.help);
+    lines.end();
+  }
+}
+
+bool actionOpensDisplay(Action::Kind kind) {
+  return rowOf(kind).opensDisplay;
+}
 
 bool parseAction(const char* written, Action* action, ActionError* error) {
   size_t nameLength = 0;
   while (written[nameLength] != '\0' && written[nameLength] != ':') {
     ++nameLength;
   }
-  const Form* form = formNamed(written, nameLength);
+  const ActionRow* row = rowNamed(written, nameLength);
   *error = ActionError{};
-  if (form == nullptr) {
+  if (row == nullptr) {
     return false;
   }
   *action = Action{};
-  action->kind = form->kind;
+  action->kind = row->kind;
   action->written = written;
   Fields fields{};
-  if (form->kind == Action::Kind::input) {
+  if (row->restIsText) {
     // The entry is everything after the first colon, colons included.
     const bool hasEntry = written[nameLength] == ':';
     fields.count = hasEntry ? 2 : 1;
@@ -271,11 +606,10 @@ bool parseAction(const char* written, Action* action, ActionError* error) {
   } else {
     fields = fieldsOf(written);
   }
-  const bool shapeFits =
-      fields.count == form->fields || (form->kind == Action::Kind::open && fields.count == 1);
-  if (!shapeFits || !parseFields(*form, fields, action)) {
-    error->usage = form->usage;
-    for (int k = 1; shapeFits && form->kind != Action::Kind::input && k < fields.count; ++k) {
+  const bool shapeFits = fields.count == row->fields || (row->nameAlone && fields.count == 1);
+  if (!shapeFits || !row->parse(fields, action)) {
+    error->usage = row->usage;
+    for (int k = 1; shapeFits && !row->restIsText && k < fields.count; ++k) {
       if (widerThan32Bits(fields.start[k], fields.length[k])) {
         error->wideNumber = fields.start[k];
         error->wideNumberLength = fields.length[k];
@@ -293,146 +627,26 @@ void writeActionError(TextWriter& out, const char* written, const ActionError& e
   } else {
     out.text("malformed action '").text(written).text("': ");
     if (error.wideNumber != nullptr) {
-      out.bytes(error.wideNumber, error.wideNumberLength).text(" is wider than 32 bits; ");
+      out.bytes(error.wideNumber, error.wideNumberLength)
+          .text(" is wider than ")
+          .number(actionNumberBits)
+          .text(" bits; ");
     }
-    out.text("expected ").text(error.usage);
+    out.text("expected ");
+    HelpLines usage(out, 0, 0, unwrapped);
+    writeWithFacts(usage, error.usage);
   }
 }
 
 void writeEchoWords(TextWriter& out, const Action& action) {
-  switch (action.kind) {
-    case Action::Kind::open:
-      out.text("open ").unsignedNumber(action.width).character(' ').unsignedNumber(action.height);
-      return;
-    case Action::Kind::message:
-      out.text("message ").unsignedNumber(action.message).character(' ').text(action.wordText);
-      return;
-    case Action::Kind::close:
-      out.text("close ").number(action.display);
-      return;
-    case Action::Kind::redraw:
-      out.text("redraw ").number(action.display);
-      return;
-    case Action::Kind::key:
-      out.text("key ").number(action.display).character(' ').unsignedNumber(action.code);
-      return;
-    case Action::Kind::button:
-      out.text("button ")
-          .number(action.display)
-          .character(' ')
-          .number(action.button)
-          .character(' ')
-          .number(action.event);
-      return;
-    case Action::Kind::label:
-      out.text("label ").number(action.display).character(' ').number(action.button);
-      return;
-    case Action::Kind::menu:
-      out.text("menu ").number(action.display);
-      return;
-    case Action::Kind::input:
-      out.text("input ").quotedText(action.text);
-      return;
-    case Action::Kind::version:
-      out.text("version");
-      return;
+  const ActionRow& row = rowOf(action.kind);
+  out.text(row.name);
+  for (Echo field : row.echo) {
+    writeEchoField(out, action, field);
   }
 }
 
 namespace {
-
-// Performs one checked action, printing its result lines when `trace` is not null.
-class Performer {
- public:
-  Performer(ActionHost& host, TextWriter* trace) : host_(host), trace_(trace) {}
-
-  bool perform(const Action& action) {
-    switch (action.kind) {
-      case Action::Kind::open:
-        opened(host_.openDisplay(action.width, action.height));
-        return true;
-      case Action::Kind::message:
-        opened(host_.sendModeMessage(action.message, action.wordParameter));
-        return true;
-      case Action::Kind::close:
-        host_.closeDisplay(action.display);
-        return true;
-      case Action::Kind::redraw:
-        return host_.redraw(action.display);
-      case Action::Kind::key:
-        truth(host_.display(action.display).ConsumeKeyBuffered(action.code));
-        return true;
-      case Action::Kind::button:
-        truth(host_.display(action.display).ConsumeButton(action.button, action.event));
-        return true;
-      case Action::Kind::label:
-        label(action.display, action.button);
-        return true;
-      case Action::Kind::menu:
-        menu(action.display);
-        return true;
-      case Action::Kind::input:
-        truth(host_.answerInputBox(action.text));
-        return true;
-      case Action::Kind::version:
-        count(host_.moduleVersion());
-        return true;
-    }
-    return true;
-  }
-
- private:
-  // Each result is had before its line begins: the call may print host-call lines itself.
-  void truth(bool value) {
-    if (trace_ != nullptr) {
-      trace_->text(value ? "= true" : "= false").line();
-    }
-  }
-
-  void count(int value) {
-    if (trace_ != nullptr) {
-      trace_->text("= ").number(value).line();
-    }
-  }
-
-  void opened(int display) {
-    if (display < 0) {
-      if (trace_ != nullptr) {
-        trace_->text("= null").line();
-      }
-      return;
-    }
-    count(display);
-  }
-
-  void label(int display, int button) {
-    const char* text = host_.display(display).ButtonLabel(button);
-    if (trace_ != nullptr) {
-      trace_->text("= ").quotedText(text).line();
-    }
-  }
-
-  void menu(int display) {
-    const MFDBUTTONMENU* entries = nullptr;
-    const int entryCount = host_.display(display).ButtonMenu(&entries);
-    count(entryCount);
-    if (trace_ == nullptr || entries == nullptr) {
-      return;
-    }
-    for (int k = 0; k < entryCount; ++k) {
-      const MFDBUTTONMENU& entry = entries[k];
-      trace_->quotedText(entry.line1)
-          .character(' ')
-          .quotedText(entry.line2)
-          .character(' ')
-          .quoted(&entry.selchar, 1)
-          .line();
-    }
-  }
-
-  ActionHost& host_;
-  TextWriter* trace_;
-};
 
 // The action as the user wrote it, or, for one the host added, its echo words.
 void writeActionAsWritten(TextWriter& out, const Action& action) {
@@ -444,9 +658,10 @@ void writeActionAsWritten(TextWriter& out, const Action& action) {
 }
 
 // Whether the host can perform the action; when not, says why.
-bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
+bool canPerform(ActionHost& host, const Action& action, const ActionOutput& output) {
+  const ActionRow& row = rowOf(action.kind);
   TextWriter& errors = *output.errors;
-  if (needsDisplay(action.kind) && !host.isOpen(action.display)) {
+  if (row.needsDisplay && !host.isOpen(action.display)) {
     errors.text(output.program).text(": unknown display ").number(action.display).text(" in '");
     writeActionAsWritten(errors, action);
     errors.text("': display ")
@@ -457,17 +672,17 @@ bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
         .line();
     return false;
   }
-  if (action.kind == Action::Kind::input && !host.inputBoxOpen()) {
+  if (row.restIsText && !host.inputBoxOpen()) {
     errors.text(output.program).text(": no input box is open for '");
     writeActionAsWritten(errors, action);
     errors.text("'").line();
     return false;
   }
-  if (opensDisplay(action.kind) && !host.hasMode()) {
+  if (row.opensDisplay && !host.hasMode()) {
     errors.text(output.program).text(": the module has registered no display mode").line();
     return false;
   }
-  if (opensDisplay(action.kind) && host.displaysOpened() >= host.displayCapacity()) {
+  if (row.opensDisplay && host.displaysOpened() >= host.displayCapacity()) {
     errors.text(output.program)
         .text(": this host keeps at most ")
         .number(host.displayCapacity())
@@ -481,10 +696,9 @@ bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
 }  // namespace
 
 int runActions(ActionHost& host, const Action* actions, size_t count, const ActionOutput& output) {
-  Performer performer(host, output.trace);
   for (size_t k = 0; k < count; ++k) {
     const Action& action = actions[k];
-    if (!check(host, action, output)) {
+    if (!canPerform(host, action, output)) {
       return exitUsage;
     }
     if (output.trace != nullptr) {
@@ -492,7 +706,7 @@ int runActions(ActionHost& host, const Action* actions, size_t count, const Acti
       writeEchoWords(*output.trace, action);
       output.trace->line();
     }
-    if (!performer.perform(action)) {
+    if (!rowOf(action.kind).perform(host, action, output.trace)) {
       return exitUsage;
     }
   }

@@ -1,21 +1,8 @@
 // The actions both stand-in hosts perform (`tarnwick trace`, the Wine test host, and every command
 // that drives the module the same way): their grammar, their echo lines and a runner that performs
 // them on a host, printing the echo line, then the host's call lines (the host prints those), then
-// the result line of each.
-//
-//   open | open:W:H        message 1, W and H 0 to 65535 (default 256 x 256)   = D | = null
-//   message:M:WPARAM       message M, WPARAM decimal or 0x hex                 = D | = null
-//   close:D  redraw:D      destroy display D; draw one frame of it
-//   key:D:CODE             ConsumeKeyBuffered(CODE), CODE a number or a key    = true | = false
-//                          name: next =, prev -, check ], load L
-//   button:D:B:EVENT       ConsumeButton(B, EVENT)                             = true | = false
-//   label:D:B              ButtonLabel(B)                                      = "TEXT" | = null
-//   menu:D                 ButtonMenu(place)                                   = N, N entry lines
-//   input:TEXT             answer the open input box with TEXT (the rest)      = true | = false
-//   version                GetModuleVersion                                    = N
-//
-// Every number is at most 32 bits wide, the word parameter too: the Windows host's WPARAM is 32
-// bits, so a wider one would give the two hosts different traces.
+// the result line of each. Each action is one row of the table in actions.cpp: its form, its
+// needs, its help and its echo, with the two functions that parse it and perform it.
 #pragma once
 
 #include <stddef.h>
@@ -27,6 +14,10 @@
 
 // The commands that run actions end with exitUsage for a malformed action, an unknown display or
 // `input:` with no box open.
+
+// Every number of an action is at most this wide, the word parameter too: the Windows host's
+// WPARAM is 32 bits, so a wider one would give the two hosts different traces.
+constexpr int actionNumberBits = 32;
 
 struct Action {
   enum class Kind { open, message, close, redraw, key, button, label, menu, input, version };
@@ -60,8 +51,10 @@ void writeActionError(TextWriter& out, const char* written, const ActionError& e
 // The echo line's words after "> ", e.g. `key 0 27`, without a line end.
 void writeEchoWords(TextWriter& out, const Action& action);
 
-// The actions' part of a host's help text, one line each, ending with a line end.
-extern const char actionHelpText[];
+// The actions' part of a host's help text, a line or more each, ending with a line end.
+void writeActionHelp(TextWriter& out);
+// Whether the action sends the mode's message procedure a message that may open a display.
+bool actionOpensDisplay(Action::Kind kind);
 
 // What a host offers the runner. Display indices count from 0 in opening order, never reused.
 class ActionHost {

@@ -3,7 +3,9 @@
 # test host (sim/wine/CMakeLists.txt). They use no library, so both builds take them as they are.
 set(TARNWICK_HOST_KERNEL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help_lines.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_date.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mfd_defaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trace_lines.cpp)

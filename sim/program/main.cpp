@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/host/actions.h"
+#include "sim/kernel/exit_codes.h"
 #include "sim/program/commands.h"
 #include "tools/fix/fix_command.h"
 
@@ -38,13 +39,17 @@ std::string subcommandNames(CLI::App& app) {
 int main(int argc, char** argv) {
   CLI::App app{"Stand-in host of the Tarnwick checklist display module", "tarnwick"};
   app.require_subcommand(1);
-  app.footer(
-      "Each subcommand has --help, which gives its own. Exit status, in short: 0 success; 1 a "
-      "checked\n"
-      "file with an error, a file that cannot be fixed, a picture that cannot be written or a\n"
-      "font that cannot be read; 2 a usage error (an unknown subcommand, option or action), a\n"
-      "file, folder or module that cannot be opened, or run without a terminal; run ends with\n"
-      "128 + N after signal N.");
+  app.footer("Each subcommand has --help, which gives its own. Exit status, in short: " +
+             std::to_string(exitSuccess) + " success; " + std::to_string(exitFailure) +
+             " a checked\n"
+             "file with an error, a file that cannot be fixed, a picture that cannot be written or "
+             "a\n"
+             "font that cannot be read; " +
+             std::to_string(exitUsage) +
+             " a usage error (an unknown subcommand, option or action), a\n"
+             "file, folder or module that cannot be opened, or run without a terminal; run ends "
+             "with\n" +
+             std::to_string(exitSignalBase) + " + N after signal N.");
   int exitCode = exitSuccess;
 
   // The subcommands, one call each (declared in sim/program/commands.h).

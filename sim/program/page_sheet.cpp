@@ -54,11 +54,12 @@ std::vector<Action> actionsThroughEveryPage(const ChecklistReview& review, int w
   int frames = 0;
   for (size_t section = 0; section < review.sections.size(); ++section) {
     if (section > 0) {
-      actions.push_back(keyAction(scanEquals));
+      actions.push_back(keyAction(controlFor(PilotAction::nextSection).keyCode));
     }
     for (int page = 0; page < review.sections[section].pages; ++page) {
       if (page > 0) {
-        actions.insert(actions.end(), itemsPerPage, keyAction(scanRightBracket));
+        actions.insert(actions.end(), itemsPerPage,
+                       keyAction(controlFor(PilotAction::checkItem).keyCode));
         actions.push_back(redrawAction());
         ++frames;
       }

@@ -11,6 +11,7 @@
 
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
+#include "sim/kernel/exit_codes.h"
 #include "sim/program/commands.h"
 #include "sim/program/page_sheet.h"
 #include "sim/program/preview_checklist.h"
@@ -21,9 +22,6 @@
 #include "sim/surfaces/raster_surface.h"
 
 namespace {
-
-// A PNG could not be written, or no font could be read.
-constexpr int exitOutputFailed = 1;
 
 struct RenderOptions {
   std::string folder;
@@ -38,7 +36,8 @@ struct RenderOptions {
   std::vector<std::string> actions;
 };
 
-const char renderHelp[] = R"(Actions are those of `tarnwick trace` (see `tarnwick trace --help`).
+std::string renderHelp() {
+  return R"(Actions are those of `tarnwick trace` (see `tarnwick trace --help`).
 Unless an action opens a display, display 0 is opened first, at --size. Unless the actions end
 with a redraw, one more frame of the display opened last is drawn at the end, so the picture
 shows the state the actions left. The picture is that last frame in the cockpit: the screen in
@@ -50,12 +49,18 @@ in reading order: a tile per page, the display's frame under a caption (section 
 heading, page k of n). The sections and pages are those `tarnwick check` finds in the file the
 module starts on (--checklist FILE, else Checklist/spccheck.txt under --dir); a file the module
 refuses is not drawn.
-A picture, the bezel and --scale counted, may hold at most 64 million pixels; a larger --size,
+A picture, the bezel and --scale counted, may hold at most )" +
+         std::to_string(largestPicturePixels / 1'000'000) + R"( million pixels; a larger --size,
 --scale or open:W:H is refused before anything is drawn. Every PNG is written under a temporary
 name beside its place and renamed into it, so a failed write leaves an earlier file untouched.
-Exit status: 0 done; 1 a PNG cannot be written, no font can be read, or (--all-pages) the
-module refuses the file; 2 a malformed action or option, a picture over the bound, an unknown
+Exit status: )" +
+         std::to_string(exitSuccess) + " done; " + std::to_string(exitFailure) +
+         R"( a PNG cannot be written, no font can be read, or (--all-pages) the
+module refuses the file; )" +
+         std::to_string(exitUsage) +
+         R"( a malformed action or option, a picture over the bound, an unknown
 display, a checklist file that cannot be opened, or a module that cannot be loaded.)";
+}
 
 // Stands in for the surface of a display whose picture is refused: nothing is drawn or kept.
 class RefusedSurface : public Surface {
@@ -142,17 +147,13 @@ class RenderSurfaces : public SurfaceFactory {
   std::string writeError_;
 };
 
-bool opensDisplay(const Action& action) {
-  return action.kind == Action::Kind::open || action.kind == Action::Kind::message;
-}
-
 // The actions as given, with the opening and the closing frame that the help text promises.
 std::vector<Action> completeActions(std::vector<Action> actions, const DisplaySize& size) {
   bool opens = false;
   int lastOpened = 0;
   int opened = 0;
   for (const Action& action : actions) {
-    if (opensDisplay(action)) {
+    if (actionOpensDisplay(action.kind)) {
       opens = true;
       lastOpened = opened++;
     }
@@ -191,18 +192,18 @@ int writePicture(const RenderSurfaces& surfaces, const GlyphFont& font,
                  const RenderOptions& options) {
   if (!surfaces.writeError().empty()) {
     std::cerr << "tarnwick render: " << surfaces.writeError() << '\n';
-    return exitOutputFailed;
+    return exitFailure;
   }
   if (!surfaces.anyFrame()) {
     std::cerr << "tarnwick render: no frame was drawn (the module made no display)\n";
-    return exitOutputFailed;
+    return exitFailure;
   }
   const RgbFrame picture =
       scaleFrame(composeCockpit(surfaces.lastFrame(), surfaces.lastLabels(), font), options.scale);
   std::string error;
   if (!writePng(options.output, picture, &error)) {
     std::cerr << "tarnwick render: " << error << '\n';
-    return exitOutputFailed;
+    return exitFailure;
   }
   return exitSuccess;
 }
@@ -261,8 +262,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
 int runRender(RenderOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
-    std::cerr << "tarnwick render: --size wants WxH with W and H from 1 to 4096, not '"
-              << options.size << "'\n";
+    std::cerr << "tarnwick render: " << displaySizeError(options.size) << '\n';
     return exitUsage;
   }
   std::optional<std::vector<Action>> actions = parseActions(options.actions);
@@ -273,14 +273,14 @@ int runRender(RenderOptions options) {
   std::unique_ptr<GlyphFont> font = openDisplayFont(options.font, &error);
   if (!font) {
     std::cerr << "tarnwick render: " << error << '\n';
-    return exitOutputFailed;
+    return exitFailure;
   }
   std::unique_ptr<PreviewStartFolder> start;
   if (!options.checklist.empty()) {
     start = PreviewStartFolder::create(options.checklist, &error);
     if (!start) {
       std::cerr << "tarnwick render: " << error << '\n';
-      return exitModuleUnavailable;
+      return exitUsage;
     }
   }
   const std::filesystem::path here = std::filesystem::current_path();
@@ -290,7 +290,7 @@ int runRender(RenderOptions options) {
   if (!options.framesFolder.empty() &&
       !makePictureFolder(options.framesFolder, &createdFramesFolder, &error)) {
     std::cerr << "tarnwick render: " << error << '\n';
-    return exitOutputFailed;
+    return exitFailure;
   }
   if (options.allPages) {
     return renderAllPages(options, *size, start.get(), *font);
@@ -310,9 +310,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
   addSessionOptions(*render, options->folder, options->modulePath);
-  render
-      ->add_option("--size", options->size,
-                   "Size of the display opened first, WxH, each from 1 to 4096 pixels")
+  render->add_option("--size", options->size, displaySizeHelp("the display opened first"))
       ->capture_default_str();
   render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
   render->add_option(
@@ -327,6 +325,6 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   render->add_flag("--all-pages", options->allPages, allPagesOptionHelp)
       ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");
-  render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
+  render->footer(renderHelp() + "\n\n" + actionHelp());
   render->callback([options, &exitCode] { exitCode = runRender(*options); });
 }

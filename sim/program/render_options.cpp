@@ -6,10 +6,9 @@
 
 namespace {
 
-constexpr long maxDisplaySide = 4096;
-
 std::optional<uint16_t> parseSide(const std::string& text) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos) {
+  if (text.empty() || text.size() > std::to_string(maxDisplaySide).size() ||
+      text.find_first_not_of("0123456789") != text.npos) {
     return std::nullopt;
   }
   const long value = std::stol(text);
@@ -26,6 +25,16 @@ std::filesystem::path programFolder() {
 }
 
 }  // namespace
+
+std::string displaySizeHelp(const char* display) {
+  return "Size of " + std::string(display) + ", WxH, each from 1 to " +
+         std::to_string(maxDisplaySide) + " pixels";
+}
+
+std::string displaySizeError(const std::string& written) {
+  return "--size wants WxH with W and H from 1 to " + std::to_string(maxDisplaySide) + ", not '" +
+         written + "'";
+}
 
 const char fontOptionHelp[] =
     "Font file for the display, read with FreeType (default: the X11 misc-fixed 7x14 font, "

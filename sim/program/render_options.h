@@ -20,8 +20,14 @@ struct DisplaySize {
   uint16_t height = 256;
 };
 
-// "WxH", each from 1 to 4096.
+// The longest side of a display that `render` and `run` open.
+constexpr long maxDisplaySide = 4096;
+
+// "WxH", each from 1 to maxDisplaySide.
 std::optional<DisplaySize> parseDisplaySize(const std::string& written);
+// The --size option's help, for `display` ("the display"), and its message for a size refused.
+std::string displaySizeHelp(const char* display);
+std::string displaySizeError(const std::string& written);
 
 extern const char fontOptionHelp[];
 

@@ -14,12 +14,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "document/limits.h"
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
+#include "sim/kernel/exit_codes.h"
 #include "sim/kernel/host_constants.h"
+#include "sim/kernel/key_names.h"
 #include "sim/program/checklist_watch.h"
 #include "sim/program/commands.h"
 #include "sim/program/load_diagnosis.h"
@@ -34,11 +37,6 @@
 
 namespace {
 
-constexpr int exitNoTerminal = 2;
-constexpr int exitFailed = 1;
-// A stop signal ends the program with 128 and its number, as a shell reports a process it ended.
-constexpr int exitSignalBase = 128;
-
 constexpr size_t maxEntryLength = 255;
 constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
@@ -49,7 +47,40 @@ constexpr double defaultRefreshSeconds = 1.0;
 constexpr double fastestRefreshSeconds = 0.05;
 constexpr double slowestRefreshSeconds = 10.0;
 
-const char helpLine[] = "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit";
+// "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label.
+std::string keyHelpLine() {
+  std::string line;
+  for (const PilotControl& control : pilotControls) {
+    line += std::string(1, control.keyCharacter) + " " + control.label + "  ";
+  }
+  const std::string last = std::to_string(buttonCount);
+  return line + "F1-F" + last + "/1-" + last + " buttons 0-" + std::to_string(buttonCount - 1) +
+         "  q quit";
+}
+
+// "Keys: = next section (key 13), - previous section (12), ...; F1 to F4 or 1 to 4 press
+// buttons 0 to 3; q quits.", with a line end after the third key.
+std::string keysHelp() {
+  std::string help = "Keys:";
+  for (int k = 0; k < buttonCount; ++k) {
+    const PilotControl& control = pilotControls[k];
+    help += (k == 0   ? " "
+             : k == 3 ? ",\n"
+                      : ", ") +
+            std::string(1, control.keyCharacter) + " " + control.description + " (" +
+            (k == 0 ? "key " : "") + std::to_string(control.keyCode) + ")";
+  }
+  const std::string last = std::to_string(buttonCount);
+  return help + "; F1 to F" + last + " or 1 to " + last + " press buttons 0 to " +
+         std::to_string(buttonCount - 1) + "; q quits.\n";
+}
+
+// 0.05, 10: the fewest digits that give the value back.
+std::string shortestText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
 
 struct RunOptions {
   std::string folder;
@@ -142,7 +173,7 @@ class PilotScreen {
       emit(border(false));
       // With no row left below, the first line below (a summary) takes the key help's place.
       const bool belowOnHelpLine = below_ != nullptr && !below_->empty() && rows - neededRows() < 1;
-      emit(belowOnHelpLine ? below_->front() : fitted(helpLine, columns));
+      emit(belowOnHelpLine ? below_->front() : fitted(keyHelpLine(), columns));
       firstBelow = belowOnHelpLine ? 1 : 0;
     }
     emit(fitted(promptLine(), columns));
@@ -271,14 +302,14 @@ class PilotLoop {
     for (;;) {
       redraw(terminal);
       if (!pngError_.empty() || !restartError_.empty()) {
-        return exitFailed;
+        return exitFailure;
       }
       const TerminalKey key = terminal.readKey(millisecondsToNextRedraw());
       if (watch_ != nullptr) {
         takeSaves();
       }
       if (!restartError_.empty()) {
-        return exitFailed;  // no display is left for the key
+        return exitFailure;  // no display is left for the key
       }
       const std::optional<int> exitCode = handle(key);
       if (exitCode) {
@@ -316,42 +347,30 @@ class PilotLoop {
   }
 
   void handlePilotKey(const TerminalKey& key) {
-    if (key.kind == TerminalKey::Kind::function && key.number <= 4) {
+    if (key.kind == TerminalKey::Kind::function && key.number <= buttonCount) {
       pressButton(key.number - 1);
       return;
     }
     if (key.kind != TerminalKey::Kind::character) {
       return;
     }
-    switch (key.character) {
-      case '=':
-        sendKey(scanEquals, "=");
-        break;
-      case '-':
-        sendKey(scanMinus, "-");
-        break;
-      case ']':
-        sendKey(scanRightBracket, "]");
-        break;
-      case 'L':
-      case 'l':
-        sendKey(scanL, "L");
-        break;
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-        pressButton(key.character - '1');
-        break;
-      default:
-        say(std::string("key '") + key.character + "' does nothing here");
-        break;
+    // A letter key is the same key in either case.
+    const char upper = key.character >= 'a' && key.character <= 'z'
+                           ? static_cast<char>(key.character - 'a' + 'A')
+                           : key.character;
+    const PilotControl* control = controlNamed(&upper, 1);
+    if (control != nullptr) {
+      sendKey(*control);
+    } else if (key.character >= '1' && key.character < '1' + buttonCount) {
+      pressButton(key.character - '1');
+    } else {
+      say(std::string("key '") + key.character + "' does nothing here");
     }
   }
 
-  void sendKey(DWORD code, const char* name) {
-    const bool consumed = host_.key(display_, code);
-    say(std::string("key ") + name + " (" + std::to_string(code) + ")" +
+  void sendKey(const PilotControl& control) {
+    const bool consumed = host_.key(display_, control.keyCode);
+    say(std::string("key ") + control.keyCharacter + " (" + std::to_string(control.keyCode) + ")" +
         (consumed ? "" : ", not consumed"));
   }
 
@@ -513,8 +532,7 @@ class PilotLoop {
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
-    std::cerr << "tarnwick run: --size wants WxH with W and H from 1 to 4096, not '" << options.size
-              << "'\n";
+    std::cerr << "tarnwick run: " << displaySizeError(options.size) << '\n';
     return exitUsage;
   }
   std::unique_ptr<GlyphFont> font;
@@ -523,19 +541,19 @@ int runPilot(RunOptions options) {
     font = openDisplayFont(options.font, &error);
     if (!font) {
       std::cerr << "tarnwick run: " << error << '\n';
-      return exitFailed;
+      return exitFailure;
     }
     options.pngFolder = std::filesystem::absolute(options.pngFolder).lexically_normal().string();
     bool created = false;
     if (!makePictureFolder(options.pngFolder, &created, &error)) {
       std::cerr << "tarnwick run: " << error << '\n';
-      return exitFailed;
+      return exitFailure;
     }
   }
   if (!isatty(STDIN_FILENO)) {
     std::cerr << "tarnwick run: standard input is not a terminal; run it in a terminal, or use "
                  "`tarnwick render` for pictures\n";
-    return exitNoTerminal;
+    return exitUsage;
   }
   const std::string modulePath = std::filesystem::absolute(
       options.modulePath.empty() ? defaultModulePath() : options.modulePath);
@@ -548,7 +566,7 @@ int runPilot(RunOptions options) {
         ChecklistWatch::start(std::filesystem::absolute(options.checklist), size->width, &error);
     if (!watch) {
       std::cerr << "tarnwick run: " << error << '\n';
-      return exitModuleUnavailable;
+      return exitUsage;
     }
   }
   PromptListener prompt;
@@ -558,14 +576,14 @@ int runPilot(RunOptions options) {
                                     : std::filesystem::absolute(options.checklist).string();
   if (!startModuleOn(host, modulePath, folder, checklist, &error)) {
     std::cerr << "tarnwick run: " << error << '\n';
-    return exitModuleUnavailable;
+    return exitUsage;
   }
   const std::optional<int> display =
       host.hasMode() ? host.openDisplay(size->width, size->height) : std::optional<int>();
   if (!display) {
     std::cerr << "tarnwick run: the module made no display\n";
     host.unload();
-    return exitFailed;
+    return exitFailure;
   }
   int exitCode = exitSuccess;
   std::string failure;
@@ -584,11 +602,11 @@ int runPilot(RunOptions options) {
                       : "cannot restart the module on " + checklist + ": " + loop.restartError();
       } catch (const std::exception& fault) {
         // Caught here, inside the terminal's scope, so that its restore runs before the message.
-        exitCode = exitFailed;
+        exitCode = exitFailure;
         failure = std::string("stopped: ") + fault.what();
       }
     } else {
-      exitCode = exitNoTerminal;
+      exitCode = exitUsage;
       failure = error;
     }
   }  // the terminal is itself again: a message written now stays on the pilot's screen
@@ -606,8 +624,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
   addSessionOptions(*run, options->folder, options->modulePath);
-  run->add_option("--size", options->size, "Size of the display, WxH, each from 1 to 4096 pixels")
-      ->capture_default_str();
+  run->add_option("--size", options->size, displaySizeHelp("the display"))->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ... (DIR is made if missing; the "
                   "folder it is in must exist)");
@@ -619,13 +636,15 @@ void addRunCommand(CLI::App& app, int& exitCode) {
                 "`tarnwick check` finds in it under the display")
       ->needs(checklist);
   run->add_option("--refresh", options->refreshSeconds,
-                  "Seconds between the redraws the host makes without a key, from 0.05 to 10; a "
-                  "key, a button or a load redraws at once")
+                  "Seconds between the redraws the host makes without a key, from " +
+                      shortestText(fastestRefreshSeconds) + " to " +
+                      shortestText(slowestRefreshSeconds) +
+                      "; a key, a button or a load redraws at once")
       ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
       ->capture_default_str();
-  run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
-L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
-At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
+  run->footer(
+      keysHelp() +
+      R"(At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
 A checklist that does not load is named on the status line with the reason, as `tarnwick check`
 words it. SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
 the program.
@@ -634,8 +653,13 @@ links to it); the prompt still loads from --dir's Checklist\. With --watch each 
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
 lines under the display give check's summary and every error and warning for it (the notes:
 `tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
-Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
-restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
-that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");
+Exit status: )" +
+      std::to_string(exitSuccess) + " quit; " + std::to_string(exitFailure) +
+      R"( a frame cannot be saved, no font can be read, or the module cannot be
+restarted on a saved file; )" +
+      std::to_string(exitUsage) +
+      R"( no terminal on standard input, a bad option, a --checklist file
+that cannot be opened, or a module that cannot be loaded; )" +
+      std::to_string(exitSignalBase) + " + N after signal N.");
   run->callback([options, &exitCode] { exitCode = runPilot(*options); });
 }

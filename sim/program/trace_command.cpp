@@ -7,6 +7,7 @@
 #include "sim/host/actions.h"
 #include "sim/host/stand_in_host.h"
 #include "sim/host/trace_writer.h"
+#include "sim/kernel/exit_codes.h"
 #include "sim/program/commands.h"
 #include "sim/program/preview_checklist.h"
 #include "sim/program/session_options.h"
@@ -21,11 +22,13 @@ struct TraceOptions {
 };
 
 // After the actions' lines (sim/kernel/actions.h).
-const char exitStatusHelp[] =
-    R"(Exit status: 0 done; 2 a malformed action, an unknown display, input: with no input box
+std::string exitStatusHelp() {
+  return "Exit status: " + std::to_string(exitSuccess) + " done; " + std::to_string(exitUsage) +
+         R"( a malformed action, an unknown display, input: with no input box
 open, a --checklist file that cannot be opened, or a module that cannot be loaded.
 With --checklist FILE the trace is the one a start on FILE as Checklist\spccheck.txt under
 --dir gives: the private start folder adds no call.)";
+}
 
 int runTrace(const TraceOptions& options) {
   std::vector<Action> actions;
@@ -44,7 +47,7 @@ int runTrace(const TraceOptions& options) {
     start = PreviewStartFolder::create(options.checklist, &error);
     if (!start) {
       std::cerr << "tarnwick trace: " << error << '\n';
-      return exitModuleUnavailable;
+      return exitUsage;
     }
   }
   TraceWriter trace(std::cout);
@@ -72,6 +75,6 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   addSessionOptions(*trace, options->folder, options->modulePath);
   trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
-  trace->footer(std::string(actionHelpText) + exitStatusHelp);
+  trace->footer(actionHelp() + exitStatusHelp());
   trace->callback([options, &exitCode] { exitCode = runTrace(*options); });
 }

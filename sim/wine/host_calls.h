@@ -22,7 +22,7 @@ void displayConstructed(uint32_t width, uint32_t height);
 void displayDestroyed();
 // Traces the title and draws it in the host's style on `hdc` (may be null), a display of `height`.
 void title(void* hdc, const char* text, uint32_t height);
-// Says what went wrong on standard error and ends the run with exit code 3: the module broke the
+// Says what went wrong on standard error and ends the run with exitBrokenHost: the module broke the
 // host's assumptions.
 [[noreturn]] void fail(const char* what);
 

@@ -9,6 +9,7 @@
 // `trace` speaks the contract of the Linux stand-in's `tarnwick trace` line for line; `cycles`
 // loads and frees the module N times and reports the process's memory; `probe` loads and frees
 // the runtime probe DLL and prints the steps it noted.
+#include "sim/kernel/exit_codes.h"
 #include "sim/wine/actions.h"
 #include "sim/wine/command_line.h"
 #include "sim/wine/frame.h"
@@ -19,7 +20,7 @@
 // What the compiler needs of a runtime: the base class's pure Redraw slot and the deleting
 // destructors of the host's own objects.
 extern "C" int __cdecl _purecall() {
-  ExitProcess(3);
+  ExitProcess(exitBrokenHost);
 }
 void* operator new(size_t bytes) {
   return HeapAlloc(GetProcessHeap(), 0, bytes);
@@ -55,10 +56,20 @@ const char usageHead[] =
     "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
     "\n";
 // The actions' lines (sim/kernel/actions.h) stand between the two.
-const char usageTail[] =
-    "Exit status: 0 done; 2 a malformed command line or action, an unknown display, input: with\n"
-    "no input box open, or a module that cannot be loaded; 3 a module that broke the host's base\n"
-    "(a display object not 8-byte aligned, or guard bytes of a variant's base overwritten).\n";
+void writeUsageTail(TextWriter& out) {
+  out.text("Exit status: ")
+      .number(exitSuccess)
+      .text(" done; ")
+      .number(exitUsage)
+      .text(
+          " a malformed command line or action, an unknown display, input: with\n"
+          "no input box open, or a module that cannot be loaded; ")
+      .number(exitBrokenHost)
+      .text(
+          " a module that broke the host's base\n"
+          "(a display object not 8-byte aligned, or guard bytes of a variant's base "
+          "overwritten).\n");
+}
 
 // The command line's words.
 constexpr int argumentCapacity = 4096;
@@ -181,7 +192,9 @@ bool startSession(Frame* frame, bool recording) {
 }
 
 void writeUsage(TextWriter& out) {
-  out.text(usageHead).text(actionHelpText).text(usageTail);
+  out.text(usageHead);
+  writeActionHelp(out);
+  writeUsageTail(out);
 }
 
 int runTrace() {

@@ -1,6 +1,7 @@
 // The Wine test host's state: the module, its mode, its displays and its input box.
 #include "sim/wine/wine_host.h"
 
+#include "sim/kernel/exit_codes.h"
 #include "sim/kernel/host_constants.h"
 #include "sim/kernel/trace_lines.h"
 #include "sim/wine/command_line.h"
@@ -266,7 +267,7 @@ void title(void* hdc, const char* text, uint32_t height) {
 void fail(const char* what) {
   errorOut.text("orbiter: ").text(what).line();
   flushOutput();  // the trace so far first, then the message
-  ExitProcess(3);
+  ExitProcess(exitBrokenHost);
 }
 
 }  // namespace hostCalls

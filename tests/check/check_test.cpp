@@ -97,20 +97,20 @@ std::string longerThanLine0(int characters, int patternLength, int patternLine) 
 }
 
 const FixtureCase fixtureCases[] = {
-    {"clean.txt", 256, {}, checkClean},
-    {"final_line_feed.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
-    {"crlf.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
+    {"clean.txt", 256, {}, exitSuccess},
+    {"final_line_feed.txt", 256, {"16: warning: " + finalLineEnd}, exitSuccess},
+    {"crlf.txt", 256, {"16: warning: " + finalLineEnd}, exitSuccess},
     {"no_marker.txt",
      256,
      {"7: error: no marker line (a line with an underscore) after the heading block; the module "
       "refuses the file"},
-     checkFoundErrors},
+     exitFailure},
     {"heading_only.txt",
      256,
      {"4: error: no marker line (a line with an underscore) after the heading block: lines 1 to 4 "
       "are the heading block, which is never shown and never begins a section, and it takes the "
       "whole file; the module refuses the file"},
-     checkFoundErrors},
+     exitFailure},
     {"cr_only.txt",
      256,
      {"1: error: no marker line (a line with an underscore) after the heading block: line 1 is "
@@ -118,14 +118,14 @@ const FixtureCase fixtureCases[] = {
       "line 1 are in it; put six heading lines before the first marker line; the module refuses "
       "the file",
       "1: warning: " + loneCr},
-     checkFoundErrors},
+     exitFailure},
     {"heading_markers.txt",
      256,
      {"7: error: no marker line (a line with an underscore) after the heading block: lines 1 to 6 "
       "are the heading block, which is never shown and never begins a section, and the "
       "underscores of line 2 are in it; put six heading lines before the first marker line; the "
       "module refuses the file"},
-     checkFoundErrors},
+     exitFailure},
     {"underscore_slips.txt",
      256,
      {"8: warning: line holds an underscore, so it begins section 2 instead of being the heading "
@@ -136,14 +136,14 @@ const FixtureCase fixtureCases[] = {
       "section 3 (line 10)",
       "15: warning: line holds an underscore, so it begins section 5 instead of being the heading "
       "line of section 4 (line 14)"},
-     checkClean},
+     exitSuccess},
     {"last_item_underscore.txt",
      256,
      {"11: warning: line holds an underscore, so it begins section 2 instead of being an item of "
       "section 1 (line 7)",
       "11: warning: section 2 has only its marker line before the end of the file: no heading "
       "line, no items"},
-     checkClean},
+     exitSuccess},
     // Notes are left out unless asked for; the lines before the first marker are still the
     // strike-through's pattern.
     {"section_notes.txt",
@@ -151,7 +151,7 @@ const FixtureCase fixtureCases[] = {
      {"7: warning: the first stored line is the pattern of every strike-through and holds more "
       "than underscores: a checked item is crossed out with \"Befo\" instead of a line; write "
       "this line as underscores only, at least 4 of them (the longest item)"},
-     checkClean},
+     exitSuccess},
     {"long_lines.txt",
      256,
      {"10: warning: line of 250 characters is split into 2 stored lines (199 and 51 characters): "
@@ -161,18 +161,18 @@ const FixtureCase fixtureCases[] = {
       "11: warning: " + splitItem + "characters): every later line's role shifts by 1",
       "11: warning: " + longerThanLine0(199, 36, 7), "11: warning: " + tooWide(199, 1396, 256, 36),
       "11: warning: " + emptyItem},
-     checkClean},
+     exitSuccess},
     {"long_heading.txt",
      256,
      {"1: warning: heading line of 250 characters fills 2 of the 6 heading pieces, so fewer than "
       "six lines are skipped: the stored lines begin at line 6"},
-     checkClean},
+     exitSuccess},
     // 199 characters already make two pieces: the piece reader, not "200 or more", decides.
     {"heading_199.txt",
      256,
      {"1: warning: heading line of 199 characters fills 2 of the 6 heading pieces, so fewer than "
       "six lines are skipped: the stored lines begin at line 6"},
-     checkClean},
+     exitSuccess},
     {"heading_straddle.txt",
      256,
      {"6: warning: heading line of 210 characters fills 1 of the 6 heading pieces, and the rest of "
@@ -180,20 +180,20 @@ const FixtureCase fixtureCases[] = {
       "6: warning: the first stored line is the pattern of every strike-through and holds more "
       "than underscores: a checked item is crossed out with \"YYYY\" instead of a line; write "
       "this line as underscores only, at least 4 of them (the longest item)"},
-     checkClean},
+     exitSuccess},
     {"nul_byte.txt",
      256,
      {"10: warning: NUL byte at character 5: the module drops the 4 characters of this stored line "
       "from the NUL on",
       "11: warning: NUL byte at character 6: the module drops the 6 characters of this stored line "
       "from the NUL on"},
-     checkClean},
-    {"lone_cr.txt", 256, {"10: warning: " + loneCr, "11: warning: " + loneCr}, checkClean},
+     exitSuccess},
+    {"lone_cr.txt", 256, {"10: warning: " + loneCr, "11: warning: " + loneCr}, exitSuccess},
     {"end_mark.txt",
      256,
      {"15: warning: 0x1A byte ends the input: the 11 bytes after it are ignored"},
-     checkClean},
-    {"end_mark_at_end.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
+     exitSuccess},
+    {"end_mark_at_end.txt", 256, {"16: warning: " + finalLineEnd}, exitSuccess},
     {"colours.txt",
      256,
      {"10: warning: text colour code \"ng\" is not a colour code: drawn black; write \"NG\"",
@@ -209,13 +209,13 @@ const FixtureCase fixtureCases[] = {
       "15: warning: text colour code \"nn\" " + noCode,
       "15: warning: background colour code \"nn\" " + noCode,
       "17: warning: text colour code \"GN\" is not a colour code: drawn black; write \"NG\""},
-     checkClean},
+     exitSuccess},
     {"strike_pattern.txt",
      256,
      {"7: warning: the first stored line is the pattern of every strike-through and holds more "
       "than underscores: a checked item is crossed out with \"== PRE_FLIGHT C\" instead of a "
       "line; write this line as underscores only, at least 15 of them (the longest item)"},
-     checkClean},
+     exitSuccess},
     {"utf8.txt",
      256,
      {"8: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
@@ -224,27 +224,27 @@ const FixtureCase fixtureCases[] = {
       "10: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
       "western system (Windows-1252) as \"Heading 270\u00c2\u00b0\"; the file is UTF-8, where "
       "this reads \"Heading 270\u00b0\": tarnwick fix converts it to Windows-1252"},
-     checkClean},
+     exitSuccess},
     // 8-bit text that is no UTF-8 is taken for Windows-1252, and shown as the cockpit draws it.
     {"latin1.txt",
      256,
      {"8: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
       "western system (Windows-1252) as \"CAF\u00c9 ET TH\u00c9\""},
-     checkClean},
+     exitSuccess},
     {"empty_items.txt",
      256,
      {"11: warning: " + emptyItem, "12: warning: " + emptyItem,
       "14: warning: the file's final line end makes an empty last item of section 1: the pilot "
       "must check off an empty row; end the file without a line end after its last line "
       "(tarnwick fix does)"},
-     checkClean},
+     exitSuccess},
     {"tab.txt",
      256,
      {"10: warning: tab at character 6: the cockpit draws a tab as a box, not as space; write "
       "spaces instead",
       "11: warning: tab at character 10: the cockpit draws a tab as a box, not as space; write "
       "spaces instead"},
-     checkClean},
+     exitSuccess},
     // A third line where the other sections leave theirs empty, or one with colour codes, is an
     // item that a forgotten third line swallowed.
     {"swallowed.txt",
@@ -255,7 +255,7 @@ const FixtureCase fixtureCases[] = {
       "21: warning: the third line of section 4 is never shown, and it reads like an item: "
       "\"*NGBWCoded third line\" is colour-coded; if it is an item, put an empty line (or a "
       "subtitle) after the heading line"},
-     checkClean},
+     exitSuccess},
     {"repeats.txt",
      256,
      {"10: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
@@ -269,12 +269,12 @@ const FixtureCase fixtureCases[] = {
       "14: warning: tab at character 5: the cockpit draws a tab as a box, not as space; write "
       "spaces instead",
       "15: warning: 3 more warnings of this kind (tab), the first of them at this line"},
-     checkClean},
+     exitSuccess},
     {"strike_width.txt",
      256,
      {"11: warning: " + longerThanLine0(3, 2, 7), "12: warning: " + longerThanLine0(4, 2, 7),
       "13: warning: " + longerThanLine0(41, 2, 7), "13: warning: " + tooWide(41, 290, 256, 36)},
-     checkClean},
+     exitSuccess},
     // At 20 pixels only two characters fit: the heading row and every item but the first are cut.
     {"strike_width.txt",
      20,
@@ -282,14 +282,14 @@ const FixtureCase fixtureCases[] = {
       "11: warning: " + longerThanLine0(3, 2, 7), "11: warning: " + tooWide(3, 24, 20, 2),
       "12: warning: " + longerThanLine0(4, 2, 7), "12: warning: " + tooWide(4, 31, 20, 2),
       "13: warning: " + longerThanLine0(41, 2, 7), "13: warning: " + tooWide(41, 290, 20, 2)},
-     checkClean},
+     exitSuccess},
     // Forty underscores need 3 + 40 x 7 = 283 pixels: one pixel less and the rows are cut.
     {"worked_example.txt",
      282,
      {"7: warning: " + tooWide(40, 283, 282, 39, "marker line"),
       "12: warning: " + tooWide(40, 283, 282, 39, "marker line"), "16: warning: " + finalLineEnd},
-     checkClean},
-    {"worked_example.txt", 283, {"16: warning: " + finalLineEnd}, checkClean},
+     exitSuccess},
+    {"worked_example.txt", 283, {"16: warning: " + finalLineEnd}, exitSuccess},
 };
 
 class FixtureTest : public testing::TestWithParam<FixtureCase> {};
@@ -406,7 +406,7 @@ TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
   EXPECT_EQ(diagnosticsOf(result.out, path),
             std::vector<std::string>{
                 "506: error: 500 stored lines: the module holds at most 499 and refuses the file"});
-  EXPECT_EQ(result.status, checkFoundErrors);
+  EXPECT_EQ(result.status, exitFailure);
   EXPECT_NE(result.out.find("refuses this file (too many lines: "), std::string::npos);
 }
 
@@ -425,7 +425,7 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
   EXPECT_EQ(diagnosticsOf(result.out, path),
             std::vector<std::string>{"107: error: 17500 characters of stored text: the module "
                                      "holds at most 17499 and refuses the file"});
-  EXPECT_EQ(result.status, checkFoundErrors);
+  EXPECT_EQ(result.status, exitFailure);
   EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
 }
 
@@ -451,7 +451,7 @@ TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
   EXPECT_EQ(diagnosticsOf(result.out, path),
             std::vector<std::string>{"207: error: 51 marker lines: the module holds at most 50 "
                                      "sections and refuses the file"});
-  EXPECT_EQ(result.status, checkFoundErrors);
+  EXPECT_EQ(result.status, exitFailure);
 }
 
 TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
@@ -466,13 +466,13 @@ TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
                 "507: error: 55 marker lines: the module holds at most 50 sections and refuses "
                 "the file"}));
   EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
-  EXPECT_EQ(result.status, checkFoundErrors);
+  EXPECT_EQ(result.status, exitFailure);
 }
 
 TEST(CheckRun, AFileThatCannotBeOpenedGivesTwoAndTheOthersAreStillChecked) {
   const std::string missing = fixture("no_such_file.txt");
   const RunResult result = run({missing, fixture("no_marker.txt")});
-  EXPECT_EQ(result.status, checkUsageError);
+  EXPECT_EQ(result.status, exitUsage);
   EXPECT_EQ(result.err, "tarnwick check: cannot open " + missing + ": No such file or directory\n");
   EXPECT_EQ(diagnosticsOf(result.out, fixture("no_marker.txt")).size(), 1u);
 }
@@ -499,7 +499,7 @@ TEST(CheckRun, AFolderStandsForEachOfItsTxtFilesInNameOrder) {
   EXPECT_EQ(result.out.find("notes.txt.bak"), std::string::npos);
   EXPECT_EQ(result.out.find("notes.md"), std::string::npos);
   EXPECT_EQ(result.out.find("inner.txt"), std::string::npos);
-  EXPECT_EQ(result.status, checkFoundErrors);
+  EXPECT_EQ(result.status, exitFailure);
 }
 
 TEST(CheckRun, AFolderWithoutChecklistsIsAUsageError) {
@@ -507,7 +507,7 @@ TEST(CheckRun, AFolderWithoutChecklistsIsAUsageError) {
   std::filesystem::create_directories(folder);
   const RunResult result = run({folder.string()});
   std::filesystem::remove_all(folder);
-  EXPECT_EQ(result.status, checkUsageError);
+  EXPECT_EQ(result.status, exitUsage);
   EXPECT_EQ(result.err, "tarnwick check: the folder " + folder.string() + " holds no .txt file\n");
 }
 
@@ -523,7 +523,7 @@ TEST(CheckRun, AFolderThatCannotBeListedSaysWhy) {
   const RunResult result = run({folder.string(), fixture("clean.txt")});
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   std::filesystem::remove_all(folder);
-  EXPECT_EQ(result.status, checkUsageError);
+  EXPECT_EQ(result.status, exitUsage);
   EXPECT_EQ(result.err, "tarnwick check: cannot open " + folder.string() + ": Permission denied\n");
   EXPECT_NE(result.out.find(fixture("clean.txt") + ": 9 stored lines"), std::string::npos)
       << result.out;
@@ -543,13 +543,13 @@ std::ostream& operator<<(std::ostream& out, const GateCase& gate) {
 }
 
 const GateCase gateCases[] = {
-    {"section_notes.txt", false, false, checkClean, 1,
+    {"section_notes.txt", false, false, exitSuccess, 1,
      "0 errors, 1 warning, 3 notes (--notes shows them)"},
-    {"section_notes.txt", true, false, checkClean, 4, "0 errors, 1 warning, 3 notes"},
-    {"section_notes.txt", false, true, checkFoundErrors, 1,
+    {"section_notes.txt", true, false, exitSuccess, 4, "0 errors, 1 warning, 3 notes"},
+    {"section_notes.txt", false, true, exitFailure, 1,
      "0 errors, 1 warning, 3 notes (--notes shows them)"},
-    {"clean.txt", false, true, checkClean, 0, "0 errors, 0 warnings, 0 notes"},
-    {"no_marker.txt", false, false, checkFoundErrors, 1, "1 error, 0 warnings, 0 notes"},
+    {"clean.txt", false, true, exitSuccess, 0, "0 errors, 0 warnings, 0 notes"},
+    {"no_marker.txt", false, false, exitFailure, 1, "1 error, 0 warnings, 0 notes"},
 };
 
 class GateTest : public testing::TestWithParam<GateCase> {};
@@ -568,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(Gates, GateTest, testing::ValuesIn(gateCases));
 
 TEST(CheckRun, AnyFileWithAnErrorGivesOne) {
   EXPECT_EQ(run({fixture("clean.txt"), fixture("no_marker.txt"), fixture("colours.txt")}).status,
-            checkFoundErrors);
+            exitFailure);
 }
 
 TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
@@ -576,9 +576,9 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
                                           fixture("no_marker.txt"), fixture("latin1.txt"),
                                           fixture("no_such_file.txt")};
   const RunResult result = run(files, 256, true);
-  EXPECT_EQ(result.status, checkUsageError);
+  EXPECT_EQ(result.status, exitUsage);
   const nlohmann::json run = nlohmann::json::parse(result.out);
-  EXPECT_EQ(run["exitStatus"], checkUsageError);
+  EXPECT_EQ(run["exitStatus"], exitUsage);
   EXPECT_EQ(run["displayWidth"], 256);
   ASSERT_EQ(run["files"].size(), files.size());
 
@@ -630,7 +630,7 @@ TEST(ShippedChecklists, EachChecksCleanWithoutWarningOrError) {
   ASSERT_FALSE(checklists.empty()) << "no checklist in " << folder;
   for (const std::filesystem::path& checklist : checklists) {
     const RunResult result = run({checklist.string()});
-    EXPECT_EQ(result.status, checkClean) << result.out;
+    EXPECT_EQ(result.status, exitSuccess) << result.out;
     EXPECT_EQ(result.out.find(": warning: "), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find(": error: "), std::string::npos) << result.out;
   }

@@ -105,7 +105,7 @@ TEST_P(FixBytesTest, WritesTheCockpitsFormAndTellsEachChange) {
   const std::string file = path("checklist.txt");
   writeFile(file, bytesCase.before);
   const FixRun result = fix({file});
-  EXPECT_EQ(result.status, fixDone) << result.err;
+  EXPECT_EQ(result.status, exitSuccess) << result.err;
   EXPECT_EQ(readFile(file), bytesCase.after);
   std::string expected;
   for (const std::string& change : bytesCase.changes) {
@@ -127,7 +127,7 @@ TEST_F(FixTest, ACharacterWindows1252LacksIsRefusedAndNothingIsWritten) {
   const std::string before = heading + marker + "\nHEAD\n\nGo \xE2\x86\x92 left\n";
   writeFile(file, before);
   const FixRun result = fix({file});
-  EXPECT_EQ(result.status, fixRefused);
+  EXPECT_EQ(result.status, exitFailure);
   EXPECT_EQ(result.err, file +
                             ":10:4: error: \"\xE2\x86\x92\" (U+2192): Windows-1252 has no such "
                             "character; write it otherwise, or let --translit choose a likeness\n"
@@ -142,7 +142,7 @@ TEST_F(FixTest, TranslitWritesALikenessInstead) {
   const std::string file = path("arrow.txt");
   writeFile(file, heading + marker + "\nHEAD\n\nGo \xE2\x86\x92 left");
   const FixRun result = fix({file}, false, "", true);
-  EXPECT_EQ(result.status, fixDone) << result.err;
+  EXPECT_EQ(result.status, exitSuccess) << result.err;
   EXPECT_EQ(readFile(file), headingCrLf + marker + "\r\nHEAD\r\n\r\nGo -> left");
 }
 
@@ -151,7 +151,7 @@ TEST_F(FixTest, DryRunListsTheChangesAndWritesNothing) {
   const std::string before = heading + marker + "\nHEAD\n\nItem\n";
   writeFile(file, before);
   const FixRun result = fix({file}, true);
-  EXPECT_EQ(result.status, fixDone);
+  EXPECT_EQ(result.status, exitSuccess);
   EXPECT_NE(result.out.find(file + ":1: would fix: 10 line ends LF to CR LF"), std::string::npos)
       << result.out;
   EXPECT_EQ(result.out.find("fixed"), std::string::npos) << result.out;
@@ -165,7 +165,7 @@ TEST_F(FixTest, OutputGoesToTheNamedFileAndTheOriginalStays) {
   const std::string before = heading + marker + "\nHEAD\n\nItem";
   writeFile(file, before);
   const FixRun result = fix({file}, false, path("out.txt"));
-  EXPECT_EQ(result.status, fixDone);
+  EXPECT_EQ(result.status, exitSuccess);
   EXPECT_EQ(readFile(file), before);
   EXPECT_EQ(readFile(path("out.txt")), headingCrLf + marker + "\r\nHEAD\r\n\r\nItem");
 }
@@ -174,7 +174,7 @@ TEST_F(FixTest, AnOutputInAMissingFolderFailsAndCreatesNothing) {
   const std::string file = path("in.txt");
   writeFile(file, heading + marker + "\nHEAD\n\nItem");
   const FixRun result = fix({file}, false, path("missing/out.txt"));
-  EXPECT_EQ(result.status, fixUsageError);
+  EXPECT_EQ(result.status, exitUsage);
   EXPECT_NE(result.err.find("cannot make a temporary file in " + path("missing") +
                             ": No such file or directory"),
             std::string::npos)
@@ -195,7 +195,7 @@ TEST_F(FixTest, AWriteThatFailsLeavesTheOriginalIntact) {
   writeFile(file, before);
   const ProgramRun run = runProgram(
       {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" fix \"$1\"", program, file});
-  EXPECT_EQ(run.exitCode, fixUsageError);
+  EXPECT_EQ(run.exitCode, exitUsage);
   EXPECT_NE(run.err.find("tarnwick fix: cannot write "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(file + " left as it was"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");  // nothing was fixed, so no change is told
@@ -210,14 +210,14 @@ TEST(FixProgram, UsageShowsFileRequiredAndNoFileIsAUsageError) {
   EXPECT_NE(help.out.find("Usage: tarnwick fix [OPTIONS] FILE...\n"), std::string::npos)
       << help.out;
   const ProgramRun none = runProgram({program, "fix"});
-  EXPECT_EQ(none.exitCode, fixUsageError);
+  EXPECT_EQ(none.exitCode, exitUsage);
   EXPECT_EQ(none.err, "tarnwick fix: no FILE given (see tarnwick fix --help)\n");
 }
 
 TEST_F(FixTest, StandardInputAndDevicesAreNoFileToRewrite) {
-  EXPECT_EQ(fix({"-"}).status, fixUsageError);
+  EXPECT_EQ(fix({"-"}).status, exitUsage);
   const FixRun device = fix({"/dev/zero"});
-  EXPECT_EQ(device.status, fixUsageError);
+  EXPECT_EQ(device.status, exitUsage);
   EXPECT_NE(device.err.find("it is a character device"), std::string::npos) << device.err;
 }
 

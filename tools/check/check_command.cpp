@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "display/layout.h"
 #include "document/checklist_document.h"
 #include "tools/authoring/folder.h"
 #include "tools/check/check_report.h"
@@ -23,7 +24,7 @@ struct CheckArguments {
   bool json = false;
   bool notes = false;
   bool strict = false;
-  std::string width = "256";
+  std::string width = std::to_string(layoutDisplayWidth);
 };
 
 bool parseWidth(const std::string& text, int32_t* width) {
@@ -34,7 +35,7 @@ bool parseWidth(const std::string& text, int32_t* width) {
 
 int usageError(const std::string& message) {
   std::cerr << "tarnwick check: " << message << " (see tarnwick check --help)\n";
-  return checkUsageError;
+  return exitUsage;
 }
 
 int runFromArguments(const CheckArguments& arguments, const std::vector<std::string>& unknown) {
@@ -82,11 +83,11 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
   const bool storageWasThere = checklistDocument.text != nullptr;
   if (!createDocumentStorage()) {
     err << "tarnwick check: no memory for the checklist document\n";
-    return checkUsageError;
+    return exitUsage;
   }
   const CheckSettings settings{request.displayWidth};
   std::vector<std::string> files;
-  int status = checkClean;
+  int status = exitSuccess;
   for (const std::string& argument : request.files) {
     if (!isFolder(argument)) {
       files.push_back(argument);
@@ -96,12 +97,12 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
     std::string reason;
     if (!listChecklistsIn(argument, &inFolder, &reason)) {
       err << "tarnwick check: cannot open " << argument << ": " << reason << '\n';
-      status = checkUsageError;
+      status = exitUsage;
       continue;
     }
     if (inFolder.empty()) {
       err << "tarnwick check: the folder " << argument << " holds no .txt file\n";
-      status = checkUsageError;
+      status = exitUsage;
     }
     files.insert(files.end(), inFolder.begin(), inFolder.end());
   }
@@ -111,7 +112,7 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
       checks.push_back(checkChecklistFile(file, settings));
     } catch (const std::exception& failure) {
       err << "tarnwick check: " << failure.what() << '\n';
-      status = checkUsageError;
+      status = exitUsage;
       continue;
     }
     FileCheck& check = checks.back();
@@ -124,9 +125,9 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
         check.count(Severity::error) > 0 || (request.strict && check.count(Severity::warning) > 0);
     if (!check.opened) {
       err << "tarnwick check: " << check.failure << '\n';
-      status = checkUsageError;
-    } else if (fails && status == checkClean) {
-      status = checkFoundErrors;
+      status = exitUsage;
+    } else if (fails && status == exitSuccess) {
+      status = exitFailure;
     }
   }
   if (request.json) {
@@ -153,17 +154,25 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
       "what is never shown. A FOLDER stands for each of its *.txt files (.txt or .TXT, in any\n"
       "case); - reads standard input. A FIFO or device is refused: give it on standard input.\n"
-      "Only the first 128 KiB are read, far more than the module takes. At most 5 copies of one\n"
-      "pitfall are told per file, then how many more. Exit status: 0 when no file has an error,\n"
-      "1 when one has (or, with --strict, a warning), 2 for bad arguments or a file or folder\n"
+      "Only the first " +
+      std::to_string(checkReadLimit / 1024) + " KiB are read, far more than the module takes. " +
+      "At most " + std::to_string(copiesPerKind) +
+      " copies of one\n"
+      "pitfall are told per file, then how many more. Exit status: " +
+      std::to_string(exitSuccess) + " when no file has an error,\n" + std::to_string(exitFailure) +
+      " when one has (or, with --strict, a warning), " + std::to_string(exitUsage) +
+      " for bad arguments or a file or folder\n"
       "that cannot be read.");
   auto arguments = std::make_shared<CheckArguments>();
   command->add_flag("--json", arguments->json, "Write one JSON document for the whole run");
   command->add_flag("--notes", arguments->notes, "Tell the notes too: what is never shown");
-  command->add_flag("--strict", arguments->strict, "Exit 1 for a warning too, as for an error");
+  command->add_flag("--strict", arguments->strict,
+                    "Exit " + std::to_string(exitFailure) + " for a warning too, as for an error");
   command
       ->add_option("--width", arguments->width,
-                   "Width of the display in pixels, 7 pixels a character from x = 3 (default 256)")
+                   "Width of the display in pixels, " + std::to_string(displayCellWidth) +
+                       " pixels a character from x = " + std::to_string(textLeft) + " (default " +
+                       std::to_string(layoutDisplayWidth) + ")")
       ->type_name("PIXELS");
   command->add_option("FILE", arguments->files, "Checklist files or folders to check")
       ->type_name("FILE");

@@ -7,21 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "document/limits.h"
+#include "sim/kernel/exit_codes.h"
+
 namespace CLI {
 class App;
 }
 
-// Exit statuses of a check run.
-constexpr int checkClean = 0;        // no file has an error (nor, with --strict, a warning)
-constexpr int checkFoundErrors = 1;  // some file would be refused, or has a warning under --strict
-constexpr int checkUsageError = 2;   // bad arguments, or a file that cannot be opened or read
-
 struct CheckRequest {
   std::vector<std::string> files;  // a folder stands for each of its *.txt files
   bool json = false;
-  int32_t displayWidth = 256;  // pixels
-  bool notes = false;          // tell the notes too
-  bool strict = false;         // a warning fails the run like an error
+  int32_t displayWidth = layoutDisplayWidth;  // pixels
+  bool notes = false;                         // tell the notes too
+  bool strict = false;                        // a warning fails the run like an error
 };
 
 // Checks every file in turn, writes the result to `out` and every failure to `err`, and gives the

@@ -23,7 +23,7 @@ struct FixArguments {
 
 int usageError(const std::string& message) {
   std::cerr << "tarnwick fix: " << message << " (see tarnwick fix --help)\n";
-  return fixUsageError;
+  return exitUsage;
 }
 
 int runFromArguments(const FixArguments& arguments, const std::vector<std::string>& unknown) {
@@ -55,48 +55,48 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
             std::ostream& err) {
   if (file == standardInputName) {
     err << "tarnwick fix: fix rewrites files, and standard input is none: name the file\n";
-    return fixUsageError;
+    return exitUsage;
   }
   const SourceFile source = readSourceFile(file, checkReadLimit);
   if (source.status != SourceStatus::read) {
     err << "tarnwick fix: cannot read " << file << ": " << source.reason << '\n';
-    return fixUsageError;
+    return exitUsage;
   }
   if (source.cut) {
     err << "tarnwick fix: " << file << " is larger than " << checkReadLimit
         << " bytes, far more than the module loads: left as it is\n";
-    return fixUsageError;
+    return exitUsage;
   }
   const FixResult result = fixChecklist(source.bytes, request.transliterate);
   if (result.refused) {
     err << file << ':' << result.refusedLine << ':' << result.refusedColumn
         << ": error: " << result.reason << '\n'
         << "tarnwick fix: " << file << " left as it is\n";
-    return fixRefused;
+    return exitFailure;
   }
   const std::string target = request.output.empty() ? file : request.output;
   if (request.dryRun) {
     printChanges(file, result.changes, "would fix", out);
     out << file << ": " << (result.changes.empty() ? "nothing to fix" : "nothing written")
         << " (--dry-run)\n";
-    return fixDone;
+    return exitSuccess;
   }
   // An unchanged file is not touched; an output named with -o is always written.
   if (result.changes.empty() && request.output.empty()) {
     out << file << ": nothing to fix\n";
-    return fixDone;
+    return exitSuccess;
   }
   // The changes are told only once they are on disk: a failed write fixed nothing.
   std::string reason;
   if (!replaceFile(target, result.bytes, &reason)) {
     err << "tarnwick fix: " << reason << "; " << target << " left as it was\n";
-    return fixUsageError;
+    return exitUsage;
   }
   printChanges(file, result.changes, "fixed", out);
   if (target != file) {
     out << file << ": written to " << target << '\n';
   }
-  return fixDone;
+  return exitSuccess;
 }
 
 }  // namespace
@@ -105,9 +105,9 @@ int runFix(const FixRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
   if (!createDocumentStorage()) {
     err << "tarnwick fix: no memory for the checklist document\n";
-    return fixUsageError;
+    return exitUsage;
   }
-  int status = fixDone;
+  int status = exitSuccess;
   for (const std::string& file : request.files) {
     status = std::max(status, fixFile(file, request, out, err));
   }
@@ -126,8 +126,12 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       "line end CR LF, and removes the final line end that makes an empty last item. Writes the\n"
       "file whole or not at all (a temporary file beside it, then a rename), then prints each\n"
       "change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would fix: ...; a write that\n"
-      "fails prints none). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"
-      "what cannot be fixed (it is left as it is), 2 bad arguments or a file that cannot be\n"
+      "fails prints none). Exit status: " +
+      std::to_string(exitSuccess) + " fixed or nothing to fix, " + std::to_string(exitFailure) +
+      " a file holds\n"
+      "what cannot be fixed (it is left as it is), " +
+      std::to_string(exitUsage) +
+      " bad arguments or a file that cannot be\n"
       "read or written.");
   auto arguments = std::make_shared<FixArguments>();
   command->add_flag("--dry-run", arguments->dryRun, "List what would change; write nothing");

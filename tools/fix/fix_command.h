@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "sim/kernel/exit_codes.h"
+
 namespace CLI {
 class App;
 }
-
-// Exit statuses of a fix run.
-constexpr int fixDone = 0;        // every file fixed, or nothing to fix
-constexpr int fixRefused = 1;     // some file holds what cannot be fixed; it was left as it was
-constexpr int fixUsageError = 2;  // bad arguments, or a file that cannot be read or written
 
 struct FixRequest {
   std::vector<std::string> files;

@@ -51,17 +51,17 @@ int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
                "tarnwick"};
   app.require_subcommand(1);
-  int exitCode = checkClean;
+  int exitCode = exitSuccess;
   addCheckCommand(app, exitCode);
   addFixCommand(app, exitCode);
   if (namesUnknownSubcommand(app, argc, argv)) {
-    return checkUsageError;
+    return exitUsage;
   }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     // Help gives 0; every other parse error is a usage error.
-    return app.exit(error) == 0 ? checkClean : checkUsageError;
+    return app.exit(error) == 0 ? exitSuccess : exitUsage;
   }
   return exitCode;
 }
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
   // The module's allocator takes its memory from this heap, as in the DLL.
   if (!createModuleHeap()) {
     std::cerr << "tarnwick: cannot create the module's heap\n";
-    return checkUsageError;
+    return exitUsage;
   }
-  int exitCode = checkUsageError;
+  int exitCode = exitUsage;
   {
     const Utf8Console console;
     exitCode = runCommandLine(argc, argv);

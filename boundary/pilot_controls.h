@@ -1,0 +1,51 @@
+// The pilot's controls as the module and the hosts both know them: for each display button, in
+// button order, its label, the key it stands for, its entry in the button menu and what it does;
+// and the press bit of a button event. The module acts on them; the stand-in hosts send the keys,
+// name them in their actions and help, and press the buttons.
+#pragma once
+
+#include "boundary/host_api.h"
+
+// What a control does in the module.
+enum class PilotAction { nextSection, previousSection, checkItem, loadChecklist };
+
+struct PilotControl {
+  PilotAction action;
+  const char* label;        // the button's label
+  DWORD keyCode;            // the PC keyboard scan code (set 1) of its key
+  const char* keyName;      // the key's name in the stand-in hosts' actions
+  char keyCharacter;        // the character on the key, as a terminal gives it
+  const char* menuLine;     // the first line of its entry in the button menu
+  char menuCharacter;       // the selection character beside that entry
+  const char* description;  // what it does, in the hosts' help
+};
+
+constexpr PilotControl pilotControls[] = {
+    {PilotAction::nextSection, "NXT", 13, "next", '=', "Next Section", '+', "next section"},
+    {PilotAction::previousSection, "PRV", 12, "prev", '-', "Previous Section", '-',
+     "previous section"},
+    {PilotAction::checkItem, "OK!", 27, "check", ']', "Checked!", ']', "check the next item"},
+    {PilotAction::loadChecklist, "LOD", 38, "load", 'L', "Load Checklist", 'L', "load a checklist"},
+};
+constexpr int buttonCount = sizeof(pilotControls) / sizeof(pilotControls[0]);
+
+// Bit 0 of a button event: the press.
+constexpr int buttonPressed = 1;
+
+constexpr const PilotControl& controlFor(PilotAction action) {
+  int k = 0;
+  while (k + 1 < buttonCount && pilotControls[k].action != action) {
+    ++k;
+  }
+  return pilotControls[k];
+}
+
+// The control whose key has this scan code, or null.
+constexpr const PilotControl* controlWithKey(DWORD keyCode) {
+  for (const PilotControl& control : pilotControls) {
+    if (control.keyCode == keyCode) {
+      return &control;
+    }
+  }
+  return nullptr;
+}
