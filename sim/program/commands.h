@@ -1,6 +1,8 @@
-// The subcommands of the program `tarnwick`. Each adds itself to the app and, when it runs, sets
-// `exitCode` to the code the program ends with. To add a command: declare its add function here
-// and call it from main.cpp.
+// The subcommands of the program `tarnwick` that are its own (sim/program/); `check` and `fix`
+// come from tools/. Each is an AddSubcommand (tools/subcommands.h): it adds itself to the app and,
+// when it runs, sets `exitCode` to the code the program ends with. A new command of the program:
+// declare its add function here, define it in its own NAME_command.cpp, and list it in the
+// subcommands of main.cpp.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -13,6 +15,3 @@ void addTraceCommand(CLI::App& app, int& exitCode);
 void addRenderCommand(CLI::App& app, int& exitCode);
 // `tarnwick run [--dir DIR] [--png-dir DIR]`: the pilot's loop in a terminal.
 void addRunCommand(CLI::App& app, int& exitCode);
-// `tarnwick check [--json] [--width PIXELS] FILE...`: what the module will make of checklist
-// files (tools/check/).
-void addCheckCommand(CLI::App& app, int& exitCode);

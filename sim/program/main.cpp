@@ -4,41 +4,33 @@
 #include <string>
 #include <vector>
 
-#include "sim/host/actions.h"
 #include "sim/kernel/exit_codes.h"
 #include "sim/program/commands.h"
+#include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
+#include "tools/subcommands.h"
 
 namespace {
 
-// The first word when it is neither an option nor one of the subcommands, or empty.
-std::string unknownSubcommand(CLI::App& app, int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') {
-    return std::string();
-  }
-  for (const CLI::App* command : app.get_subcommands({})) {
-    if (command->get_name() == argv[1]) {
-      return std::string();
-    }
-  }
-  return argv[1];
-}
+// The subcommands, in the order of the help. A new one adds its add function here.
+const AddSubcommand subcommands[] = {addTraceCommand, addRenderCommand, addRunCommand,
+                                     addCheckCommand, addFixCommand};
 
-// "trace, render, run and check".
-std::string subcommandNames(CLI::App& app) {
-  const std::vector<CLI::App*> commands = app.get_subcommands({});
-  std::string names;
-  for (size_t k = 0; k < commands.size(); ++k) {
-    names += (k == 0 ? "" : k + 1 == commands.size() ? " and " : ", ") + commands[k]->get_name();
+// "tarnwick: unknown subcommand 'WORD'; the subcommands are trace, render, run, check and fix".
+void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
+  const std::vector<std::string> names = subcommandNames(app);
+  std::string list;
+  for (size_t k = 0; k < names.size(); ++k) {
+    list += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
   }
-  return names;
+  std::cerr << "tarnwick: unknown subcommand '" << word << "'; the subcommands are " << list
+            << " (see tarnwick --help)\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Stand-in host of the Tarnwick checklist display module", "tarnwick"};
-  app.require_subcommand(1);
   app.footer("Each subcommand has --help, which gives its own. Exit status, in short: " +
              std::to_string(exitSuccess) + " success; " + std::to_string(exitFailure) +
              " a checked\n"
@@ -50,26 +42,5 @@ int main(int argc, char** argv) {
              "file, folder or module that cannot be opened, or run without a terminal; run ends "
              "with\n" +
              std::to_string(exitSignalBase) + " + N after signal N.");
-  int exitCode = exitSuccess;
-
-  // The subcommands, one call each (declared in sim/program/commands.h).
-  addTraceCommand(app, exitCode);
-  addRenderCommand(app, exitCode);
-  addRunCommand(app, exitCode);
-  addCheckCommand(app, exitCode);
-  addFixCommand(app, exitCode);
-
-  const std::string unknown = unknownSubcommand(app, argc, argv);
-  if (!unknown.empty()) {
-    std::cerr << "tarnwick: unknown subcommand '" << unknown << "'; the subcommands are "
-              << subcommandNames(app) << " (see tarnwick --help)\n";
-    return exitUsage;
-  }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // Help gives 0; every other parse error is a usage error.
-    return app.exit(error) == 0 ? exitSuccess : exitUsage;
-  }
-  return exitCode;
+  return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
 }

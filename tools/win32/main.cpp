@@ -8,6 +8,7 @@
 #include "platform/win32/heap.h"
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
+#include "tools/subcommands.h"
 
 namespace {
 
@@ -32,38 +33,24 @@ class Utf8Console {
   UINT previous_;
 };
 
+// The subcommands, in the order of the help. A new one adds its add function here.
+const AddSubcommand subcommands[] = {addCheckCommand, addFixCommand};
+
 // A first word that names no subcommand is named back, rather than told as a missing one.
-bool namesUnknownSubcommand(CLI::App& app, int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') {
-    return false;
+void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
+  const std::vector<std::string> names = subcommandNames(app);
+  std::string list;
+  for (size_t k = 0; k < names.size(); ++k) {
+    list += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
   }
-  for (const CLI::App* command : app.get_subcommands({})) {
-    if (command->get_name() == argv[1]) {
-      return false;
-    }
-  }
-  std::cerr << "tarnwick: unknown subcommand " << argv[1]
-            << " (check or fix; see tarnwick --help)\n";
-  return true;
+  std::cerr << "tarnwick: unknown subcommand " << word << " (" << list
+            << "; see tarnwick --help)\n";
 }
 
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
                "tarnwick"};
-  app.require_subcommand(1);
-  int exitCode = exitSuccess;
-  addCheckCommand(app, exitCode);
-  addFixCommand(app, exitCode);
-  if (namesUnknownSubcommand(app, argc, argv)) {
-    return exitUsage;
-  }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // Help gives 0; every other parse error is a usage error.
-    return app.exit(error) == 0 ? exitSuccess : exitUsage;
-  }
-  return exitCode;
+  return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// How both programs, `tarnwick` and `tarnwick.exe`, take their subcommands: each program lists
+// its subcommands' add functions in one array in its main.cpp, and runSubcommands registers them
+// in that order, parses the command line and gives the exit status.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sim/kernel/exit_codes.h"
+
+// Adds a subcommand to `app`; when it runs, its callback puts its exit status in `exitCode`, also
+// for bad arguments of its own, so that the program's status does not depend on how CLI11
+// reports them. Only --help is left to the program.
+using AddSubcommand = void (*)(CLI::App& app, int& exitCode);
+
+// The subcommands' names as registered.
+inline std::vector<std::string> subcommandNames(CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    names.push_back(command->get_name());
+  }
+  return names;
+}
+
+// Registers `commands` on `app` in order, then runs the command line. A first word that is
+// neither an option nor a subcommand is handed to `tellUnknown`, which says so on standard error,
+// and ends the program with exitUsage; so does every other parse error. --help gives exitSuccess.
+template <size_t count>
+int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv,
+                   void (*tellUnknown)(CLI::App& app, const std::string& word)) {
+  app.require_subcommand(1);
+  int exitCode = exitSuccess;
+  for (AddSubcommand add : commands) {
+    add(app, exitCode);
+  }
+  if (argc >= 2 && argv[1][0] != '-') {
+    const std::vector<std::string> names = subcommandNames(app);
+    if (std::find(names.begin(), names.end(), argv[1]) == names.end()) {
+      tellUnknown(app, argv[1]);
+      return exitUsage;
+    }
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? exitSuccess : exitUsage;
+  }
+  return exitCode;
+}
