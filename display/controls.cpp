@@ -5,6 +5,7 @@
 
 #include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 #include "document/limits.h"
@@ -37,7 +38,7 @@ bool isButton(int button) {
 
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
   const PilotControl* control = controlWithKey(key);
-  if (control == nullptr) {
+  if (control == nullptr || moduleStopped()) {
     return false;
   }
   switch (control->action) {

@@ -126,6 +126,10 @@ void setTextColours(HDC hdc, COLORREF text, COLORREF background) {
 }
 
 void TarnwickMFD::Redraw(HDC hdc) {
+  // A stopped module draws nothing at all, not even its title.
+  if (!progressIsDrawable()) {
+    return;
+  }
   Title(hdc, frameTitle);
   if (checklistDocument.lastSection < 0) {
     drawNoChecklist(hdc);

@@ -92,7 +92,14 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
                              document->lineStart, line,   maxStoredLines,
                              markerLines,         0,      sectionCapacity - sections};
     readCommonPieces(stream, &run);
+    // What the run took must fit the rooms it was given, its marker lines among its lines.
+    TARNWICK_ASSERT_OR_GIVE(run.lines >= line && run.lines <= maxStoredLines &&
+                                run.offset >= offset && run.offset <= maxStoredCharacters &&
+                                run.markers >= 0 && run.markers <= run.markerRoom,
+                            LoadOutcome::stopped);
     for (int32_t k = 0; k < run.markers; ++k) {
+      TARNWICK_ASSERT_OR_GIVE(markerLines[k] >= line && markerLines[k] < run.lines,
+                              LoadOutcome::stopped);
       addSection(document, &sections, markerLines[k]);
     }
     line = run.lines;
@@ -102,6 +109,7 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
     char* const storedAt = document->text + offset;
     const bool direct = offset + workingBufferSize <= textCapacity;
     Piece read = readPiece(stream, direct ? storedAt : piece);
+    TARNWICK_ASSERT_OR_GIVE(read.length >= 0 && read.length <= pieceLength, LoadOutcome::stopped);
     if (line == maxStoredLines) {
       return LoadOutcome::tooManyLines;
     }
@@ -142,10 +150,25 @@ bool holdsUnderscore(const char* text, int32_t length) {
   return false;
 }
 
+// What a reader relies on first, cheap enough for every load: the last section and the line count
+// within their tables, the first marker line after the first stored line at most, the last item
+// count consistent with the line count, and the NUL after the last line.
+bool hasConsistentShape(const ChecklistDocument& document) {
+  if (document.lastSection < 0 || document.lastSection >= sectionCapacity) {
+    return false;
+  }
+  const int32_t lines = storedLineCount(document);
+  return lines > 0 && lines <= maxStoredLines && document.lineStart[0] == 0 &&
+         document.sectionFirstLine[0] >= 0 &&
+         document.sectionFirstLine[document.lastSection] < lines &&
+         document.lineStart[lines] >= 0 && document.lineStart[lines] <= maxStoredCharacters &&
+         document.text[document.lineStart[lines]] == '\0';
+}
+
 // What every reader relies on, walked over a whole loaded document: line starts that rise from 0
 // by at most a piece, the NUL after the last line, and marker lines exactly where the section table
 // names them, with the item counts that follow from them.
-void assertInvariants(const ChecklistDocument& document) {
+void auditDocument(const ChecklistDocument& document) {
   TARNWICK_ASSERT(document.lastSection >= 0 && document.lastSection < sectionCapacity);
   const int32_t lines = storedLineCount(document);
   TARNWICK_ASSERT(lines > 0 && lines <= maxStoredLines);
@@ -201,6 +224,10 @@ void releaseDocumentStorage() {
 }
 
 LoadOutcome loadChecklistWithOutcome(const char* path) {
+  if (moduleStopped()) {
+    return LoadOutcome::stopped;
+  }
+  TARNWICK_ASSERT_OR_GIVE(path != nullptr, LoadOutcome::stopped);
   if (!storageExists()) {
     return LoadOutcome::noStorage;
   }
@@ -214,16 +241,27 @@ LoadOutcome loadChecklistWithOutcome(const char* path) {
 }
 
 LoadOutcome loadChecklistFromStream(InputStream* stream) {
+  if (moduleStopped()) {
+    return LoadOutcome::stopped;
+  }
   if (!storageExists()) {
     return LoadOutcome::noStorage;
   }
+  // The load builds only into the spare tables, never into the shown ones.
+  TARNWICK_ASSERT_OR_GIVE(stream != nullptr && spareDocument.text != nullptr &&
+                              spareDocument.text != checklistDocument.text,
+                          LoadOutcome::stopped);
   spareDocument.lastSection = -1;
   LoadOutcome outcome = readDocument(stream, storage.workingBuffer, &spareDocument);
   if (outcome != LoadOutcome::loaded) {
     return outcome;
   }
-  if (tarnwickDebugChecks) {
-    assertInvariants(spareDocument);
+  TARNWICK_ASSERT_OR_GIVE(hasConsistentShape(spareDocument), LoadOutcome::stopped);
+  if (documentAudit) {
+    auditDocument(spareDocument);
+    if (moduleStopped()) {
+      return LoadOutcome::stopped;
+    }
   }
   ChecklistDocument shown = checklistDocument;
   checklistDocument = spareDocument;

@@ -33,6 +33,7 @@ enum class LoadOutcome : int32_t {
   tooMuchText,
   tooManySections,
   noMarkerLine,
+  stopped,  // an assertion failed and stopped the module: no file is loaded any more
 };
 
 // Creates, once at module start, the tables for the shown document and for the one a load builds,

@@ -15,13 +15,40 @@ bool checklistLoaded() {
   return checklistDocument.lastSection >= 0;
 }
 
+// Where the pilot stands must lie in the loaded document: the section within the section table,
+// the first unchecked item between the section's first item and one past its last, and the page
+// one that holds items (the first page always does).
+bool progressInRange() {
+  const int32_t section = checklistProgress.section;
+  if (section < 0 || section > checklistDocument.lastSection) {
+    return false;
+  }
+  const int32_t firstItem = checklistDocument.sectionFirstLine[section] + firstItemOffset;
+  const int32_t items = checklistDocument.sectionItemCount[section];
+  const int32_t checked = checklistProgress.currentLine - firstItem;
+  const int32_t page = checklistProgress.page;
+  return checked >= 0 && checked <= (items > 0 ? items : 0) && page >= 0 &&
+         (page == 0 || itemsPerPage * page < items);
+}
+
 // Shows a section from its first item. A turn still pending belongs to the section that was left:
 // applied to the new one it would turn away from its first unchecked item.
 void showSection(int32_t section) {
+  TARNWICK_ASSERT(section >= 0 && section <= checklistDocument.lastSection);
   checklistProgress.section = section;
   checklistProgress.page = 0;
   checklistProgress.currentLine = checklistDocument.sectionFirstLine[section] + firstItemOffset;
   checklistProgress.pageTurnPending = false;
+}
+
+// Whether an operation may change the progress: a checklist is loaded, the module runs, and
+// where the pilot stands is in range.
+bool progressMayChange() {
+  if (moduleStopped() || !checklistLoaded()) {
+    return false;
+  }
+  TARNWICK_ASSERT_OR_GIVE(progressInRange(), false);
+  return true;
 }
 
 }  // namespace
@@ -32,21 +59,21 @@ void resetProgress() {
 }
 
 void previousSection() {
-  if (!checklistLoaded() || checklistProgress.section <= 0) {
+  if (!progressMayChange() || checklistProgress.section <= 0) {
     return;
   }
   showSection(checklistProgress.section - 1);
 }
 
 void nextSection() {
-  if (!checklistLoaded() || checklistProgress.section >= checklistDocument.lastSection) {
+  if (!progressMayChange() || checklistProgress.section >= checklistDocument.lastSection) {
     return;
   }
   showSection(checklistProgress.section + 1);
 }
 
 void checkItem() {
-  if (!checklistLoaded()) {
+  if (!progressMayChange()) {
     return;
   }
   const int32_t first = checklistDocument.sectionFirstLine[checklistProgress.section];
@@ -61,12 +88,22 @@ void checkItem() {
   if (line + 1 > lastLineOfPage && itemsPerPage * (page + 1) < items) {
     checklistProgress.pageTurnPending = true;
   }
+  TARNWICK_ASSERT(progressInRange());
 }
 
 void applyPendingPageTurn() {
-  if (!checklistProgress.pageTurnPending) {
+  if (!checklistProgress.pageTurnPending || !progressMayChange()) {
     return;
   }
   checklistProgress.pageTurnPending = false;
   checklistProgress.page = checklistProgress.page + 1;
+  TARNWICK_ASSERT(progressInRange());
+}
+
+bool progressIsDrawable() {
+  if (moduleStopped()) {
+    return false;
+  }
+  TARNWICK_ASSERT_OR_GIVE(!checklistLoaded() || progressInRange(), false);
+  return true;
 }

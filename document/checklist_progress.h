@@ -20,6 +20,9 @@ void nextSection();
 // Checks the first unchecked item of the shown section and asks for a page turn when that
 // completes the shown page and more items follow.
 void checkItem();
+// Whether a frame may be drawn: the module runs and, with a checklist loaded, where the pilot
+// stands lies in it. Stops the module when it does not.
+bool progressIsDrawable();
 // Turns to the next page when checkItem asked for it, and clears the request; nothing otherwise.
 // The display performs it once a frame is drawn, so that frame still shows the completed page.
 void applyPendingPageTurn();

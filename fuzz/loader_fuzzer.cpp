@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 #include "document/limits.h"
@@ -156,7 +157,7 @@ ModelDocument modelOf(const uint8_t* data, size_t size) {
 
 // ---- What the shown document must be. ----
 
-void checkInvariants(const ChecklistDocument& document) {
+void requireInvariants(const ChecklistDocument& document) {
   require(document.lastSection >= 0 && document.lastSection < sectionCapacity,
           "lastSection out of range");
   const int32_t lines = storedLineCount(document);
@@ -190,7 +191,7 @@ void checkInvariants(const ChecklistDocument& document) {
   }
 }
 
-void checkAgainstModel(const ChecklistDocument& document, const ModelDocument& model) {
+void compareWithModel(const ChecklistDocument& document, const ModelDocument& model) {
   const int32_t lines = storedLineCount(document);
   require(static_cast<size_t>(lines) == model.lines.size(), "stored line count differs");
   for (int32_t line = 0; line < lines; ++line) {
@@ -207,7 +208,7 @@ void checkAgainstModel(const ChecklistDocument& document, const ModelDocument& m
   }
 }
 
-void checkProgress(const ChecklistDocument& document, const ChecklistProgress& progress) {
+void requireProgressInRange(const ChecklistDocument& document, const ChecklistProgress& progress) {
   require(progress.section >= 0 && progress.section <= document.lastSection,
           "section out of range");
   const int32_t first = document.sectionFirstLine[progress.section] + firstItemOffset;
@@ -241,9 +242,10 @@ struct ShownState {
 };
 
 // A load of the input as the model says it must turn out.
-void loadAndCheck(const ModelDocument& model) {
+void loadAndCompare(const ModelDocument& model) {
   const ShownState before = ShownState::capture();
   const int32_t result = loadChecklist(fuzzPath);
+  require(!moduleStopped(), "one of the module's assertions failed and stopped it");
   require(memoryFile.open == 0, "the file was left open");
   const bool accepted = model.accepted && !memoryFile.faultHit;
   if (!accepted) {
@@ -252,8 +254,8 @@ void loadAndCheck(const ModelDocument& model) {
     return;
   }
   require(result == 0, "a file the rules accept was refused");
-  checkInvariants(checklistDocument);
-  checkAgainstModel(checklistDocument, model);
+  requireInvariants(checklistDocument);
+  compareWithModel(checklistDocument, model);
   const ChecklistProgress& progress = checklistProgress;
   require(progress.section == 0 && progress.page == 0 && !progress.pageTurnPending &&
               progress.currentLine == checklistDocument.sectionFirstLine[0] + firstItemOffset,
@@ -280,7 +282,8 @@ void navigate(uint64_t choices) {
         break;
     }
     if (checklistDocument.lastSection >= 0) {
-      checkProgress(checklistDocument, checklistProgress);
+      requireProgressInRange(checklistDocument, checklistProgress);
+      require(!moduleStopped(), "one of the module's assertions failed and stopped it");
     }
   }
 }
@@ -307,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memoryFile.bytes = data;
   memoryFile.size = size;
 
-  loadAndCheck(model);
+  loadAndCompare(model);
   navigate(hash);
 
   // Short reads, and for one input in four a read that fails somewhere in the file.
@@ -316,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t reads = size / static_cast<size_t>(memoryFile.largestRead) + 2;
     memoryFile.failingRead = static_cast<int32_t>(1 + (hash >> 16) % reads);
   }
-  loadAndCheck(model);
+  loadAndCompare(model);
   navigate(hash >> 20);
   return 0;
 }

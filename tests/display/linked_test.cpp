@@ -2,12 +2,14 @@
 // and the paths the load prompt builds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "boundary/module_entry.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/controls.h"
+#include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 #include "tests/display/test_host.h"
@@ -207,3 +209,42 @@ TEST(ColourCodes, TheTableOfCodesAndValues) {
 }
 
 }  // namespace
+
+// Where the pilot stands, broken from outside, as a fault in the module could break it: the next
+// entry that reads it stops the module, which from then on draws nothing, takes no key and opens
+// no file.
+TEST(LinkedStop, AProgressOutOfRangeStopsTheModuleSafely) {
+  struct Breakage {
+    const char* name;
+    ChecklistProgress progress;
+  };
+  const Breakage breakages[] = {
+      {"a section past the last", {50, 3, 0, false}},
+      {"a negative section", {-1, 3, 0, false}},
+      {"an item before the section's first", {0, 0, 0, false}},
+      {"a page past the items", {0, 3, 7, false}},
+  };
+  for (const Breakage& breakage : breakages) {
+    EXPECT_EXIT(
+        {
+          opcDLLInit(nullptr);
+          const std::string checklist = fixtures + "/pages/Checklist/spccheck.txt";
+          if (loadChecklist(checklist.c_str()) != 0) {
+            exit(1);
+          }
+          MFD* display = reinterpret_cast<MFD*>(onModeMessage(1, 0, square256, 0));
+          checklistProgress = breakage.progress;
+          testHost.resetCounts();
+          display->Redraw(testDeviceContext());
+          const bool drewNothing = testHost.titles == 0 && testHost.textCalls == 0;
+          const bool tookNoKey = !display->ConsumeKeyBuffered(27) &&
+                                 !display->ConsumeButton(3, 1) && testHost.inputBoxes == 0;
+          testHost.openedPaths.clear();
+          const bool openedNothing =
+              loadChecklist(checklist.c_str()) == 1 && testHost.openedPaths.empty();
+          exit(moduleStopped() && drewNothing && tookNoKey && openedNothing ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "")
+        << breakage.name;
+  }
+}

@@ -688,6 +688,8 @@ const char* outcomeName(LoadOutcome outcome) {
       return "tooManySections";
     case LoadOutcome::noMarkerLine:
       return "noMarkerLine";
+    case LoadOutcome::stopped:
+      return "stopped";
   }
   return "unknown";
 }

@@ -22,6 +22,8 @@ std::string loadOutcomeWords(LoadOutcome outcome) {
       return "too many sections: more than " + std::to_string(sectionCapacity);
     case LoadOutcome::noMarkerLine:
       return "no marker line: no line after the heading block holds an underscore";
+    case LoadOutcome::stopped:
+      return "the module has stopped: one of its assertions failed";
   }
   return "an unknown outcome";
 }
