@@ -13,8 +13,12 @@ set(TARNWICK_CORE_SOURCES ${TARNWICK_DOCUMENT_SOURCES} ${TARNWICK_DISPLAY_SOURCE
 add_library(tarnwick_document STATIC ${TARNWICK_DOCUMENT_SOURCES})
 target_include_directories(tarnwick_document PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(tarnwick_document PRIVATE ${TARNWICK_CORE_FLAGS})
-# The Linux builds, which the tests, the tools and the fuzzer use, audit every accepted document.
-target_compile_definitions(tarnwick_document PRIVATE TARNWICK_DOCUMENT_AUDIT)
+# The Linux builds, which the tests, the tools and the fuzzer use, audit every accepted document
+# (document/assert.h); a build without the audit measures the load as the DLL makes it.
+option(TARNWICK_DOCUMENT_AUDIT "Audit every accepted document line by line (Linux builds)" ON)
+if(TARNWICK_DOCUMENT_AUDIT)
+  target_compile_definitions(tarnwick_document PRIVATE TARNWICK_DOCUMENT_AUDIT)
+endif()
 set_target_properties(tarnwick_document PROPERTIES POSITION_INDEPENDENT_CODE ON)
 tarnwick_warnings(tarnwick_document)
 
