@@ -284,157 +284,83 @@ enum class Echo { none, width, height, message, wordText, display, code, button,
 
 constexpr int echoCapacity = 3;
 
+// How an action's text splits into fields after its name.
+enum class Shape {
+  fields,             // exactly `fields` fields, the name counted
+  fieldsOrNameAlone,  // those, or the name alone
+  restIsText,         // one field after the name: the rest of the text, colons and all
+};
+
+// What an action needs of the host before it can be performed.
+enum class Reach {
+  nothing,
+  openDisplay,   // the display in its second field must be open
+  newDisplay,    // a registered mode and room for one more display
+  openInputBox,  // an input box the module opened
+};
+
 // One action: everything about it but its parse and its effect, which are the functions it names.
 struct ActionRow {
   Action::Kind kind;
   const char* name;
-  int fields;               // including the name
-  bool nameAlone;           // the name alone is enough too
-  bool restIsText;          // one field after the name, colons and all
-  bool needsDisplay;        // the display in its second field must be open
-  bool opensDisplay;        // needs a registered mode and room for one more display
+  int fields;  // including the name
+  Shape shape;
+  Reach reach;
   const char* usage;        // the form a malformed one is told to take
   const char* synopsis;     // the form in the help
-  const char* help;         // its help, words and the {facts} of writeFact
+  const char* help;         // its help: words, and the {facts} of writeFact
   Echo echo[echoCapacity];  // the echo line's fields after the name
   bool (*parse)(const Fields& fields, Action* action);
   bool (*perform)(ActionHost& host, const Action& action, TextWriter* trace);
 };
 
-// In the order of the help, and of Action::Kind.
+// In the order of the help. Each row: kind, name, fields, shape, reach; the usage, the help's
+// form and the help; the echo; the parse and the effect.
+// clang-format off
 const ActionRow actionRows[] = {
-    {Action::Kind::open,
-     "open",
-     3,
-     true,
-     false,
-     false,
-     true,
-     "open or open:W:H (W and H 0 to {largestSide})",
-     "open | open:W:H",
+    {Action::Kind::open, "open", 3, Shape::fieldsOrNameAlone, Reach::newDisplay,
+     "open or open:W:H (W and H 0 to {largestSide})", "open | open:W:H",
      "open a display of W x H (0 to {largestSide}; default {defaultWidth} x {defaultHeight})",
-     {Echo::width, Echo::height},
-     parseOpen,
-     performOpen},
-    {Action::Kind::message,
-     "message",
-     3,
-     false,
-     false,
-     false,
-     true,
-     "message:M:WPARAM",
-     "message:M:WPARAM",
+     {Echo::width, Echo::height}, parseOpen, performOpen},
+    {Action::Kind::message, "message", 3, Shape::fields, Reach::newDisplay,
+     "message:M:WPARAM", "message:M:WPARAM",
      "send message M with that word parameter (decimal or 0x hex)",
-     {Echo::message, Echo::wordText},
-     parseMessage,
-     performMessage},
-    {Action::Kind::close,
-     "close",
-     2,
-     false,
-     false,
-     true,
-     false,
-     "close:D",
-     "close:D",
+     {Echo::message, Echo::wordText}, parseMessage, performMessage},
+    {Action::Kind::close, "close", 2, Shape::fields, Reach::openDisplay,
+     "close:D", "close:D",
      "destroy display D",
-     {Echo::display},
-     parseDisplayOnly,
-     performClose},
-    {Action::Kind::redraw,
-     "redraw",
-     2,
-     false,
-     false,
-     true,
-     false,
-     "redraw:D",
-     "redraw:D",
+     {Echo::display}, parseDisplayOnly, performClose},
+    {Action::Kind::redraw, "redraw", 2, Shape::fields, Reach::openDisplay,
+     "redraw:D", "redraw:D",
      "draw one frame of display D",
-     {Echo::display},
-     parseDisplayOnly,
-     performRedraw},
-    {Action::Kind::key,
-     "key",
-     3,
-     false,
-     false,
-     true,
-     false,
-     "key:D:CODE",
-     "key:D:CODE",
+     {Echo::display}, parseDisplayOnly, performRedraw},
+    {Action::Kind::key, "key", 3, Shape::fields, Reach::openDisplay,
+     "key:D:CODE", "key:D:CODE",
      "hand key CODE to display D: its scan code, or the key by name or character: {keys}",
-     {Echo::display, Echo::code},
-     parseKey,
-     performKey},
-    {Action::Kind::button,
-     "button",
-     4,
-     false,
-     false,
-     true,
-     false,
-     "button:D:B:EVENT",
-     "button:D:B:EVENT",
+     {Echo::display, Echo::code}, parseKey, performKey},
+    {Action::Kind::button, "button", 4, Shape::fields, Reach::openDisplay,
+     "button:D:B:EVENT", "button:D:B:EVENT",
      "hand button B of display D the event EVENT: buttons {buttons}; bit 0 of EVENT is the "
      "press, so button:0:2:1 checks an item and button:0:2:0 does nothing",
-     {Echo::display, Echo::button, Echo::event},
-     parseButton,
-     performButton},
-    {Action::Kind::label,
-     "label",
-     3,
-     false,
-     false,
-     true,
-     false,
-     "label:D:B",
-     "label:D:B",
+     {Echo::display, Echo::button, Echo::event}, parseButton, performButton},
+    {Action::Kind::label, "label", 3, Shape::fields, Reach::openDisplay,
+     "label:D:B", "label:D:B",
      "ask display D for the label of button B",
-     {Echo::display, Echo::button},
-     parseLabel,
-     performLabel},
-    {Action::Kind::menu,
-     "menu",
-     2,
-     false,
-     false,
-     true,
-     false,
-     "menu:D",
-     "menu:D",
+     {Echo::display, Echo::button}, parseLabel, performLabel},
+    {Action::Kind::menu, "menu", 2, Shape::fields, Reach::openDisplay,
+     "menu:D", "menu:D",
      "ask display D for its button menu",
-     {Echo::display},
-     parseDisplayOnly,
-     performMenu},
-    {Action::Kind::input,
-     "input",
-     2,
-     false,
-     true,
-     false,
-     false,
-     "input:TEXT",
-     "input:TEXT",
+     {Echo::display}, parseDisplayOnly, performMenu},
+    {Action::Kind::input, "input", 2, Shape::restIsText, Reach::openInputBox,
+     "input:TEXT", "input:TEXT",
      "answer the open input box with TEXT",
-     {Echo::text},
-     parseNothing,
-     performInput},
-    {Action::Kind::version,
-     "version",
-     1,
-     false,
-     false,
-     false,
-     false,
-     "version",
-     "version",
+     {Echo::text}, parseNothing, performInput},
+    {Action::Kind::version, "version", 1, Shape::fields, Reach::nothing,
+     "version", "version",
      "ask the module for its version",
-     {},
-     parseNothing,
-     performVersion},
+     {}, parseNothing, performVersion},
 };
+// clang-format on
 
 const ActionRow& rowOf(Action::Kind kind) {
   for (const ActionRow& row : actionRows) {
@@ -581,7 +507,7 @@ void writeActionHelp(TextWriter& out) {
 }
 
 bool actionOpensDisplay(Action::Kind kind) {
-  return rowOf(kind).opensDisplay;
+  return rowOf(kind).reach == Reach::newDisplay;
 }
 
 bool parseAction(const char* written, Action* action, ActionError* error) {
@@ -598,7 +524,7 @@ bool parseAction(const char* written, Action* action, ActionError* error) {
   action->kind = row->kind;
   action->written = written;
   Fields fields{};
-  if (row->restIsText) {
+  if (row->shape == Shape::restIsText) {
     // The entry is everything after the first colon, colons included.
     const bool hasEntry = written[nameLength] == ':';
     fields.count = hasEntry ? 2 : 1;
@@ -606,10 +532,11 @@ bool parseAction(const char* written, Action* action, ActionError* error) {
   } else {
     fields = fieldsOf(written);
   }
-  const bool shapeFits = fields.count == row->fields || (row->nameAlone && fields.count == 1);
+  const bool shapeFits =
+      fields.count == row->fields || (row->shape == Shape::fieldsOrNameAlone && fields.count == 1);
   if (!shapeFits || !row->parse(fields, action)) {
     error->usage = row->usage;
-    for (int k = 1; shapeFits && !row->restIsText && k < fields.count; ++k) {
+    for (int k = 1; shapeFits && row->shape != Shape::restIsText && k < fields.count; ++k) {
       if (widerThan32Bits(fields.start[k], fields.length[k])) {
         error->wideNumber = fields.start[k];
         error->wideNumberLength = fields.length[k];
@@ -661,7 +588,7 @@ void writeActionAsWritten(TextWriter& out, const Action& action) {
 bool canPerform(ActionHost& host, const Action& action, const ActionOutput& output) {
   const ActionRow& row = rowOf(action.kind);
   TextWriter& errors = *output.errors;
-  if (row.needsDisplay && !host.isOpen(action.display)) {
+  if (row.reach == Reach::openDisplay && !host.isOpen(action.display)) {
     errors.text(output.program).text(": unknown display ").number(action.display).text(" in '");
     writeActionAsWritten(errors, action);
     errors.text("': display ")
@@ -672,17 +599,17 @@ bool canPerform(ActionHost& host, const Action& action, const ActionOutput& outp
         .line();
     return false;
   }
-  if (row.restIsText && !host.inputBoxOpen()) {
+  if (row.reach == Reach::openInputBox && !host.inputBoxOpen()) {
     errors.text(output.program).text(": no input box is open for '");
     writeActionAsWritten(errors, action);
     errors.text("'").line();
     return false;
   }
-  if (row.opensDisplay && !host.hasMode()) {
+  if (row.reach == Reach::newDisplay && !host.hasMode()) {
     errors.text(output.program).text(": the module has registered no display mode").line();
     return false;
   }
-  if (row.opensDisplay && host.displaysOpened() >= host.displayCapacity()) {
+  if (row.reach == Reach::newDisplay && host.displaysOpened() >= host.displayCapacity()) {
     errors.text(output.program)
         .text(": this host keeps at most ")
         .number(host.displayCapacity())
