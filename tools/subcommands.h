@@ -24,6 +24,16 @@ inline std::vector<std::string> subcommandNames(CLI::App& app) {
   return names;
 }
 
+// "check, render and run" with `last` " and ", the subcommands' names as a program lists them.
+inline std::string joinedSubcommandNames(CLI::App& app, const char* last) {
+  const std::vector<std::string> names = subcommandNames(app);
+  std::string list;
+  for (size_t k = 0; k < names.size(); ++k) {
+    list += (k == 0 ? "" : k + 1 == names.size() ? last : ", ") + names[k];
+  }
+  return list;
+}
+
 // Registers `commands` on `app` in order, then runs the command line. A first word that is
 // neither an option nor a subcommand is handed to `tellUnknown`, which says so on standard error,
 // and ends the program with exitUsage; so does every other parse error. --help gives exitSuccess.

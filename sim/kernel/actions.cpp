@@ -453,36 +453,41 @@ constexpr size_t helpTextColumn = 23;
 constexpr size_t helpWidth = 88;
 constexpr size_t unwrapped = ~size_t{0};
 
+// One field of an echo line, after a space.
 void writeEchoField(TextWriter& out, const Action& action, Echo field) {
+  if (field == Echo::none) {
+    return;
+  }
+  out.character(' ');
   switch (field) {
     case Echo::none:
       return;
     case Echo::width:
-      out.character(' ').unsignedNumber(action.width);
+      out.unsignedNumber(action.width);
       return;
     case Echo::height:
-      out.character(' ').unsignedNumber(action.height);
+      out.unsignedNumber(action.height);
       return;
     case Echo::message:
-      out.character(' ').unsignedNumber(action.message);
+      out.unsignedNumber(action.message);
       return;
     case Echo::wordText:
-      out.character(' ').text(action.wordText);
+      out.text(action.wordText);
       return;
     case Echo::display:
-      out.character(' ').number(action.display);
+      out.number(action.display);
       return;
     case Echo::code:
-      out.character(' ').unsignedNumber(action.code);
+      out.unsignedNumber(action.code);
       return;
     case Echo::button:
-      out.character(' ').number(action.button);
+      out.number(action.button);
       return;
     case Echo::event:
-      out.character(' ').number(action.event);
+      out.number(action.event);
       return;
     case Echo::text:
-      out.character(' ').quotedText(action.text);
+      out.quotedText(action.text);
       return;
   }
 }

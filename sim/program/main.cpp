@@ -18,11 +18,7 @@ const AddSubcommand subcommands[] = {addTraceCommand, addRenderCommand, addRunCo
 
 // "tarnwick: unknown subcommand 'WORD'; the subcommands are trace, render, run, check and fix".
 void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  const std::vector<std::string> names = subcommandNames(app);
-  std::string list;
-  for (size_t k = 0; k < names.size(); ++k) {
-    list += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
-  }
+  const std::string list = joinedSubcommandNames(app, " and ");
   std::cerr << "tarnwick: unknown subcommand '" << word << "'; the subcommands are " << list
             << " (see tarnwick --help)\n";
 }

@@ -38,11 +38,7 @@ const AddSubcommand subcommands[] = {addCheckCommand, addFixCommand};
 
 // A first word that names no subcommand is named back, rather than told as a missing one.
 void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  const std::vector<std::string> names = subcommandNames(app);
-  std::string list;
-  for (size_t k = 0; k < names.size(); ++k) {
-    list += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
-  }
+  const std::string list = joinedSubcommandNames(app, " or ");
   std::cerr << "tarnwick: unknown subcommand " << word << " (" << list
             << "; see tarnwick --help)\n";
 }
