@@ -71,6 +71,9 @@ void writeUsageTail(TextWriter& out) {
           "overwritten).\n");
 }
 
+// The most load-and-free cycles one `cycles` run makes.
+constexpr int64_t mostCycles = 100000000;
+
 // The command line's words.
 constexpr int argumentCapacity = 4096;
 const char* arguments[argumentCapacity];
@@ -289,14 +292,14 @@ int runCycles() {
   }
   const char* written = options.positional[0];
   for (size_t k = 0; written[k] != '\0'; ++k) {
-    if (written[k] < '0' || written[k] > '9' || cycles > 100000000) {
+    if (written[k] < '0' || written[k] > '9' || cycles > mostCycles) {
       cycles = -1;
       break;
     }
     cycles = cycles * 10 + (written[k] - '0');
   }
-  if (cycles < 1 || cycles > 100000000) {
-    errorOut.text("orbiter cycles: N must be a number from 1 to 100000000").line();
+  if (cycles < 1 || cycles > mostCycles) {
+    errorOut.text("orbiter cycles: N must be a number from 1 to ").number(mostCycles).line();
     return exitUsage;
   }
   Frame frame;

@@ -560,7 +560,8 @@ class FileChecker {
     if (length <= codedTextStart) {
       add(fileLineOf(line), Severity::warning, "colour-coded item without text",
           "colour-coded item of " + std::to_string(length) +
-              " characters: nothing is drawn (its text starts at character 6)");
+              " characters: nothing is drawn (its text starts at character " +
+              std::to_string(codedTextStart + 1) + ")");
       return false;
     }
     checkColourCode(line, "text", text + textCodeStart);
