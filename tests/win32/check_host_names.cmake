@@ -3,8 +3,8 @@
 #     functions that the host interface allows, and of today's host's MFD2::Title: each
 #     declaration below is compiled for the 32-bit host and its symbol read back;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
-#     exactly the eight (the one without Date2Int the other seven, the one with today's host's
-#     declarations the nine), orbiter.exe one of each of the nine.
+#     exactly the eight (the one without Date2Int the other seven); orbiter.exe and the variant
+#     with today's host's published classes, which export them whole, one of each of the nine.
 # cmake -DCLANG=... -DNM=... -DREADOBJ=... -DTABLE=... -DWIN32_DIR=... -DWORK=... -P check_host_names.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -150,14 +150,17 @@ foreach(host host_eight.exe:8 host_other.exe:8 host_roomy.exe:8 host_no_date.exe
     endif()
   endforeach()
 endforeach()
-host_exports(orbiter.exe names)
-set(matched 0)
-foreach(name IN LISTS names)
-  if(name IN_LIST table)
-    math(EXPR matched "${matched} + 1")
+# The hosts that export their classes whole: one name of the table for each of the nine.
+foreach(host orbiter.exe host_published.exe)
+  host_exports(${host} names)
+  set(matched 0)
+  foreach(name IN LISTS names)
+    if(name IN_LIST table)
+      math(EXPR matched "${matched} + 1")
+    endif()
+  endforeach()
+  if(NOT matched EQUAL 9)
+    fail("${host} exports ${matched} names of the module's table, not one for each of the nine")
   endif()
 endforeach()
-if(NOT matched EQUAL 9)
-  fail("orbiter.exe exports ${matched} names of the module's table, not one for each of the nine")
-endif()
 message(STATUS "${found} host names, each in the table; the test hosts export names of it")
