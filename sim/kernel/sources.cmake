@@ -5,6 +5,7 @@ set(TARNWICK_HOST_KERNEL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_lines.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_date.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_style.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mfd_defaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp

@@ -85,6 +85,7 @@ std::string shortestText(double value) {
 struct RunOptions {
   std::string folder;
   std::string modulePath;
+  HostStyle hostStyle = HostStyle::legacy;
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
@@ -570,7 +571,7 @@ int runPilot(RunOptions options) {
     }
   }
   PromptListener prompt;
-  StandInHost host(&prompt);
+  StandInHost host(&prompt, options.hostStyle);
   const std::string checklist = options.checklist.empty()
                                     ? std::string()
                                     : std::filesystem::absolute(options.checklist).string();
@@ -623,7 +624,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath);
+  addSessionOptions(*run, options->folder, options->modulePath, options->hostStyle);
   run->add_option("--size", options->size, displaySizeHelp("the display"))->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
                   "Also save every frame as DIR/frame-0001.png, ... (DIR is made if missing; the "
