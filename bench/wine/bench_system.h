@@ -1,13 +1,9 @@
-// The Windows calls of the Wine bench host beyond the Wine test host's (sim/wine/system.h), listed
-// for the import library in kernel32.def beside this file.
+// The Windows calls of the Wine bench host beyond the Wine test host's (sim/wine/system.h, on the
+// module's platform/win32/system.h), listed for the import library in kernel32.def beside this
+// file.
 #pragma once
 
 #include "sim/wine/system.h"
-
-constexpr DWORD GENERIC_READ = 0x80000000ul;
-constexpr DWORD FILE_SHARE_READ = 0x1;
-constexpr DWORD FILE_SHARE_WRITE = 0x2;
-constexpr DWORD OPEN_EXISTING = 3;
 
 struct FILETIME {
   DWORD dwLowDateTime;
@@ -41,10 +37,7 @@ static_assert(sizeof(FILE_BASIC_INFO) == 40, "the system's record layout");
 
 SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandleEx(HANDLE file, int informationClass,
                                                          void* information, DWORD size);
-SYSTEM_API DWORD SYSTEM_CALL GetFileType(HANDLE file);
 SYSTEM_API BOOL SYSTEM_CALL QueryPerformanceCounter(int64_t* count);
 SYSTEM_API BOOL SYSTEM_CALL QueryPerformanceFrequency(int64_t* frequency);
-SYSTEM_API BOOL SYSTEM_CALL ReadFile(HANDLE file, void* bytes, DWORD capacity, DWORD* read,
-                                     void* overlapped);
 SYSTEM_API BOOL SYSTEM_CALL GetFileInformationByHandle(HANDLE file,
                                                        BY_HANDLE_FILE_INFORMATION* information);

@@ -1,6 +1,7 @@
-// The few Windows system calls the module makes, declared here rather than taken from a system
-// header: the module builds with no SDK and no C runtime, and every import it has is listed in
-// kernel32.def beside this file.
+// The Windows system as our programs declare it, rather than take it from a system header: they
+// build with no SDK and no C runtime. This header holds the types and the calls the module makes,
+// every one of its imports listed in kernel32.def beside it; the Wine test host (sim/wine/system.h)
+// and the bench host (bench/wine/bench_system.h) extend it with their own.
 #pragma once
 
 #include <stddef.h>

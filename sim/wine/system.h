@@ -1,28 +1,22 @@
-// The Windows calls the Wine test host makes, declared here: the host builds, like the module,
-// with no SDK and no C runtime. kernel32.def and gdi32.def beside this file list them for the
-// import libraries. The four text calls come from boundary/host_api.h, which the module uses too.
+// The Windows calls the Wine test host makes beyond the module's (platform/win32/system.h, which
+// it extends): the host builds, like the module, with no SDK and no C runtime. kernel32.def and
+// gdi32.def beside this file list them for the import libraries. The four text calls come from
+// boundary/host_api.h, which the module uses too.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include "boundary/host_api.h"
+#include "platform/win32/system.h"
 
-#define SYSTEM_API extern "C" __declspec(dllimport)
-#define SYSTEM_CALL __stdcall
-
-typedef int BOOL;
-typedef void* HANDLE;
 typedef void* HGDIOBJ;
-typedef int(SYSTEM_CALL* FARPROC)();
 
 constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
 constexpr DWORD STD_ERROR_HANDLE = static_cast<DWORD>(-12);
 
 constexpr DWORD GENERIC_WRITE = 0x40000000ul;
 constexpr DWORD CREATE_ALWAYS = 2;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
-#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 constexpr DWORD PAGE_READWRITE = 0x04;
 constexpr DWORD MEM_COMMIT = 0x1000;
@@ -67,10 +61,6 @@ constexpr DWORD FF_MODERN = 0x30;
 SYSTEM_API HANDLE SYSTEM_CALL GetStdHandle(DWORD which);
 SYSTEM_API BOOL SYSTEM_CALL WriteFile(HANDLE file, const void* bytes, DWORD count, DWORD* written,
                                       void* overlapped);
-SYSTEM_API HANDLE SYSTEM_CALL CreateFileA(const char* path, DWORD access, DWORD share,
-                                          void* security, DWORD disposition, DWORD attributes,
-                                          HANDLE templateFile);
-SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 SYSTEM_API __attribute__((noreturn)) void SYSTEM_CALL ExitProcess(UINT code);
 SYSTEM_API char* SYSTEM_CALL GetCommandLineA();
 SYSTEM_API DWORD SYSTEM_CALL GetEnvironmentVariableA(const char* name, char* value, DWORD capacity);
@@ -81,15 +71,12 @@ SYSTEM_API DWORD SYSTEM_CALL GetFullPathNameA(const char* path, DWORD capacity, 
                                               char** filePart);
 SYSTEM_API HINSTANCE SYSTEM_CALL LoadLibraryA(const char* path);
 SYSTEM_API BOOL SYSTEM_CALL FreeLibrary(HINSTANCE module);
-SYSTEM_API FARPROC SYSTEM_CALL GetProcAddress(HINSTANCE module, const char* name);
 SYSTEM_API BOOL SYSTEM_CALL VirtualProtect(void* address, size_t size, DWORD protection,
                                            DWORD* previous);
 SYSTEM_API size_t SYSTEM_CALL VirtualQuery(const void* address, MEMORY_BASIC_INFORMATION* info,
                                            size_t size);
 SYSTEM_API HANDLE SYSTEM_CALL GetProcessHeap();
 SYSTEM_API DWORD SYSTEM_CALL GetProcessHeaps(DWORD capacity, HANDLE* heaps);
-SYSTEM_API void* SYSTEM_CALL HeapAlloc(HANDLE heap, DWORD flags, size_t bytes);
-SYSTEM_API BOOL SYSTEM_CALL HeapFree(HANDLE heap, DWORD flags, void* block);
 SYSTEM_API DWORD SYSTEM_CALL GetLastError();
 
 // gdi32 (besides the four text calls of boundary/host_api.h)
