@@ -328,7 +328,8 @@ TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
   const ProgramRun unknown = runWindows({"render", "clean.txt"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_NE(unknown.err.find("tarnwick: unknown subcommand render (check or fix"),
+  EXPECT_NE(asLinuxText(unknown.err, {})
+                .find("tarnwick: unknown subcommand render (check or fix; see tarnwick --help)"),
             std::string::npos)
       << unknown.err;
 }
