@@ -726,16 +726,20 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
 L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
 At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
-A checklist that does not load is named on the status line with the reason, as `tarnwick check`
-words it. SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
-the program.
+The status lines say where you are (section k of n, page p of q, m of t items checked, and
+checklist complete once every section is done). A checklist that does not load is named on the
+status line with the reason, as `tarnwick check` words it; after a missing name, the next line
+lists the closest names Checklist\ holds. SIGINT, SIGTERM, SIGHUP and SIGQUIT, and Ctrl-C, give
+the terminal back as it was before they end the program.
 --checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
 links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
-lines under the display give check's summary and every error and warning for it (the notes:
+status lines name the folder the prompt reads; check's summary and every error and warning for
+FILE stand under them, or beside the display in a terminal with no rows to spare (the notes:
 `tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
 Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
 restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
-that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");
+that cannot be opened, or a module that cannot be loaded; 128 + N after signal N (130 for
+Ctrl-C).)");
   run->callback([options, &exitCode] { exitCode = runPilot(*options); });
 }

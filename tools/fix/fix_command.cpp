@@ -139,8 +139,9 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       "fix", "Rewrite checklist files into the form the cockpit wants, where a fix is mechanical");
   command->footer(
       "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
-      "Windows-1252 lacks is refused with its line and column, unless --translit), makes every\n"
-      "line end CR LF, and removes the final line end that makes an empty last item. Writes the\n"
+      "Windows-1252 lacks is refused with its line and column, unless --translit: every other\n"
+      "change is still listed, and nothing is written), makes every line end CR LF, and\n"
+      "removes the final line end that makes an empty last item. Writes the\n"
       "file whole or not at all (a temporary file beside it, then a rename), then prints each\n"
       "change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would fix: ...; a write that\n"
       "fails prints none). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"
