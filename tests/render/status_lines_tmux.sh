@@ -11,7 +11,6 @@ program=$1
 folder=$2
 
 pane=pilot
-capture_options=-J  # wrapped lines joined
 # shellcheck source=tests/render/tmux_pane.sh
 source "$(dirname "$0")/tmux_pane.sh"
 file="$work/deorbit.txt"
