@@ -362,6 +362,9 @@ class PilotLoop {
       return exitSuccess;
     } else {
       handlePilotKey(key);
+      if (prompt_.open && watch_ != nullptr) {
+        status_.hint = promptFolderLine(promptFolder());
+      }
     }
     return std::nullopt;
   }

@@ -80,5 +80,5 @@ std::string missingLoadHint(const std::string& entry, const std::vector<std::str
 }
 
 std::string promptFolderLine(const std::string& folder) {
-  return "L loads a checklist from " + folder;
+  return "the load prompt (L) reads " + folder;
 }

@@ -22,5 +22,6 @@ std::vector<std::string> closestNames(const std::string& wanted,
 std::string missingLoadHint(const std::string& entry, const std::vector<std::string>& names,
                             const std::string& folder);
 
-// What the status line says at the start of `run --watch`: where the load prompt reads.
+// What the status lines say under `run --watch` at the start, after each reload and while the
+// prompt is open: the folder the load prompt reads, which is not the watched file's.
 std::string promptFolderLine(const std::string& folder);

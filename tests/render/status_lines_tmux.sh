@@ -27,7 +27,7 @@ expect "DEORBIT"
 expect "check deorbit.txt: 0 errors, 1"
 expect "11: warning: text colour code"
 expect "q quit"
-expect "L loads a checklist from $folder/Checklist/"
+expect "the load prompt (L) reads $folder/Checklist/"
 expect "section 1 of 1, page 1 of 1, 0 of 2 items checked"
 
 keys "]"
@@ -38,6 +38,7 @@ expect "section 1 of 1, page 1 of 1, 2 of 2 items checked; checklist complete"
 # A name without its .txt: the one meant, and what the folder holds, closest first.
 keys "L"
 expect "Load Checklist:"
+expect "the load prompt (L) reads $folder/Checklist/"
 keys "systems" Enter
 expect "not loaded (missing): $folder/Checklist/systems"
 expect "type systems.txt (with .txt); Checklist/ holds systems.txt,"
