@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/win32/heap.h"
+#include "tools/authoring/tool_name.h"
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
 #include "tools/subcommands.h"
@@ -38,23 +39,27 @@ const AddSubcommand subcommands[] = {addCheckCommand, addFixCommand};
 
 // A first word that names no subcommand is named back, rather than told as a missing one.
 void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  const std::string list = joinedSubcommandNames(app, " or ");
-  std::cerr << "tarnwick: unknown subcommand " << word << " (" << list
-            << "; see tarnwick --help)\n";
+  std::cerr << toolName() << ": unknown subcommand " << word << " ("
+            << joinedSubcommandNames(app, " or ") << "; see " << toolName() << " --help)\n";
 }
 
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
-               "tarnwick"};
+               toolName()};
   return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Messages and advice name the program as the author ran it, so that a suggested command can be
+  // typed as it stands: "Tools\tarnwick.exe fix", not a name the shell does not know.
+  if (argc > 0 && argv[0] != nullptr) {
+    setToolName(argv[0]);
+  }
   // The module's allocator takes its memory from this heap, as in the DLL.
   if (!createModuleHeap()) {
-    std::cerr << "tarnwick: cannot create the module's heap\n";
+    std::cerr << toolName() << ": cannot create the module's heap\n";
     return exitUsage;
   }
   int exitCode = exitUsage;
