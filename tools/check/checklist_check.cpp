@@ -246,7 +246,8 @@ class FileChecker {
                 {std::to_string(span.characters), std::to_string(span.pieceCount),
                  joinedFigures(lengths),
                  span.pieceCount == 2 ? std::string("row")
-                                      : std::to_string(span.pieceCount - 1) + " rows"}));
+                                      : std::to_string(span.pieceCount - 1) + " rows",
+                 std::to_string(longestFileLine)}));
     }
   }
 

@@ -63,6 +63,9 @@ struct CheckSettings {
 constexpr size_t checkReadLimit = 128 * 1024;
 static_assert(checkReadLimit > (headingPieces + lineTableCapacity) * (pieceLength + 2),
               "the bytes read decide the module's verdict");
+// The longest line of a file that stays one line: a line of a whole piece leaves its line end to
+// a piece of its own, an empty line after it.
+constexpr int32_t longestFileLine = pieceLength - 1;
 // Copies of one pitfall told per file before one line says how many more there are.
 constexpr int32_t copiesPerKind = 5;
 

@@ -45,10 +45,10 @@ constexpr Entry table[] = {
      ", and the rest of it is read as the first {1} lines after the heading block"},
     {Text::longHeadingChecklistBegins, ": the checklist begins at line {1}"},
     {Text::longLine,
-     "line of {1} characters is longer than the 198 a line may hold: the module cuts it into {2} "
+     "line of {1} characters is longer than the {5} a line may hold: the module cuts it into {2} "
      "lines ({3} characters), so the pilot sees its rest on the next {4} and every later line "
      "one place further on (a heading can become a third line, which is never shown, or an "
-     "item); split it into lines of at most 198 characters"},
+     "item); split it into lines of at most {5} characters"},
     {Text::nulByte,
      "NUL byte at character {1}: the cockpit shows nothing of the {2} characters from it to the "
      "end of the line"},
