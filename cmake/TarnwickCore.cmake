@@ -4,10 +4,7 @@
 
 set(TARNWICK_CORE_FLAGS -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
 
-file(GLOB TARNWICK_DOCUMENT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp)
-file(GLOB TARNWICK_DISPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/*.cpp
-     ${CMAKE_SOURCE_DIR}/boundary/*.cpp)
-set(TARNWICK_CORE_SOURCES ${TARNWICK_DOCUMENT_SOURCES} ${TARNWICK_DISPLAY_SOURCES})
+include(${CMAKE_CURRENT_LIST_DIR}/TarnwickSources.cmake)
 
 # The checklist document and progress, usable on their own by tests, tools, fuzzers and benchmarks.
 add_library(tarnwick_document STATIC ${TARNWICK_DOCUMENT_SOURCES})

@@ -57,11 +57,10 @@ tarnwick_import_library(module_gdi32 ${CMAKE_SOURCE_DIR}/platform/win32/gdi32.de
 
 # The module: the core and the Windows platform layer in one DLL, exporting the three entry
 # points (marked dllexport in boundary/module_entry.h) and nothing else.
-file(GLOB TARNWICK_WIN32_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp
-     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/boundary/*.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/TarnwickSources.cmake)
 file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
-add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
+add_library(Tarnwick SHARED ${TARNWICK_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
 tarnwick_win32_target(Tarnwick)
 # The loader classifies its input sixteen bytes at a time; SSE2 (every x86 processor since 2003)
 # does that in a few instructions, where plain i686 code goes byte by byte.
@@ -85,15 +84,13 @@ add_subdirectory(tests/win32/counted)
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's
 # working folder. The shipped checklists are copied byte for byte (CR LF line ends).
 set(TARNWICK_DIST_MODULE ${TARNWICK_DIST_DIR}/Modules/Plugin/Tarnwick.dll)
-file(GLOB TARNWICK_SHIPPED_CHECKLISTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Checklist/*.txt)
-list(FILTER TARNWICK_SHIPPED_CHECKLISTS EXCLUDE REGEX "/CMakeLists\\.txt$")
 set(dist_outputs ${TARNWICK_DIST_MODULE})
 set(dist_commands
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Modules/Plugin
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwick> ${TARNWICK_DIST_MODULE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Checklist)
 set(dist_depends Tarnwick)
-foreach(checklist ${TARNWICK_SHIPPED_CHECKLISTS})
+foreach(checklist ${TARNWICK_CHECKLISTS})
   get_filename_component(name ${checklist} NAME)
   list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/Checklist/${name})
   list(APPEND dist_commands
