@@ -1,9 +1,30 @@
 // Files on Windows: the module's paths already use the system's "\" separator.
 #include "platform/file.h"
 
-#include "platform/win32/system.h"
+#include "platform/win32/file_calls.h"
 
 namespace {
+
+// Read access only, as an existing file (never created), and others may read and write it.
+// Without FILE_FLAG_BACKUP_SEMANTICS the system refuses to open a folder, so no separate check
+// is needed for one (a file-information query costs more than the whole read under Wine).
+HANDLE SYSTEM_CALL systemOpen(const char* path) {
+  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+DWORD SYSTEM_CALL systemFileType(HANDLE file) {
+  return GetFileType(file);
+}
+BOOL SYSTEM_CALL systemRead(HANDLE file, void* buffer, DWORD capacity, DWORD* read) {
+  return ReadFile(file, buffer, capacity, read, nullptr);
+}
+BOOL SYSTEM_CALL systemClose(HANDLE file) {
+  return CloseHandle(file);
+}
+
+// Addresses of our own functions, so the table is constant data: an imported function's address
+// is known only once the system has loaded the DLL.
+constexpr Win32FileCalls systemCalls = {systemOpen, systemFileType, systemRead, systemClose};
 
 HANDLE handleOf(const PlatformFile* file) {
   return reinterpret_cast<HANDLE>(file->handle);
@@ -11,19 +32,18 @@ HANDLE handleOf(const PlatformFile* file) {
 
 }  // namespace
 
+const Win32FileCalls win32SystemFileCalls = systemCalls;
+Win32FileCalls win32FileCalls = systemCalls;
+
 bool platformOpenFile(const char* path, PlatformFile* file) {
-  // Read access only, as an existing file (never created), and others may read and write it.
-  // Without FILE_FLAG_BACKUP_SEMANTICS the system refuses to open a folder, so no separate check
-  // is needed for one (a file-information query costs more than the whole read under Wine).
-  HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = win32FileCalls.openFile(path);
   if (handle == INVALID_HANDLE_VALUE) {
     return false;
   }
   // Only a file on a disk is read: a pipe, the console or another device (a reserved name such as
   // CON opens one in any folder) could keep a read waiting for ever.
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    CloseHandle(handle);
+  if (win32FileCalls.fileType(handle) != FILE_TYPE_DISK) {
+    win32FileCalls.closeFile(handle);
     return false;
   }
   file->handle = reinterpret_cast<intptr_t>(handle);
@@ -32,13 +52,14 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
 
 int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
   DWORD read = 0;
-  if (ReadFile(handleOf(file), buffer, static_cast<DWORD>(capacity), &read, nullptr) == FALSE) {
+  if (win32FileCalls.readFile(handleOf(file), buffer, static_cast<DWORD>(capacity), &read) ==
+      FALSE) {
     return -1;
   }
   return static_cast<int32_t>(read);
 }
 
 void platformCloseFile(PlatformFile* file) {
-  CloseHandle(handleOf(file));
+  win32FileCalls.closeFile(handleOf(file));
   file->handle = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
 }

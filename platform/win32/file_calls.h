@@ -1,0 +1,22 @@
+// The system calls of the Windows file layer, in a table that a test build can fill with its own.
+//
+// The layer makes every system call through this table, as the POSIX layer does
+// (platform/posix/file_calls.h), so that a test build of the module can make an open, the file
+// type or a read fail, or give fewer bytes than asked, in the real layer itself. The table starts
+// out holding the system's calls without any code running (the DLL has no runtime to run
+// initialisers), and the module never changes it.
+#pragma once
+
+#include "platform/win32/system.h"
+
+struct Win32FileCalls {
+  HANDLE(SYSTEM_CALL* openFile)(const char* path);  // for reading, as an existing file
+  DWORD(SYSTEM_CALL* fileType)(HANDLE file);
+  BOOL(SYSTEM_CALL* readFile)(HANDLE file, void* buffer, DWORD capacity, DWORD* read);
+  BOOL(SYSTEM_CALL* closeFile)(HANDLE file);
+};
+
+// The system's own calls.
+extern const Win32FileCalls win32SystemFileCalls;
+// The calls the layer makes: the system's, unless a test build has put others in.
+extern Win32FileCalls win32FileCalls;
