@@ -5,35 +5,34 @@
 
 namespace {
 
-// Read access only, as an existing file (never created), and others may read and write it.
-// Without FILE_FLAG_BACKUP_SEMANTICS the system refuses to open a folder, so no separate check
-// is needed for one (a file-information query costs more than the whole read under Wine).
-HANDLE SYSTEM_CALL systemOpen(const char* path) {
-  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-DWORD SYSTEM_CALL systemFileType(HANDLE file) {
-  return GetFileType(file);
-}
-BOOL SYSTEM_CALL systemRead(HANDLE file, void* buffer, DWORD capacity, DWORD* read) {
-  return ReadFile(file, buffer, capacity, read, nullptr);
-}
-BOOL SYSTEM_CALL systemClose(HANDLE file) {
-  return CloseHandle(file);
-}
-
-// Addresses of our own functions, so the table is constant data: an imported function's address
-// is known only once the system has loaded the DLL.
-constexpr Win32FileCalls systemCalls = {systemOpen, systemFileType, systemRead, systemClose};
-
 HANDLE handleOf(const PlatformFile* file) {
   return reinterpret_cast<HANDLE>(file->handle);
 }
 
 }  // namespace
 
-const Win32FileCalls win32SystemFileCalls = systemCalls;
-Win32FileCalls win32FileCalls = systemCalls;
+// Read access only, as an existing file (never created), and others may read and write it.
+// Without FILE_FLAG_BACKUP_SEMANTICS the system refuses to open a folder, so no separate check
+// is needed for one (a file-information query costs more than the whole read under Wine).
+HANDLE SYSTEM_CALL systemOpenFile(const char* path) {
+  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+DWORD SYSTEM_CALL systemFileType(HANDLE file) {
+  return GetFileType(file);
+}
+BOOL SYSTEM_CALL systemReadFile(HANDLE file, void* buffer, DWORD capacity, DWORD* read) {
+  return ReadFile(file, buffer, capacity, read, nullptr);
+}
+BOOL SYSTEM_CALL systemCloseFile(HANDLE file) {
+  return CloseHandle(file);
+}
+
+// Addresses of the layer's own functions, so the table is constant data that needs no code at
+// start: an imported function's address is known only once the system has loaded the DLL.
+#if !defined(TARNWICK_TEST_FILE_CALLS)
+Win32FileCalls win32FileCalls = {systemOpenFile, systemFileType, systemReadFile, systemCloseFile};
+#endif
 
 bool platformOpenFile(const char* path, PlatformFile* file) {
   HANDLE handle = win32FileCalls.openFile(path);

@@ -95,6 +95,24 @@ TEST(WineHost, WithoutTheDefaultChecklistRegistersAllTheSameAndShowsNoChecklist)
   EXPECT_EQ(frame[4], "MFD::~MFD");
 }
 
+// A disk that fails under a file, through the Windows file layer's table of calls: the test build
+// whose every read fails refuses the default checklist at start and every load after it, and so
+// shows exactly what the shipped module shows in a host folder without checklists.
+TEST(WineHost, ReadsThatFailRefuseEveryChecklistAsIfNoneWereThere) {
+  SKIP_WITHOUT_WINE();
+  const auto withFiles = hostFolder(testName(), {"spccheck.txt", "second.txt"});
+  const auto withNone = hostFolder(testName() + ".none", {});
+  const std::vector<std::string> actions = {"open", "redraw:0", "key:0:L", "input:second.txt",
+                                            "redraw:0"};
+  const ProgramRun failing =
+      wineTrace(withFiles, actions, {}, win32BuildFile("TarnwickReadFails.dll"));
+  ASSERT_EQ(failing.exitCode, 0) << failing.err;
+  const ProgramRun missing = wineTrace(withNone, actions);
+  ASSERT_EQ(missing.exitCode, 0) << missing.err;
+  EXPECT_EQ(failing.out, missing.out);
+  EXPECT_NE(wineTrace(withFiles, actions).out, failing.out) << "the files load where reads work";
+}
+
 // Pixels of the real GDI frame: rows y0 to y1 (exclusive), columns x0 to x1 (exclusive).
 int countColour(const Frame& frame, uint32_t colour, int x0, int x1, int y0, int y1) {
   int count = 0;
