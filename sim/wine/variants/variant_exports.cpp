@@ -52,8 +52,18 @@ typedef char* DateText;
 #define MEMBER_ACCESS public
 #endif
 
-typedef SignedValue (*MessageProcedure)(unsigned int message, unsigned int unused,
-                                        unsigned int wordParameter, long longParameter);
+// The message procedure's result and parameters: the 64-bit host's are 64 bits wide.
+#if defined(_WIN64)
+typedef long long ModeResult;
+typedef unsigned long long WordParameter;
+typedef long long LongParameter;
+#else
+typedef SignedValue ModeResult;
+typedef unsigned int WordParameter;
+typedef long LongParameter;
+#endif
+typedef ModeResult (*MessageProcedure)(unsigned int message, unsigned int unused,
+                                       WordParameter wordParameter, LongParameter longParameter);
 
 struct MFDMODESPEC {
   const char* name;
