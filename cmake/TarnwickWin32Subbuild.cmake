@@ -8,8 +8,9 @@
 # TARNWICK_<target>_DIST (its distributable folder), and lists the targets built in
 # TARNWICK_BUILT_WINDOWS_TARGETS.
 
-option(TARNWICK_WIN32 "Cross-build Tarnwick.dll and its Wine test hosts for each Windows target "
-                      "when the tools are found" ON)
+option(TARNWICK_WIN32
+       "Cross-build Tarnwick.dll and its Wine test hosts for each Windows target when the tools are found"
+       ON)
 
 include(${CMAKE_SOURCE_DIR}/cmake/TarnwickWindowsTargets.cmake)
 find_program(TARNWICK_WIN32_CLANG NAMES clang++-14 clang++)

@@ -233,7 +233,7 @@ CycleReport readCycleReport(const ProgramRun& run, int cycles) {
 TEST(WineHost, AThousandAttachDetachCyclesLeaveNoBlockAndTheProcessMemoryAsItWas) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
-  const ProgramRun run = wineCycles(dir, 1000, win32BuildFile("TarnwickCounted.dll"));
+  const ProgramRun run = wineCycles(dir, 1000, windowsBuildFile("TarnwickCounted.dll"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const CycleReport report = readCycleReport(run, 1000);
   EXPECT_EQ(report.blocksLeft, "0");
@@ -246,7 +246,7 @@ TEST(WineHost, AThousandAttachDetachCyclesLeaveNoBlockAndTheProcessMemoryAsItWas
 TEST(WineHost, ABlockTheModuleNeverReleasesIsCountedAtItsExit) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
-  const ProgramRun run = wineCycles(dir, 3, win32BuildFile("TarnwickForgetful.dll"));
+  const ProgramRun run = wineCycles(dir, 3, windowsBuildFile("TarnwickForgetful.dll"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const CycleReport report = readCycleReport(run, 3);
   EXPECT_EQ(report.blocksLeft, "1");
@@ -263,10 +263,10 @@ TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
   const std::vector<std::string> actions = {"open",     "open",    "redraw:0",
                                             "redraw:1", "close:0", "close:1"};
-  const ProgramRun roomy = wineTrace(dir, actions, {}, win32BuildFile("TarnwickCounted.dll"),
+  const ProgramRun roomy = wineTrace(dir, actions, {}, windowsBuildFile("TarnwickCounted.dll"),
                                      wineHostNamed("host_roomy.exe"));
   ASSERT_EQ(roomy.exitCode, 0) << roomy.err;
-  const ProgramRun cramped = wineTrace(dir, actions, {}, win32BuildFile("TarnwickCramped.dll"),
+  const ProgramRun cramped = wineTrace(dir, actions, {}, windowsBuildFile("TarnwickCramped.dll"),
                                        wineHostNamed("host_roomy.exe"));
   EXPECT_TRUE(cramped.exitCode != 0 || cramped.out != roomy.out)
       << "exit " << cramped.exitCode << "\n"

@@ -42,7 +42,7 @@ ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder =
 // build, with no display and no Wine messages.
 ProgramRun runUnderWine(std::vector<std::string> arguments, const fs::path& folder = {},
                         const fs::path& input = "/dev/null") {
-  useWinePrefix(TARNWICK_WINE_PREFIX);
+  useWinePrefix(TARNWICK_WINE_PREFIX, "win32");  // tarnwick.exe is a 32-bit program
   arguments.insert(arguments.begin(), TARNWICK_WINE);
   return runProgram(arguments, folder, input);
 }
