@@ -13,8 +13,8 @@ endfunction()
 
 include(${DECLARATIONS})
 
-# One source per declaration, defining it; a member inside an exported class, whose copy members
-# are deleted so that only the declared one is emitted.
+# One source per declaration, defining it; a member inside an exported class of its own, whose
+# copy members are deleted so that only the declared one is emitted.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(sources)
@@ -22,15 +22,18 @@ set(functions)
 set(texts)
 set(index 0)
 foreach(entry IN LISTS TARNWICK_HOST_DECLARATIONS)
-  if(NOT entry MATCHES "^(host[A-Za-z0-9]+)\\|(member\\|)?(.*)$")
-    fail("'${entry}' is not FUNCTION|DECLARATION")
+  if(NOT entry MATCHES "^(host[A-Za-z0-9]+)\\|([A-Za-z0-9]*)\\|(.*)$")
+    fail("'${entry}' is not FUNCTION|CLASS|DECLARATION")
   endif()
   list(APPEND functions ${CMAKE_MATCH_1})
   list(APPEND texts "${CMAKE_MATCH_3}")
-  set(text "struct HINSTANCE__;\nstruct HDC__;\nclass VESSEL;\nstruct MFDMODESPEC;\n")
+  string(CONCAT text "struct HINSTANCE__;\nstruct HDC__;\nclass VESSEL;\nstruct MFDMODESPEC;\n"
+         "namespace oapi {\nclass Sketchpad;\n}\n")
   if(CMAKE_MATCH_2)
-    string(APPEND text "class __declspec(dllexport) MFD {\n  MFD(const MFD&) = delete;\n"
-           "  MFD& operator=(const MFD&) = delete;\n ${CMAKE_MATCH_3} {}\n};\n")
+    set(class ${CMAKE_MATCH_2})
+    string(APPEND text "class __declspec(dllexport) ${class} {\n"
+           "  ${class}(const ${class}&) = delete;\n"
+           "  ${class}& operator=(const ${class}&) = delete;\n ${CMAKE_MATCH_3} {}\n};\n")
   else()
     string(APPEND text "${CMAKE_MATCH_3} {}\n")
   endif()
@@ -44,8 +47,9 @@ if(NOT status EQUAL 0)
   fail("${CLANG} cannot compile the host declarations:\n${errors}")
 endif()
 
-# The host's functions only, not the exported class's table and deleting destructor.
-set(host_name "^\\?(InitLib|oapi[A-Za-z]+|Date2Int)@@|^\\?\\?[01]MFD@@|^\\?Title@MFD@@")
+# The declared function's name only, not the names the compiler makes for an exported class
+# ("??_7" its table, "??_G" its deleting destructor, ...).
+set(host_name "^\\?([^?]|\\?[^_])")
 set(rows "")
 set(names)
 math(EXPR last "${index} - 1")

@@ -10,29 +10,29 @@
 # int (UINT), both alike; a member of the display base public or protected. For each function the
 # first declaration is the one of today's host, so its name is the first one tried.
 #
-# Each entry is "FUNCTION|DECLARATION", FUNCTION the binding's name for the function; a member of
-# the base class MFD is written "FUNCTION|member|ACCESS: DECLARATION".
+# Each entry is "FUNCTION|CLASS|DECLARATION": FUNCTION the binding's name for the function, CLASS
+# empty for a free function, or the host's class (MFD) of a member, written "ACCESS: DECLARATION".
 set(TARNWICK_HOST_DECLARATIONS)
 foreach(handle "HINSTANCE__*" "void*")
-  list(APPEND TARNWICK_HOST_DECLARATIONS "hostInitLib|void InitLib(${handle})")
+  list(APPEND TARNWICK_HOST_DECLARATIONS "hostInitLib||void InitLib(${handle})")
 endforeach()
 foreach(result int long)
   foreach(record "MFDMODESPEC&" "const MFDMODESPEC&")
     list(APPEND TARNWICK_HOST_DECLARATIONS
-         "hostRegisterMode|${result} oapiRegisterMFDMode(${record})")
+         "hostRegisterMode||${result} oapiRegisterMFDMode(${record})")
   endforeach()
   foreach(truth bool int)
     list(APPEND TARNWICK_HOST_DECLARATIONS
-         "hostUnregisterMode|${truth} oapiUnregisterMFDMode(${result})")
+         "hostUnregisterMode||${truth} oapiUnregisterMFDMode(${result})")
   endforeach()
   foreach(date "char*" "const char*")
-    list(APPEND TARNWICK_HOST_DECLARATIONS "hostDate2Int|${result} Date2Int(${date})")
+    list(APPEND TARNWICK_HOST_DECLARATIONS "hostDate2Int||${result} Date2Int(${date})")
   endforeach()
   foreach(title "char*" "const char*")
     foreach(truth bool int)
       foreach(entry "char*" "const char*")
         foreach(initial "char*" "const char*")
-          list(APPEND TARNWICK_HOST_DECLARATIONS "hostOpenInputBox|void oapiOpenInputBox(${title}, \
+          list(APPEND TARNWICK_HOST_DECLARATIONS "hostOpenInputBox||void oapiOpenInputBox(${title}, \
 ${truth} (*)(void*, ${entry}, void*), ${initial}, ${result}, void*)")
         endforeach()
       endforeach()
@@ -42,14 +42,14 @@ endforeach()
 foreach(access public protected)
   foreach(value "unsigned long" "unsigned int")
     list(APPEND TARNWICK_HOST_DECLARATIONS
-         "hostConstructor|member|${access}: MFD(${value}, ${value}, VESSEL*)")
+         "hostConstructor|MFD|${access}: MFD(${value}, ${value}, VESSEL*)")
   endforeach()
   foreach(hdc "HDC__*" "void*")
     foreach(title "const char*" "char*")
       list(APPEND TARNWICK_HOST_DECLARATIONS
-           "hostTitle|member|${access}: void Title(${hdc}, ${title}) const")
+           "hostTitle|MFD|${access}: void Title(${hdc}, ${title}) const")
     endforeach()
   endforeach()
 endforeach()
 # The host destroys display objects through it, so it is public and virtual.
-list(APPEND TARNWICK_HOST_DECLARATIONS "hostDestructor|member|public: virtual ~MFD()")
+list(APPEND TARNWICK_HOST_DECLARATIONS "hostDestructor|MFD|public: virtual ~MFD()")
