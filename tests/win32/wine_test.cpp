@@ -273,6 +273,25 @@ TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
       << cramped.out << cramped.err;
 }
 
+// On a 64-bit host the message procedure's result carries the display object's whole address. In
+// TarnwickHigh.dll, the counting build with its heap above 4 GiB, every display object's address
+// needs more than 32 bits: a result cut to 32 bits would point the host elsewhere (a fault, or a
+// trace of a display the module never made). A 32-bit target has no such build.
+TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
+  SKIP_WITHOUT_WINE();
+  const auto module = windowsBuildFile("TarnwickHigh.dll");
+  if (!std::filesystem::exists(module)) {
+    GTEST_SKIP() << "a 32-bit host has no addresses above 4 GiB (no " << module << ")";
+  }
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const std::vector<std::string> actions = {"open",      "open:280:200", "key:0:27",
+                                            "redraw:1",  "close:0",      "key:1:27",
+                                            "label:1:2", "menu:1",       "redraw:1"};
+  const ProgramRun high = wineTrace(dir, actions, {}, module);
+  ASSERT_EQ(high.exitCode, 0) << high.err;
+  EXPECT_EQ(high.out, linuxTrace(dir, actions).out);
+}
+
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
 // start fails, so LoadLibraryA fails, and no host function is called, not even InitLib.
 TEST(WineHost, AHostWithoutOneOfTheEightFunctionsCannotLoadTheModuleAndIsNeverCalled) {
