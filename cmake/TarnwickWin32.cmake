@@ -21,6 +21,11 @@ set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
 # runtime helper).
 set(TARNWICK_WIN32_FLAGS -ffreestanding -nostdlibinc -fno-exceptions -fno-rtti
     -mno-stack-arg-probe -fvisibility=hidden)
+# The module's own objects are compiled with run-time type information after all: today's host
+# tells an MFD2 display by a dynamic_cast, which reads the type records the compiler then lays out
+# in front of each virtual table. They are data (platform/win32/type_records.cpp supplies the one
+# runtime address they name), so the module still needs no runtime.
+set(TARNWICK_WIN32_TYPE_RECORD_FLAGS -frtti)
 # No default library and no C runtime at link time.
 set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib
     LINKER:/machine:${TARNWICK_TARGET_MACHINE})
@@ -101,6 +106,7 @@ file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
 tarnwick_module_target(Tarnwick)
+target_compile_options(Tarnwick PRIVATE ${TARNWICK_WIN32_TYPE_RECORD_FLAGS})
 # The oldest Windows of the target as subsystem and operating-system version in the PE header:
 # loaders of older Windows refuse a module that asks for a newer system than theirs, and the
 # module needs nothing newer. (-Xlinker passes the comma through; LINKER: would split the value.)

@@ -1,5 +1,5 @@
-# Every declaration of the host's eight functions that the host interface allows, each written
-# once. The build compiles each of them for its Windows target and reads back the decorated name
+# Every declaration of the host's eight functions that the host interface allows, and of today's
+# host's MFD2::Title, each written once. The build compiles each of them for its Windows target and reads back the decorated name
 # the compiler gives it (cmake/TarnwickHostNames.cmake): that table of names, one row per
 # declaration, is what platform/win32/host_binding.cpp looks the host's functions up by. Adding a
 # declaration is adding it here.
@@ -11,7 +11,8 @@
 # first declaration is the one of today's host, so its name is the first one tried.
 #
 # Each entry is "FUNCTION|CLASS|DECLARATION": FUNCTION the binding's name for the function, CLASS
-# empty for a free function, or the host's class (MFD) of a member, written "ACCESS: DECLARATION".
+# empty for a free function, or the host's class (MFD, MFD2) of a member, written
+# "ACCESS: DECLARATION".
 set(TARNWICK_HOST_DECLARATIONS)
 foreach(handle "HINSTANCE__*" "void*")
   list(APPEND TARNWICK_HOST_DECLARATIONS "hostInitLib||void InitLib(${handle})")
@@ -53,3 +54,6 @@ foreach(access public protected)
 endforeach()
 # The host destroys display objects through it, so it is public and virtual.
 list(APPEND TARNWICK_HOST_DECLARATIONS "hostDestructor|MFD|public: virtual ~MFD()")
+# Today's host's only: the title on a Sketchpad, as its published classes declare it.
+list(APPEND TARNWICK_HOST_DECLARATIONS
+     "hostSketchpadTitle|MFD2|public: void Title(oapi::Sketchpad*, const char*) const")

@@ -6,7 +6,8 @@
 #   - its first name for each function is the one measured for today's host (EXPECTED), where
 #     names were measured for the target;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
-#     exactly the eight (the one without Date2Int the other seven), orbiter.exe one of each.
+#     exactly the eight (the one without Date2Int the other seven), orbiter.exe one of each of the
+#     nine (today's host's MFD2::Title too).
 # cmake -DCLANG=... -DTRIPLE=... -DNM=... -DREADOBJ=... -DTARGET=... -DSOURCE_DIR=... -DBUILD_DIR=...
 #       -DWORK=... -DEXPECTED=... -P check_host_names.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -91,8 +92,8 @@ foreach(name IN LISTS names)
     math(EXPR matched "${matched} + 1")
   endif()
 endforeach()
-if(NOT matched EQUAL 8)
-  fail("orbiter.exe exports ${matched} names of the module's table, not one for each of the eight")
+if(NOT matched EQUAL 9)
+  fail("orbiter.exe exports ${matched} names of the module's table, not one for each of the nine")
 endif()
 list(LENGTH table count)
 message(STATUS "${TARGET}: ${count} host names, from the declarations, today's host's first; "

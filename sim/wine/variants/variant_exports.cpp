@@ -123,8 +123,8 @@ unsigned char guardByte(size_t at) {
 
 }  // namespace
 
-HOST_EXPORT void InitLib(InstanceHandle /*module*/) {
-  hostCalls::initLib();
+HOST_EXPORT void InitLib(InstanceHandle module) {
+  hostCalls::initLib(module);
 }
 
 HOST_EXPORT SignedValue oapiRegisterMFDMode(REGISTRATION registration) {
