@@ -6,8 +6,8 @@
 #   - its first name for each function is the one measured for today's host (EXPECTED), where
 #     names were measured for the target;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
-#     exactly the eight (the one without Date2Int the other seven), orbiter.exe one of each of the
-#     nine (today's host's MFD2::Title too).
+#     exactly the eight (the one without Date2Int the other seven); orbiter.exe and the variant
+#     with today's host's published classes, which export them whole, one of each of the nine.
 # cmake -DCLANG=... -DTRIPLE=... -DNM=... -DREADOBJ=... -DTARGET=... -DSOURCE_DIR=... -DBUILD_DIR=...
 #       -DWORK=... -DEXPECTED=... -P check_host_names.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -85,16 +85,19 @@ foreach(host host_eight.exe:8 host_other.exe:8 host_roomy.exe:8 host_no_date.exe
     endif()
   endforeach()
 endforeach()
-host_exports(orbiter.exe names)
-set(matched 0)
-foreach(name IN LISTS names)
-  if(name IN_LIST table)
-    math(EXPR matched "${matched} + 1")
+# The hosts that export their classes whole: one name of the table for each of the nine.
+foreach(host orbiter.exe host_published.exe)
+  host_exports(${host} names)
+  set(matched 0)
+  foreach(name IN LISTS names)
+    if(name IN_LIST table)
+      math(EXPR matched "${matched} + 1")
+    endif()
+  endforeach()
+  if(NOT matched EQUAL 9)
+    fail("${host} exports ${matched} names of the module's table, not one for each of the nine")
   endif()
 endforeach()
-if(NOT matched EQUAL 9)
-  fail("orbiter.exe exports ${matched} names of the module's table, not one for each of the nine")
-endif()
 list(LENGTH table count)
 message(STATUS "${TARGET}: ${count} host names, from the declarations, today's host's first; "
                "the test hosts export names of them")

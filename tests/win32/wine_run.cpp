@@ -40,8 +40,11 @@ std::filesystem::path windowsBuildFile(const std::string& fileName) {
 
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
                      const std::filesystem::path& frames, const std::filesystem::path& module,
-                     const std::filesystem::path& host) {
+                     const std::filesystem::path& host, const std::string& style) {
   std::vector<std::string> arguments = {"trace", "--dir", dir.string()};
+  if (!style.empty()) {
+    arguments.insert(arguments.end(), {"--host", style});
+  }
   if (!frames.empty()) {
     arguments.insert(arguments.end(), {"--frames", frames.string()});
   }
@@ -66,9 +69,13 @@ ProgramRun wineProbe() {
   return runWineHost({"probe", TARNWICK_RUNTIME_PROBE});
 }
 
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions) {
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                      const std::string& style) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace",    "--dir",
                                         dir.string(),     "--module", TARNWICK_MODULE};
+  if (!style.empty()) {
+    arguments.insert(arguments.end(), {"--host", style});
+  }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   return runProgram(arguments);
 }
