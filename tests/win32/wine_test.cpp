@@ -338,10 +338,11 @@ TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
       << cramped.out << cramped.err;
 }
 
-// On a 64-bit host the message procedure's result carries the display object's whole address. In
-// TarnwickHigh.dll, the counting build with its heap above 4 GiB, every display object's address
-// needs more than 32 bits: a result cut to 32 bits would point the host elsewhere (a fault, or a
-// trace of a display the module never made). A 32-bit target has no such build.
+// On a 64-bit host the message procedure's result carries the display object's whole address, in
+// both hosts' ways of opening a display. In TarnwickHigh.dll, the counting build with its heap
+// above 4 GiB, every display object's address needs more than 32 bits: a result cut to 32 bits
+// would point the host elsewhere (a fault, or a trace of a display the module never made). A
+// 32-bit target has no such build.
 TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
   SKIP_WITHOUT_WINE();
   const auto module = windowsBuildFile("TarnwickHigh.dll");
@@ -352,9 +353,12 @@ TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
   const std::vector<std::string> actions = {"open",      "open:280:200", "key:0:27",
                                             "redraw:1",  "close:0",      "key:1:27",
                                             "label:1:2", "menu:1",       "redraw:1"};
-  const ProgramRun high = wineTrace(dir, actions, {}, module);
-  ASSERT_EQ(high.exitCode, 0) << high.err;
-  EXPECT_EQ(high.out, linuxTrace(dir, actions).out);
+  // Today's host also writes its fields into the object and casts it.
+  for (const std::string style : {"legacy", "current"}) {
+    const ProgramRun high = wineTrace(dir, actions, {}, module, {}, style);
+    ASSERT_EQ(high.exitCode, 0) << style << ": " << high.err;
+    EXPECT_EQ(high.out, linuxTrace(dir, actions, style).out) << style;
+  }
 }
 
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
