@@ -153,6 +153,10 @@ void MFD2::Title(oapi::Sketchpad* skp, TitleText title) const {
 
 #if defined(VARIANT_BASE_BYTES)
 static_assert(sizeof(MFD) == VARIANT_BASE_BYTES, "the variant's base has the size it names");
+#else
+// Today's host's base: its table pointer, four 32-bit values, the vessel and its own pointer.
+static_assert(sizeof(MFD) == (sizeof(void*) == 8 ? 40 : 28),
+              "the display base is 28 bytes on the 32-bit host and 40 on the 64-bit one");
 #endif
 
 namespace {
