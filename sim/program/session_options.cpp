@@ -2,8 +2,6 @@
 // default to.
 #include "sim/program/session_options.h"
 
-#include <map>
-
 #include "sim/program/render_options.h"
 
 void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath,
@@ -16,15 +14,15 @@ void addSessionOptions(CLI::App& command, std::string& folder, std::string& modu
       ->check(CLI::ExistingDirectory);
   command.add_option("--module", modulePath,
                      "The module to load (default: Tarnwick.so beside this program)");
-  const std::map<std::string, HostStyle> styles = {{"legacy", HostStyle::legacy},
-                                                   {"current", HostStyle::current}};
   command
-      .add_option("--host", hostStyle,
-                  "How the host drives the module: legacy (opcDLLInit after loading, message 1, a "
-                  "device context for each frame) or current, as today's host does (the module "
-                  "started from inside InitLib, messages 4 then 1, the display's type asked for, "
-                  "a Sketchpad for each frame of an MFD2 and nothing drawn for any other display)")
-      ->transform(CLI::CheckedTransformer(styles))
+      .add_option_function<std::string>(
+          "--host",
+          [&hostStyle](const std::string& name) { parseHostStyle(name.c_str(), &hostStyle); },
+          "How the host drives the module: legacy (opcDLLInit after loading, message 1, a "
+          "device context for each frame) or current, as today's host does (the module "
+          "started from inside InitLib, messages 4 then 1, the display's type asked for, "
+          "a Sketchpad for each frame of an MFD2 and nothing drawn for any other display)")
+      ->check(CLI::IsMember({"legacy", "current"}))
       ->type_name("legacy|current")
       ->default_str("legacy");
 }
