@@ -5,19 +5,10 @@
 // the process: the test host loads the module once.
 #include <stdint.h>
 
+#include "platform/win32/memory_information.h"
 #include "platform/win32/system.h"
 
 namespace {
-
-struct MEMORY_BASIC_INFORMATION {
-  void* BaseAddress;
-  void* AllocationBase;
-  DWORD AllocationProtect;
-  size_t RegionSize;
-  DWORD State;
-  DWORD Protect;
-  DWORD Type;
-};
 
 constexpr DWORD MEM_RESERVE = 0x2000;
 constexpr DWORD MEM_FREE = 0x10000;
