@@ -12,7 +12,7 @@ class TarnwickMFD : public MFD2 {
   ~TarnwickMFD() override;
 
   void Redraw(HDC hdc) override;
-  // Gives true: the frame is drawn.
+  // Gives true: the frame is drawn (false, drawing nothing, for a null Sketchpad).
   bool Update(oapi::Sketchpad* skp) override;
   bool ConsumeKeyBuffered(DWORD key) override;
   bool ConsumeButton(int button, int event) override;

@@ -191,7 +191,11 @@ void TarnwickMFD::Redraw(HDC hdc) {
   drawFrame(*this, DeviceContextText{*this, hdc});
 }
 
+// Without a Sketchpad nothing is drawn, and no pending turn is applied: no frame was shown.
 bool TarnwickMFD::Update(oapi::Sketchpad* skp) {
+  if (skp == nullptr) {
+    return false;
+  }
   drawFrame(*this, SketchpadText{*this, skp});
   return true;
 }

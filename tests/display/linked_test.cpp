@@ -78,6 +78,16 @@ TEST_F(Linked, OnlyMessageOneMakesADisplayTheExtendedOpenGivesNothing) {
   delete display;
 }
 
+TEST_F(Linked, WithoutASketchpadTheSketchpadFrameDrawsNothing) {
+  startWith("looks");
+  TarnwickMFD* display = static_cast<TarnwickMFD*>(openDisplay());
+  ASSERT_NE(display, nullptr);
+  EXPECT_FALSE(display->Update(nullptr));
+  EXPECT_EQ(testHost.titles, 0);
+  EXPECT_EQ(testHost.textCalls, 0);
+  delete display;
+}
+
 TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
   startWith("pages");
   MFD* display = openDisplay();
