@@ -97,13 +97,13 @@ class RenderSurfaces : public SurfaceFactory {
     auto surface =
         std::make_unique<RasterSurface>(font_, static_cast<int>(width), static_cast<int>(height));
     surface->setFrameEndListener(
-        [this, display](const RgbFrame& frame) { frameEnded(display, frame); });
+        [this, display](const FrameRecording& frame) { frameEnded(display, frame); });
     surfaces_[display] = std::move(surface);
     return *surfaces_[display];
   }
 
   bool anyFrame() const { return lastFrame_.has_value(); }
-  const RgbFrame& lastFrame() const { return *lastFrame_; }
+  const FrameRecording& lastFrame() const { return *lastFrame_; }
   const ButtonLabels& lastLabels() const { return lastLabels_; }
   // Empty while every frame could be written.
   const std::string& writeError() const { return writeError_; }
@@ -111,7 +111,7 @@ class RenderSurfaces : public SurfaceFactory {
   const std::string& refusal() const { return refusal_; }
 
  private:
-  void frameEnded(int display, const RgbFrame& frame) {
+  void frameEnded(int display, const FrameRecording& frame) {
     lastFrame_ = frame;
     StandInHost* host = StandInHost::active();
     for (int button = 0; button < cockpitButtonCount; ++button) {
@@ -125,7 +125,8 @@ class RenderSurfaces : public SurfaceFactory {
     char name[32];
     snprintf(name, sizeof name, "frame-%04d.png", framesWritten_);
     std::string error;
-    if (!writePng((std::filesystem::path(framesFolder_) / name).string(), frame, &error)) {
+    if (!writePng((std::filesystem::path(framesFolder_) / name).string(),
+                  ScreenPicture(frame, font_), &error)) {
       writeError_ = error;
     }
   }
@@ -136,7 +137,7 @@ class RenderSurfaces : public SurfaceFactory {
   RefusedSurface refused_;
   std::string refusal_;
   std::map<int, std::unique_ptr<RasterSurface>> surfaces_;
-  std::optional<RgbFrame> lastFrame_;
+  std::optional<FrameRecording> lastFrame_;
   ButtonLabels lastLabels_;
   int framesWritten_ = 0;
   std::string writeError_;
@@ -197,10 +198,10 @@ int writePicture(const RenderSurfaces& surfaces, const GlyphFont& font,
     std::cerr << "tarnwick render: no frame was drawn (the module made no display)\n";
     return exitOutputFailed;
   }
-  const RgbFrame picture =
-      scaleFrame(composeCockpit(surfaces.lastFrame(), surfaces.lastLabels(), font), options.scale);
+  const ScreenPicture screen(surfaces.lastFrame(), font);
+  const CockpitPicture cockpit(screen, surfaces.lastLabels(), font);
   std::string error;
-  if (!writePng(options.output, picture, &error)) {
+  if (!writePng(options.output, ScaledPicture(cockpit, options.scale), &error)) {
     std::cerr << "tarnwick render: " << error << '\n';
     return exitOutputFailed;
   }

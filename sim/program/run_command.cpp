@@ -484,7 +484,8 @@ class PilotLoop {
     char name[32];
     snprintf(name, sizeof name, "frame-%04d.png", ++framesSaved_);
     std::string error;
-    if (!writePng((std::filesystem::path(pngFolder_) / name).string(), raster_->frame(), &error)) {
+    if (!writePng((std::filesystem::path(pngFolder_) / name).string(),
+                  ScreenPicture(raster_->recording(), *font_), &error)) {
       pngError_ = error;
     }
   }

@@ -51,7 +51,7 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
       {"a FIFO as the font",
        {"--font", fifo.string(), "-o", picture},
        1,
-       "cannot read font " + fifo.string() + ": not a regular file"},
+       "cannot read font " + fifo.string() + ": it is a FIFO (named pipe), not a regular file"},
       {"a picture in a missing folder",
        {"-o", (missing / "picture.png").string()},
        1,

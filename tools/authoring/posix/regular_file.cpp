@@ -1,0 +1,88 @@
+// Opening and reading a given file on POSIX systems, through the module's table of file calls.
+#include "tools/authoring/regular_file.h"
+
+#include <errno.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "platform/posix/file_calls.h"
+
+namespace {
+
+const char* kindOf(mode_t kind) {
+  switch (kind) {
+    case S_IFIFO:
+      return "a FIFO (named pipe)";
+    case S_IFCHR:
+      return "a character device";
+    case S_IFBLK:
+      return "a block device";
+    case S_IFSOCK:
+      return "a socket";
+    default:
+      return "an unknown kind of file";
+  }
+}
+
+void explain(const PosixOpenFailure& failure, RegularFile* file) {
+  if (failure.systemError != 0) {
+    file->fault = failure.systemError == ENOENT ? FileFault::missing : FileFault::cannotOpen;
+    file->reason = strerror(failure.systemError);
+  } else if (failure.kind == S_IFDIR) {
+    file->fault = FileFault::folder;
+    file->reason = "it is a folder";
+  } else {
+    file->fault = FileFault::notRegular;
+    file->reason = std::string("it is ") + kindOf(failure.kind) + ", not a regular file";
+  }
+}
+
+}  // namespace
+
+RegularFile openRegularFile(const std::string& path) {
+  RegularFile file;
+  PosixOpenFailure failure{0, 0};
+  const int descriptor = posixOpenRegularFile(path.c_str(), &failure);
+  if (descriptor < 0) {
+    explain(failure, &file);
+    return file;
+  }
+  file.fault = FileFault::none;
+  file.handle = descriptor;
+  return file;
+}
+
+void closeRegularFile(RegularFile* file) {
+  if (file->handle >= 0) {
+    posixFileCalls.closeFile(static_cast<int>(file->handle));
+    file->handle = -1;
+  }
+}
+
+bool readBounded(RegularFile* file, size_t limit, std::string* bytes, bool* cut,
+                 std::string* reason) {
+  char block[16384];
+  *cut = false;
+  for (;;) {
+    // One byte past the limit is asked for, which tells that the file goes on.
+    const size_t room = limit + 1 - bytes->size();
+    const ssize_t count = posixFileCalls.readFile(static_cast<int>(file->handle), block,
+                                                  room < sizeof block ? room : sizeof block);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count < 0) {
+      *reason = strerror(errno);
+      return false;
+    }
+    if (count == 0) {
+      return true;
+    }
+    bytes->append(block, static_cast<size_t>(count));
+    if (bytes->size() > limit) {
+      bytes->resize(limit);
+      *cut = true;
+      return true;
+    }
+  }
+}
