@@ -259,7 +259,8 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
   }
   std::string error;
   const SheetPicture sheet(font, layout, review, surfaces);
-  if (!writePng(request.output, ScaledPicture(sheet, request.scale), &error)) {
+  if (!writePng(request.output, ScaledPicture(sheet, request.scale), &error,
+                request.outputAsWritten)) {
     errors << "tarnwick render: " << error << '\n';
     return exitFailure;
   }

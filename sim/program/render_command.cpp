@@ -30,6 +30,7 @@ struct RenderOptions {
   std::string modulePath;
   std::string size = "256x256";
   std::string output = "tarnwick.png";
+  std::string outputAsWritten;  // for messages: output is made absolute
   std::string framesFolder;
   std::string font;
   int scale = 1;
@@ -152,10 +153,14 @@ std::vector<Action> completeActions(std::vector<Action> actions, const DisplaySi
   bool opens = false;
   int lastOpened = 0;
   int opened = 0;
+  bool lastClosed = false;
   for (const Action& action : actions) {
     if (opensDisplay(action)) {
       opens = true;
       lastOpened = opened++;
+      lastClosed = false;
+    } else if (action.kind == Action::Kind::close && action.display == lastOpened) {
+      lastClosed = true;
     }
   }
   if (!opens) {
@@ -165,7 +170,8 @@ std::vector<Action> completeActions(std::vector<Action> actions, const DisplaySi
     open.height = size.height;
     actions.insert(actions.begin(), open);
   }
-  if (actions.back().kind != Action::Kind::redraw) {
+  // A display the actions closed is not drawn again: the picture is its last frame, if any.
+  if (actions.back().kind != Action::Kind::redraw && !lastClosed) {
     Action redraw;
     redraw.kind = Action::Kind::redraw;
     redraw.display = lastOpened;
@@ -195,13 +201,15 @@ int writePicture(const RenderSurfaces& surfaces, const GlyphFont& font,
     return exitOutputFailed;
   }
   if (!surfaces.anyFrame()) {
-    std::cerr << "tarnwick render: no frame was drawn (the module made no display)\n";
+    std::cerr << "tarnwick render: no frame was drawn: the module made no display, or the actions "
+                 "closed it before any redraw:D\n";
     return exitOutputFailed;
   }
   const ScreenPicture screen(surfaces.lastFrame(), font);
   const CockpitPicture cockpit(screen, surfaces.lastLabels(), font);
   std::string error;
-  if (!writePng(options.output, ScaledPicture(cockpit, options.scale), &error)) {
+  if (!writePng(options.output, ScaledPicture(cockpit, options.scale), &error,
+                options.outputAsWritten)) {
     std::cerr << "tarnwick render: " << error << '\n';
     return exitOutputFailed;
   }
@@ -234,6 +242,7 @@ int renderAllPages(const RenderOptions& options, const DisplaySize& size,
   request.displayHeight = size.height;
   request.scale = options.scale;
   request.output = options.output;
+  request.outputAsWritten = options.outputAsWritten;
   return renderPageSheet(request, font, std::cerr);
 }
 
@@ -285,6 +294,7 @@ int runRender(RenderOptions options) {
     }
   }
   const std::filesystem::path here = std::filesystem::current_path();
+  options.outputAsWritten = options.output.empty() ? "''" : options.output;
   options.output = absoluteFrom(options.output, here);
   options.framesFolder = absoluteFrom(options.framesFolder, here);
   bool createdFramesFolder = false;
@@ -329,5 +339,8 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");
   render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
-  render->callback([options, &exitCode] { exitCode = runRender(*options); });
+  render->callback([options, &exitCode] {
+    takeOperandsAfterEndOfOptions(&options->actions);
+    exitCode = runRender(*options);
+  });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -511,11 +512,29 @@ class PilotLoop {
   std::string restartError_;
 };
 
+// Not a number and infinity pass any range check (every comparison with NaN is false), and a NaN
+// refresh would never come round: both are refused as what they are.
+const CLI::Validator finiteNumber(
+    [](std::string& text) {
+      char* end = nullptr;
+      const double value = strtod(text.c_str(), &end);
+      if (end != text.c_str() && !std::isfinite(value)) {
+        return "a number of seconds must be finite, not " + text;
+      }
+      return std::string();
+    },
+    "FINITE");
+
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
     std::cerr << "tarnwick run: --size wants WxH with W and H from 1 to 4096, not '" << options.size
               << "'\n";
+    return exitUsage;
+  }
+  if (!options.font.empty() && options.pngFolder.empty()) {
+    std::cerr << "tarnwick run: --font draws the frames that --png-dir saves; without --png-dir "
+                 "it has nothing to draw\n";
     return exitUsage;
   }
   std::unique_ptr<GlyphFont> font;
@@ -622,6 +641,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->add_option("--refresh", options->refreshSeconds,
                   "Seconds between the redraws the host makes without a key, from 0.05 to 10; a "
                   "key, a button or a load redraws at once")
+      ->check(finiteNumber)
       ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
       ->capture_default_str();
   run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
@@ -638,5 +658,14 @@ lines under the display give check's summary and every error and warning for it 
 Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
 restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
 that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");
-  run->callback([options, &exitCode] { exitCode = runPilot(*options); });
+  run->callback([options, &exitCode] {
+    std::vector<std::string> operands;
+    takeOperandsAfterEndOfOptions(&operands);
+    if (!operands.empty()) {
+      std::cerr << "tarnwick run: run takes no operands, not '" << operands.front() << "'\n";
+      exitCode = exitUsage;
+      return;
+    }
+    exitCode = runPilot(*options);
+  });
 }

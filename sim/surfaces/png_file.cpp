@@ -99,24 +99,26 @@ std::string systemReason() {
 
 }  // namespace
 
-bool writePng(const std::string& path, const Picture& picture, std::string* error) {
+bool writePng(const std::string& path, const Picture& picture, std::string* error,
+              const std::string& shownAs) {
+  const std::string shown = !shownAs.empty() ? shownAs : path.empty() ? "''" : path;
   if (picture.width() <= 0 || picture.height() <= 0) {
-    *error = "cannot write an empty frame to " + path;
+    *error = "cannot write an empty frame to " + shown;
     return false;
   }
   Replacement replacement;
   std::string reason;
   if (!beginReplacement(path, &replacement, &reason)) {
-    *error = "cannot create " + (path.empty() ? std::string("''") : path) + ": " + replacement.why;
+    *error = "cannot create " + shown + ": " + replacement.why;
     return false;
   }
   if (!encodePng(&replacement, picture, &reason)) {
     abandonReplacement(&replacement);
-    *error = "cannot write " + path + ": " + reason;
+    *error = "cannot write " + shown + ": " + reason;
     return false;
   }
   if (!commitReplacement(&replacement, &reason)) {
-    *error = "cannot write " + path + ": " + reason;
+    *error = "cannot write " + shown + ": " + reason;
     return false;
   }
   return true;

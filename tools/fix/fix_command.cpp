@@ -26,9 +26,10 @@ int usageError(const std::string& message) {
   return fixUsageError;
 }
 
-int runFromArguments(const FixArguments& arguments, const std::vector<std::string>& unknown) {
-  if (!unknown.empty()) {
-    return usageError("unknown argument " + unknown.front());
+int runFromArguments(FixArguments arguments, const std::vector<std::string>& extras) {
+  const std::string problem = takeFileOperands(extras, &arguments.files);
+  if (!problem.empty()) {
+    return usageError(problem);
   }
   if (arguments.files.empty()) {
     return usageError("no FILE given");
