@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_snapshot.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -65,6 +66,35 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
        {"-o", picture, "open", "close:0", "label:0:1"},
        2,
        "tarnwick render: unknown display 0 in 'label:0:1'"},
+      {"a FIFO as the module: never waited on",
+       {"-o", picture, "--module", fifo.string()},
+       2,
+       "cannot load the module: " + fifo.string() +
+           ": it is a FIFO (named pipe), not a regular file"},
+      {"a device as the module",
+       {"-o", picture, "--module", "/dev/zero"},
+       2,
+       "cannot load the module: /dev/zero: it is a character device, not a regular file"},
+      {"a FIFO as the checklist",
+       {"-o", picture, "--checklist", fifo.string()},
+       2,
+       "the checklist '" + fifo.string() + "' is not a regular file"},
+      {"the picture onto the current folder",
+       {"-o", "."},
+       1,
+       "cannot create .: it is a folder, not a regular file"},
+      {"the picture named by an empty name",
+       {"-o", ""},
+       1,
+       "cannot create '': an empty name names no file"},
+      {"the picture onto a device",
+       {"-o", "/dev/null"},
+       1,
+       "cannot create /dev/null: it is a character device, not a regular file"},
+      {"the picture onto a FIFO",
+       {"-o", fifo.string()},
+       1,
+       "cannot create " + fifo.string() + ": it is a FIFO (named pipe), not a regular file"},
       {"a module that cannot be loaded",
        {"-o", picture, "--module", (missing / "Tarnwick.so").string()},
        2,
@@ -77,6 +107,7 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
   };
   for (const FailureCase& failure : cases) {
     fs::remove(picture);
+    const auto before = snapshotAll(folder, {"/dev/null", "/dev/zero"});
     // A hang shows as timeout's 124 instead of the exit code.
     std::vector<std::string> command = {"/usr/bin/timeout", "20",    TARNWICK_PROGRAM,
                                         "render",           "--dir", TARNWICK_BUILD_FOLDER};
@@ -86,6 +117,10 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
     EXPECT_NE(run.err.find(failure.message), std::string::npos) << failure.name << ": " << run.err;
     EXPECT_FALSE(fs::exists(picture)) << failure.name;
     EXPECT_FALSE(fs::exists(missing)) << failure.name;
+    // Nothing is damaged and nothing left behind: the FIFO, the devices and the folder as they
+    // were.
+    EXPECT_EQ(snapshotDifferences(before, snapshotAll(folder, {"/dev/null", "/dev/zero"})), "")
+        << failure.name;
   }
 }
 
