@@ -32,6 +32,7 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
+#include "tools/authoring/regular_file.h"
 
 namespace {
 
@@ -269,22 +270,44 @@ class PilotLoop {
     if (watch_ != nullptr) {
       terminal.alsoWakeOn(watch_->descriptor());
     }
+    bool frameDue = true;
     for (;;) {
-      redraw(terminal);
+      // The module draws a frame after every key and at every refresh, as the host does; the
+      // screen shows it at once unless more keys wait (a paste), and then at least once a refresh.
+      if (frameDue || Clock::now() >= nextRedraw_) {
+        drawFrame();
+      }
+      const bool backlog = terminal.inputPending() && Clock::now() < nextShow_;
+      if (!backlog) {
+        show(terminal);
+      }
       if (!pngError_.empty() || !restartError_.empty()) {
         return exitFailed;
       }
-      const TerminalKey key = terminal.readKey(millisecondsToNextRedraw());
+      const TerminalKey key = terminal.readKey(backlog ? 0 : millisecondsToNextRedraw());
       if (watch_ != nullptr) {
         takeSaves();
       }
       if (!restartError_.empty()) {
         return exitFailed;  // no display is left for the key
       }
+      // Typing at the prompt changes only the host's line, not the module's frame.
+      frameDue = !(prompt_.open && (key.kind == TerminalKey::Kind::character ||
+                                    key.kind == TerminalKey::Kind::backspace));
       const std::optional<int> exitCode = handle(key);
       if (exitCode) {
         return *exitCode;
       }
+    }
+  }
+
+  // The module starts on a --checklist file with no word of whether it took it: when it did
+  // not (an empty, sparse or binary file, say), the status line says why from the start.
+  void explainStartOn(const std::string& checklist) {
+    const std::string reason = whyNotLoaded(checklist);
+    if (!reason.empty()) {
+      say("not loaded (" + reason + "): " + std::filesystem::path(checklist).filename().string(),
+          "tarnwick check '" + checklist + "' tells more");
     }
   }
 
@@ -366,14 +389,17 @@ class PilotLoop {
   void takeSaves() {
     const FileWatch::Change change = watch_->settle();
     const std::string name = std::filesystem::path(watch_->checklist()).filename().string();
+    // The reason comes first and the file by its name alone, so that 80 columns hold it.
     if (change == FileWatch::Change::gone) {
-      say(name + " is gone; it is shown again once it is saved");
+      say(name + " is gone (or its folder is); still watching",
+          "it is shown again once it is saved, also in a folder made again");
     } else if (change == FileWatch::Change::saved) {
       watch_->recheck();
       // What took the file's place may be no file to start on; the cockpit stays as it was.
-      const std::string problem = previewableProblem(watch_->checklist());
-      if (!problem.empty()) {
-        say(problem, "it is shown again once it is saved as a file");
+      RegularFile file = openRegularFile(watch_->checklist());
+      closeRegularFile(&file);
+      if (file.fault != FileFault::none) {
+        say(name + " is not shown: " + file.reason, "it is shown again once it is saved as a file");
         return;
       }
       restartModule();
@@ -420,9 +446,18 @@ class PilotLoop {
         }
         break;
       case TerminalKey::Kind::character:
-        if (static_cast<unsigned char>(key.character) >= 0x20 &&
-            prompt_.entry.size() < maxEntryLength) {
+        if (static_cast<unsigned char>(key.character) < 0x20) {
+          break;
+        }
+        if (prompt_.entry.size() < maxEntryLength) {
           prompt_.entry += key.character;
+        } else {
+          // Far past the longest name the module takes, so a too-long name still reaches it and
+          // is refused there; what goes on past this is refused here, and said.
+          say("the prompt takes at most " + std::to_string(maxEntryLength) +
+                  " characters: the rest is refused",
+              "Enter tries the name (the module takes at most " +
+                  std::to_string(longestChecklistName) + "), Escape cancels");
         }
         break;
       default:
@@ -460,7 +495,7 @@ class PilotLoop {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
   }
 
-  void redraw(RawTerminal& terminal) {
+  void drawFrame() {
     nextRedraw_ = Clock::now() + refresh_;
     Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(cells_);
     host_.redraw(display_, surface);
@@ -469,6 +504,10 @@ class PilotLoop {
       labels_[button] = label != nullptr ? label : "";
     }
     savePng();
+  }
+
+  void show(RawTerminal& terminal) {
+    nextShow_ = Clock::now() + refresh_;
     int columns = 0;
     int rows = 0;
     terminal.size(&columns, &rows);
@@ -504,6 +543,7 @@ class PilotLoop {
   RunStatus status_;
   Clock::duration refresh_;
   Clock::time_point nextRedraw_;
+  Clock::time_point nextShow_;
   int framesSaved_ = 0;
   std::string pngError_;
   ChecklistWatch* watch_ = nullptr;
@@ -597,6 +637,9 @@ int runPilot(RunOptions options) {
                        options.refreshSeconds);
         if (watch) {
           loop.watchChecklist(*watch, modulePath, folder);
+        }
+        if (!checklist.empty()) {
+          loop.explainStartOn(checklist);
         }
         exitCode = loop.run(terminal);
         failure = loop.restartError().empty()
