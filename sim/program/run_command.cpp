@@ -306,7 +306,7 @@ class PilotLoop {
   void explainStartOn(const std::string& checklist) {
     const std::string reason = whyNotLoaded(checklist);
     if (!reason.empty()) {
-      say("not loaded (" + reason + "): " + std::filesystem::path(checklist).filename().string(),
+      say(std::filesystem::path(checklist).filename().string() + " not loaded: " + reason,
           "tarnwick check '" + checklist + "' tells more");
     }
   }
