@@ -34,6 +34,9 @@ void closeRegularFile(RegularFile* file);
 bool readBounded(RegularFile* file, size_t limit, std::string* bytes, bool* cut,
                  std::string* reason);
 
+// The platform's read: up to `capacity` bytes, 0 at the end, -1 with `reason` on a failure.
+int64_t readSome(RegularFile* file, char* buffer, size_t capacity, std::string* reason);
+
 // Opens, reads at most `limit` bytes and closes. With `refuseLonger` a file longer than the limit
 // is refused as tooLarge rather than cut.
 struct FileBytes {

@@ -12,3 +12,10 @@ bool replaceFile(const std::string& target, const std::string& bytes, std::strin
   }
   return commitReplacement(&replacement, reason);
 }
+
+bool refuseReplacing(const std::string& target, const char* kind, Replacement* replacement,
+                     std::string* reason) {
+  replacement->why = std::string("it is ") + kind + ", not a regular file, the only kind replaced";
+  *reason = target + " is " + kind + ", not a regular file, the only kind replaced";
+  return false;
+}

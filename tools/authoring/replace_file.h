@@ -33,6 +33,11 @@ bool commitReplacement(Replacement* replacement, std::string* reason);
 // Removes the temporary file; the target is as it was.
 void abandonReplacement(Replacement* replacement);
 
+// For the platforms' parts: refuses replacing `target`, which is `kind` ("a folder", ...): gives
+// false with both words filled.
+bool refuseReplacing(const std::string& target, const char* kind, Replacement* replacement,
+                     std::string* reason);
+
 // Writes `bytes` to a temporary file in the target's folder, flushes it to the disk and renames it
 // over `target`, as above. A hard link's other names keep the old text.
 bool replaceFile(const std::string& target, const std::string& bytes, std::string* reason);

@@ -59,30 +59,15 @@ void closeRegularFile(RegularFile* file) {
   }
 }
 
-bool readBounded(RegularFile* file, size_t limit, std::string* bytes, bool* cut,
-                 std::string* reason) {
-  char block[16384];
-  *cut = false;
+int64_t readSome(RegularFile* file, char* buffer, size_t capacity, std::string* reason) {
   for (;;) {
-    // One byte past the limit is asked for, which tells that the file goes on.
-    const size_t room = limit + 1 - bytes->size();
-    const ssize_t count = posixFileCalls.readFile(static_cast<int>(file->handle), block,
-                                                  room < sizeof block ? room : sizeof block);
-    if (count < 0 && errno == EINTR) {
-      continue;
+    const ssize_t count = posixFileCalls.readFile(static_cast<int>(file->handle), buffer, capacity);
+    if (count >= 0) {
+      return count;
     }
-    if (count < 0) {
+    if (errno != EINTR) {
       *reason = strerror(errno);
-      return false;
-    }
-    if (count == 0) {
-      return true;
-    }
-    bytes->append(block, static_cast<size_t>(count));
-    if (bytes->size() > limit) {
-      bytes->resize(limit);
-      *cut = true;
-      return true;
+      return -1;
     }
   }
 }

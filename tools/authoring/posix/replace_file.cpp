@@ -94,13 +94,6 @@ bool fail(const std::string& what, std::string* reason, std::string* why = nullp
   return false;
 }
 
-bool refuse(const std::string& target, const char* kind, Replacement* replacement,
-            std::string* reason) {
-  replacement->why = std::string("it is ") + kind + ", not a regular file, the only kind replaced";
-  *reason = target + " is " + kind + ", not a regular file, the only kind replaced";
-  return false;
-}
-
 // The file a path ends at once its symbolic links are followed (at most as many as the system
 // follows itself), so that the link stays and its target is replaced.
 bool followLinks(const std::string& path, std::string* target, std::string* reason) {
@@ -160,7 +153,7 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
     return fail("cannot look at " + replacement->target, reason, &replacement->why);
   }
   if (!S_ISREG(status.st_mode)) {
-    return refuse(replacement->target, kindOf(status.st_mode), replacement, reason);
+    return refuseReplacing(replacement->target, kindOf(status.st_mode), replacement, reason);
   }
   replacement->existed = true;
   replacement->owner = status.st_uid;

@@ -73,30 +73,12 @@ void closeRegularFile(RegularFile* file) {
   }
 }
 
-bool readBounded(RegularFile* file, size_t limit, std::string* bytes, bool* cut,
-                 std::string* reason) {
-  constexpr size_t blockSize = 16384;
-  char block[blockSize];
+int64_t readSome(RegularFile* file, char* buffer, size_t capacity, std::string* reason) {
   PlatformFile opened{file->handle};
-  *cut = false;
-  for (;;) {
-    // One byte past the limit is asked for, which tells that the file goes on.
-    const size_t room = limit + 1 - bytes->size();
-    const int32_t count =
-        platformReadFile(&opened, reinterpret_cast<uint8_t*>(block),
-                         static_cast<int32_t>(room < blockSize ? room : blockSize));
-    if (count < 0) {
-      *reason = systemReason(GetLastError());
-      return false;
-    }
-    if (count == 0) {
-      return true;
-    }
-    bytes->append(block, static_cast<size_t>(count));
-    if (bytes->size() > limit) {
-      bytes->resize(limit);
-      *cut = true;
-      return true;
-    }
+  const int32_t count =
+      platformReadFile(&opened, reinterpret_cast<uint8_t*>(buffer), static_cast<int32_t>(capacity));
+  if (count < 0) {
+    *reason = systemReason(GetLastError());
   }
+  return count;
 }

@@ -53,13 +53,6 @@ bool fail(const std::string& what, DWORD code, std::string* reason, std::string*
   return false;
 }
 
-bool refuse(const std::string& target, const char* kind, Replacement* replacement,
-            std::string* reason) {
-  replacement->why = std::string("it is ") + kind + ", not a regular file, the only kind replaced";
-  *reason = target + " is " + kind + ", not a regular file, the only kind replaced";
-  return false;
-}
-
 // A name of this process's own in the folder; CREATE_NEW refuses one that is taken.
 HANDLE createTemporary(const std::string& prefix, std::string* name, DWORD* error) {
   static unsigned attempt = 0;
@@ -92,7 +85,7 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
     return fail("cannot look at " + replacement->target, error, reason, &replacement->why);
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return refuse(replacement->target, "a folder", replacement, reason);
+    return refuseReplacing(replacement->target, "a folder", replacement, reason);
   }
   const HANDLE file = CreateFileA(replacement->target.c_str(), 0,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -101,7 +94,7 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
     const DWORD fileType = GetFileType(file);
     CloseHandle(file);
     if (fileType != FILE_TYPE_DISK) {
-      return refuse(replacement->target, "a device", replacement, reason);
+      return refuseReplacing(replacement->target, "a device", replacement, reason);
     }
   }
   replacement->existed = true;
