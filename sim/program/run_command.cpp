@@ -56,6 +56,7 @@ const char helpLine[] = "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q qu
 struct RunOptions {
   std::string folder;
   std::string modulePath;
+  HostStyle hostStyle = HostStyle::legacy;
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
@@ -612,7 +613,7 @@ int runPilot(RunOptions options) {
     }
   }
   PromptListener prompt;
-  StandInHost host(&prompt);
+  StandInHost host(&prompt, options.hostStyle);
   const std::string checklist = options.checklist.empty()
                                     ? std::string()
                                     : std::filesystem::absolute(options.checklist).string();
@@ -668,7 +669,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath);
+  addSessionOptions(*run, options->folder, options->modulePath, options->hostStyle);
   run->add_option("--size", options->size, "Size of the display, WxH, each from 1 to 4096 pixels")
       ->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
