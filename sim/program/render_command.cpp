@@ -54,7 +54,9 @@ module starts on (--checklist FILE, else Checklist/spccheck.txt under --dir); a 
 refuses is not drawn.
 A picture, the bezel and --scale counted, may hold at most 64 million pixels; a larger --size,
 --scale or open:W:H is refused before anything is drawn. Every PNG is written under a temporary
-name beside its place and renamed into it, so a failed write leaves an earlier file untouched.
+name beside its place and renamed into it, so a failed write leaves an earlier file untouched;
+only a regular file is replaced (a symbolic link's target, keeping its owner and mode), never a
+folder, a device or a FIFO.
 Exit status: 0 done; 1 a PNG cannot be written, no font can be read, or (--all-pages) the
 module refuses the file; 2 a malformed action or option, a picture over the bound, an unknown
 display, a checklist file that cannot be opened, or a module that cannot be loaded.)";
