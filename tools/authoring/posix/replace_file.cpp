@@ -109,6 +109,10 @@ bool followLinks(const std::string& path, std::string* target, std::string* reas
       return fail("cannot follow the link " + *target, reason);
     }
     const std::string next(text.data(), static_cast<size_t>(length));
+    if (next.empty()) {
+      *reason = "cannot follow the link " + *target + ": it points nowhere";
+      return false;
+    }
     // /dev/stdin and /dev/fd/N lead into /proc, where a process's open files are links to
     // whatever they are: replacing that is no replacing of a file the author named.
     if (next.compare(0, 6, "/proc/") == 0) {
