@@ -404,7 +404,12 @@ class PilotLoop {
         return;
       }
       restartModule();
-      say("reloaded " + name + " as saved");
+      const std::string refusal = whyNotLoaded(watch_->checklist());
+      if (refusal.empty()) {
+        say("reloaded " + name + " as saved");
+      } else {
+        say(name + " saved, not loaded: " + refusal, "the lines below say why and where");
+      }
     }
   }
 

@@ -108,6 +108,11 @@ printf 'h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n______\r\nSECOND DRAFT\r\n\r\nItem' 
 expect_within "SECOND DRAFT" 50
 printf 'h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n______\r\nTHIRD DRAFT\r\n\r\nItem' >"$work/drafts/draft.txt"
 expect_within "THIRD DRAFT" 50
+# A save the module refuses is said so on the status line, with the reason.
+printf 'h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\nno marker\r\n' >"$work/drafts/draft.txt"
+expect_within "draft.txt saved, not loaded: refused: no marker line" 50
+printf 'h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n______\r\nTHIRD DRAFT\r\n\r\nItem' >"$work/drafts/draft.txt"
+expect_within "reloaded draft.txt as saved" 50
 # A folder renamed into the file's place is no file to start on: said, the cockpit kept.
 rm "$work/drafts/draft.txt"
 mkdir "$work/drafts/new"
