@@ -72,6 +72,33 @@ HANDLE createTemporary(const std::string& prefix, std::string* name, DWORD* erro
   return INVALID_HANDLE_VALUE;
 }
 
+// The temporary file that a Ctrl+C, a closed console or a log-off removes before the process
+// ends: the console calls the handler on a thread of its own, so only these two values are shared.
+HANDLE pendingHandle = INVALID_HANDLE_VALUE;
+char pendingName[MAX_PATH + 1];
+
+BOOL WINAPI removePendingTemporary(DWORD) {
+  const HANDLE file =
+      static_cast<HANDLE>(InterlockedExchangePointer(&pendingHandle, INVALID_HANDLE_VALUE));
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    DeleteFileA(pendingName);
+  }
+  return FALSE;  // the process ends as it would have
+}
+
+void guardTemporary(const std::string& name, HANDLE file) {
+  lstrcpynA(pendingName, name.c_str(), sizeof pendingName);
+  InterlockedExchangePointer(&pendingHandle, file);
+  SetConsoleCtrlHandler(removePendingTemporary, TRUE);
+}
+
+// Gives false when the handler has taken the file (the process is ending).
+bool releaseTemporary() {
+  SetConsoleCtrlHandler(removePendingTemporary, FALSE);
+  return InterlockedExchangePointer(&pendingHandle, INVALID_HANDLE_VALUE) != INVALID_HANDLE_VALUE;
+}
+
 // What is at the target now: nothing, or a file on a disk whose attributes are kept. A folder, and
 // a device such as NUL or CON (which every folder seems to hold), is refused.
 bool inspectTarget(Replacement* replacement, std::string* reason) {
@@ -124,6 +151,7 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
                 &replacement->why);
   }
   replacement->handle = reinterpret_cast<intptr_t>(file);
+  guardTemporary(replacement->temporary, file);
   return true;
 }
 
@@ -138,7 +166,9 @@ bool writeReplacement(Replacement* replacement, const void* bytes, size_t count,
 
 void abandonReplacement(Replacement* replacement) {
   if (replacement->handle != -1) {
-    CloseHandle(reinterpret_cast<HANDLE>(replacement->handle));
+    if (releaseTemporary()) {
+      CloseHandle(reinterpret_cast<HANDLE>(replacement->handle));
+    }
     replacement->handle = -1;
   }
   if (!replacement->temporary.empty()) {
@@ -149,6 +179,11 @@ void abandonReplacement(Replacement* replacement) {
 
 bool commitReplacement(Replacement* replacement, std::string* reason) {
   const HANDLE file = reinterpret_cast<HANDLE>(replacement->handle);
+  if (!releaseTemporary()) {
+    replacement->handle = -1;
+    *reason = "interrupted";
+    return false;  // the handler has removed the file; the process is ending
+  }
   bool written = FlushFileBuffers(file) != FALSE;
   DWORD error = GetLastError();
   replacement->handle = -1;
