@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,32 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
     EXPECT_EQ(snapshotDifferences(before, snapshotAll(folder, {"/dev/null", "/dev/zero"})), "")
         << failure.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture written over a symbolic link replaces the link's target and keeps the link, and the
+// file it replaces keeps its mode; nothing else in the folder changes and nothing is left behind.
+TEST(RenderOutput, ReplacesTheLinksTargetKeepingItsMode) {
+  const fs::path folder = scratchFolder();
+  fs::create_directory(folder / "pictures");
+  { std::ofstream(folder / "pictures" / "old.png") << "an older picture"; }
+  fs::permissions(folder / "pictures" / "old.png",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("pictures/old.png", folder / "latest.png");
+  auto expected = snapshotAll(folder, {(folder / "pictures" / "old.png").string()});
+  const ProgramRun run = runProgram({TARNWICK_PROGRAM, "render", "--dir", TARNWICK_BUILD_FOLDER,
+                                     "-o", (folder / "latest.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto after = snapshotAll(folder, {(folder / "pictures" / "old.png").string()});
+  const FileSnapshot& picture = after.at((folder / "pictures" / "old.png").string());
+  EXPECT_EQ(picture.bytes.substr(1, 3), "PNG");
+  expected[(folder / "pictures" / "old.png").string()].bytes = picture.bytes;
+  EXPECT_EQ(snapshotDifferences(expected, after), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "pictures"), fs::directory_iterator()),
+            1);  // no temporary file left beside the picture
 }
 
 }  // namespace
