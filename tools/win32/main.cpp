@@ -9,6 +9,7 @@
 
 #include "platform/win32/heap.h"
 #include "tools/authoring/end_of_options.h"
+#include "tools/authoring/tool_name.h"
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
 
@@ -45,14 +46,14 @@ bool namesUnknownSubcommand(CLI::App& app, int argc, char** argv) {
       return false;
     }
   }
-  std::cerr << "tarnwick: unknown subcommand " << argv[1]
-            << " (check or fix; see tarnwick --help)\n";
+  std::cerr << toolName() << ": unknown subcommand " << argv[1] << " (check or fix; see "
+            << toolName() << " --help)\n";
   return true;
 }
 
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
-               "tarnwick"};
+               toolName()};
   app.require_subcommand(1);
   // An argument that begins with "/" is a path here (Z:\ is / under Wine, and /path is the root of
   // the current drive), never an option: only "/?", which no path can be, asks for the help.
@@ -91,9 +92,14 @@ void readSlashQuestionAsHelp(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   readSlashQuestionAsHelp(argc, argv);
+  // Messages and advice name the program as the author ran it, so that a suggested command can be
+  // typed as it stands: "Tools\tarnwick.exe fix", not a name the shell does not know.
+  if (argc > 0 && argv[0] != nullptr) {
+    setToolName(argv[0]);
+  }
   // The module's allocator takes its memory from this heap, as in the DLL.
   if (!createModuleHeap()) {
-    std::cerr << "tarnwick: cannot create the module's heap\n";
+    std::cerr << toolName() << ": cannot create the module's heap\n";
     return checkUsageError;
   }
   int exitCode = checkUsageError;
