@@ -202,8 +202,8 @@ bool isText(const std::string& text, FixResult* result) {
   result->refused = true;
   result->refusals.push_back(
       {line, static_cast<int32_t>(at - lines.startOf(line)) + 1,
-       (byte == 0 ? std::string("a NUL byte") : "the control byte " + byteName(byte)) +
-           ": this is no text file, so no checklist"});
+       words(Text::refusedNoText,
+             {byte == 0 ? std::string("a NUL byte") : "the control byte " + byteName(byte)})});
   return false;
 }
 
@@ -215,8 +215,7 @@ bool isChecklist(const std::string& text, FixResult* result) {
     return true;
   }
   result->refused = true;
-  result->refusals = {
-      {1, 1, "no line after the heading holds an underscore, so this is no checklist"}};
+  result->refusals = {{1, 1, words(Text::refusedNoMarkerLine)}};
   return false;
 }
 
