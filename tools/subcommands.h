@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/kernel/exit_codes.h"
+#include "tools/authoring/end_of_options.h"
 
 // Adds a subcommand to `app`; when it runs, its callback puts its exit status in `exitCode`, also
 // for bad arguments of its own, so that the program's status does not depend on how CLI11
@@ -53,7 +54,11 @@ int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int ar
     }
   }
   try {
-    app.parse(argc, argv);
+    // Every word after "--" is an operand, whatever it looks like
+    // (tools/authoring/end_of_options.h).
+    SplitCommandLine split = splitAtEndOfOptions(argc, argv);
+    setOperandsAfterEndOfOptions(std::move(split.operands));
+    app.parse(static_cast<int>(split.arguments.size()), split.arguments.data());
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? exitSuccess : exitUsage;
   }

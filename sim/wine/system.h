@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "boundary/host_api.h"
+#include "platform/win32/memory_information.h"
 #include "platform/win32/system.h"
 
 typedef void* HGDIOBJ;
@@ -21,16 +22,6 @@ constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD PAGE_READWRITE = 0x04;
 constexpr DWORD MEM_COMMIT = 0x1000;
 constexpr DWORD MEM_PRIVATE = 0x20000;
-
-struct MEMORY_BASIC_INFORMATION {
-  void* BaseAddress;
-  void* AllocationBase;
-  DWORD AllocationProtect;
-  size_t RegionSize;
-  DWORD State;
-  DWORD Protect;
-  DWORD Type;
-};
 
 struct BITMAPINFOHEADER {
   DWORD biSize;

@@ -2,6 +2,8 @@
 // module's own loader and Windows file layer.
 #include <windows.h>
 
+#include <string.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -46,12 +48,29 @@ void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
                toolName()};
+  // An argument that begins with "/" is a path here (Z:\ is / under Wine, and /path is the root of
+  // the current drive), never an option: only "/?", which no path can be, asks for the help.
+  app.allow_windows_style_options(false);
   return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
+}
+
+// "/?" as the usual Windows way to "--help".
+void readSlashQuestionAsHelp(int argc, char** argv) {
+  static char help[] = "--help";
+  for (int k = 1; k < argc; ++k) {
+    if (strcmp(argv[k], "--") == 0) {
+      return;
+    }
+    if (strcmp(argv[k], "/?") == 0) {
+      argv[k] = help;
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  readSlashQuestionAsHelp(argc, argv);
   // Messages and advice name the program as the author ran it, so that a suggested command can be
   // typed as it stands: "Tools\tarnwick.exe fix", not a name the shell does not know.
   if (argc > 0 && argv[0] != nullptr) {
