@@ -95,8 +95,11 @@ function(tarnwick_module_target target)
   add_dependencies(${target} tarnwick_host_names)
 endfunction()
 
-tarnwick_import_library(module_kernel32 ${CMAKE_SOURCE_DIR}/platform/win32/kernel32.def)
-tarnwick_import_library(module_gdi32 ${CMAKE_SOURCE_DIR}/platform/win32/gdi32.def)
+# One import library per system library, each from the one .def file of platform/win32/ that lists
+# what all our Windows programs take from it: a program imports only the functions it calls.
+tarnwick_import_library(kernel32 ${CMAKE_SOURCE_DIR}/platform/win32/kernel32.def)
+tarnwick_import_library(gdi32 ${CMAKE_SOURCE_DIR}/platform/win32/gdi32.def)
+tarnwick_import_library(msvcrt ${CMAKE_SOURCE_DIR}/platform/win32/msvcrt.def)
 
 # The module: the core and the Windows platform layer in one DLL, exporting the three entry
 # points (marked dllexport in boundary/module_entry.h) and nothing else.
@@ -111,8 +114,8 @@ target_compile_options(Tarnwick PRIVATE ${TARNWICK_WIN32_TYPE_RECORD_FLAGS})
 # module needs nothing newer. (-Xlinker passes the comma through; LINKER: would split the value.)
 target_link_options(Tarnwick PRIVATE LINKER:/entry:${TARNWICK_TARGET_ENTRY}
                     "SHELL:-Xlinker /subsystem:windows,${TARNWICK_TARGET_SYSTEM_VERSION}")
-target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
-                      tarnwick_imports_module_gdi32)
+target_link_libraries(Tarnwick PRIVATE tarnwick_imports_kernel32
+                      tarnwick_imports_gdi32)
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -123,26 +126,16 @@ add_subdirectory(tests/win32/counted)
 
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's
-# working folder. The shipped checklists are copied byte for byte (CR LF line ends).
-set(TARNWICK_DIST_MODULE ${TARNWICK_DIST_DIR}/Modules/Plugin/Tarnwick.dll)
-set(dist_outputs ${TARNWICK_DIST_MODULE})
-set(dist_commands
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Modules/Plugin
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwick> ${TARNWICK_DIST_MODULE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_DIST_DIR}/Checklist)
-set(dist_depends Tarnwick)
-foreach(checklist ${TARNWICK_CHECKLISTS})
-  get_filename_component(name ${checklist} NAME)
-  list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/Checklist/${name})
-  list(APPEND dist_commands
-       COMMAND ${CMAKE_COMMAND} -E copy ${checklist} ${TARNWICK_DIST_DIR}/Checklist/${name})
-  list(APPEND dist_depends ${checklist})
-endforeach()
-set(TARNWICK_PILOTS_README ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md)
-list(APPEND dist_outputs ${TARNWICK_DIST_DIR}/README-Tarnwick.md)
-list(APPEND dist_commands
-     COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_PILOTS_README} ${TARNWICK_DIST_DIR}/README-Tarnwick.md)
-list(APPEND dist_depends ${TARNWICK_PILOTS_README})
-add_custom_command(OUTPUT ${dist_outputs} ${dist_commands} DEPENDS ${dist_depends}
-                   COMMENT "Distributable folder ${TARNWICK_DIST_DIR}")
-add_custom_target(tarnwick_dist ALL DEPENDS ${dist_outputs})
+# working folder. Its contents are the install rules of the component `pilots`, and the build lays
+# the folder out by installing that component into it; the default build's pilots' zips pack the
+# folders (cmake/TarnwickPackage.cmake). The shipped checklists go byte for byte (CR LF line
+# ends). The DLL goes as a file: its import library is no part of it.
+install(FILES $<TARGET_FILE:Tarnwick> DESTINATION Modules/Plugin COMPONENT pilots)
+install(FILES ${TARNWICK_CHECKLISTS} DESTINATION Checklist COMPONENT pilots)
+install(FILES ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md DESTINATION .
+        RENAME README-Tarnwick.md COMPONENT pilots)
+add_custom_target(tarnwick_dist ALL
+                  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component pilots
+                          --prefix ${TARNWICK_DIST_DIR}
+                  COMMENT "Distributable folder ${TARNWICK_DIST_DIR}")
+add_dependencies(tarnwick_dist Tarnwick)

@@ -1,6 +1,5 @@
 // The Windows calls of the Wine bench host beyond the Wine test host's (sim/wine/system.h, on the
-// module's platform/win32/system.h), listed for the import library in kernel32.def beside this
-// file.
+// module's platform/win32/system.h), listed for the import library in platform/win32/kernel32.def.
 #pragma once
 
 #include "sim/wine/system.h"

@@ -1,7 +1,8 @@
 // The Windows system as our programs declare it, rather than take it from a system header: they
-// build with no SDK and no C runtime. This header holds the types and the calls the module makes,
-// every one of its imports listed in kernel32.def beside it; the Wine test host (sim/wine/system.h)
-// and the bench host (bench/wine/bench_system.h) extend it with their own.
+// build with no SDK and no C runtime. This header holds the types and the calls the module makes
+// (tests/win32/check_tables.cmake holds the DLL's imports to them); the Wine test host
+// (sim/wine/system.h) and the bench host (bench/wine/bench_system.h) extend it with their own.
+// kernel32.def, gdi32.def and msvcrt.def beside it list what all of them import.
 #pragma once
 
 #include <stddef.h>

@@ -1,6 +1,6 @@
 // The Windows calls the Wine test host makes beyond the module's (platform/win32/system.h, which
-// it extends): the host builds, like the module, with no SDK and no C runtime. kernel32.def and
-// gdi32.def beside this file list them for the import libraries. The four text calls come from
+// it extends): the host builds, like the module, with no SDK and no C runtime. platform/win32/'s
+// kernel32.def and gdi32.def list them for the import libraries. The four text calls come from
 // boundary/host_api.h, which the module uses too.
 #pragma once
 

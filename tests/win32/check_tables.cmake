@@ -6,7 +6,8 @@
 #   - its PE header asks for the target's oldest Windows (VERSION, such as 5.01), as subsystem and
 #     as operating system;
 #   - it imports from kernel32.dll and gdi32.dll only (nothing from any executable), from gdi32
-#     exactly the four text calls.
+#     exactly the four text calls, from kernel32 only the calls platform/win32/system.h declares
+#     (the import libraries list what every Windows program of ours imports).
 # cmake -DREADOBJ=... -DDLL=... -DMACHINE=... -DMAGIC=... -DVERSION=... -P check_tables.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -82,7 +83,15 @@ foreach(block IN LISTS imports)
     if(NOT symbols STREQUAL "SetBkColor;SetBkMode;SetTextColor;TextOutA")
       fail("${DLL} imports [${symbols}] from gdi32.dll, not exactly the four text calls")
     endif()
-  elseif(NOT module STREQUAL "kernel32.dll")
+  elseif(module STREQUAL "kernel32.dll")
+    set(allowed CloseHandle CreateFileA GetFileType GetModuleHandleA GetProcAddress HeapAlloc
+                HeapCreate HeapDestroy HeapFree ReadFile)
+    list(REMOVE_ITEM symbols ${allowed})
+    if(symbols)
+      fail("${DLL} imports [${symbols}] from kernel32.dll, beyond what platform/win32/system.h "
+           "declares")
+    endif()
+  else()
     fail("${DLL} imports from ${module}; only kernel32.dll and gdi32.dll may be")
   endif()
 endforeach()
