@@ -67,14 +67,28 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
     return false;
   }
   file->handle = descriptor;
+  // The size tells where the file ends, so no read has to find the end. Files the system makes up
+  // as they are read (under /proc) say 0; they are read until a read gives nothing.
+  file->bytesLeft = status.st_size > 0 ? static_cast<int64_t>(status.st_size) : -1;
   return true;
 }
 
 int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
+  if (file->bytesLeft == 0) {
+    return 0;
+  }
+  // A file that grew since the open is read to its size then; one that shrank ends at the read
+  // that finds nothing.
+  if (file->bytesLeft > 0 && file->bytesLeft < capacity) {
+    capacity = static_cast<int32_t>(file->bytesLeft);
+  }
   for (;;) {
     ssize_t count =
         posixFileCalls.readFile(descriptorOf(file), buffer, static_cast<size_t>(capacity));
     if (count >= 0) {
+      if (file->bytesLeft > 0) {
+        file->bytesLeft = count > 0 ? file->bytesLeft - count : 0;
+      }
       return static_cast<int32_t>(count);
     }
     if (errno != EINTR) {
