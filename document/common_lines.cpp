@@ -68,11 +68,18 @@ uint32_t maskOf(Flags16 flags) {
 // Sixteen bytes at a time: SSE2, which every x86 processor the module runs on has.
 struct Sse2Lanes {
   static constexpr int32_t bytes = 16;
-  static constexpr bool hasPopcount = false;
 
   // The lowest set bit's number, or an unspecified number below the word's width for 0: the top
   // bit keeps the word from 0, where the lowest bit is not defined.
   static int32_t lowestBitOrAny(MaskWord word) { return lowestBit(word | topBit); }
+  // The number of set bits, counted one by one: they are few, and SSE2 has no instruction for it.
+  static int32_t bitCount(MaskWord word) {
+    int32_t count = 0;
+    for (; word != 0; word &= word - 1) {
+      ++count;
+    }
+    return count;
+  }
 
   static void classify(const uint8_t* from, LaneMasks* masks) {
     Bytes16 block;
@@ -101,7 +108,6 @@ using Chars32 = char __attribute__((vector_size(32)));
 // Thirty-two bytes at a time.
 struct Avx2Lanes {
   static constexpr int32_t bytes = 32;
-  static constexpr bool hasPopcount = true;
 
   // The lowest set bit's number, or the word's width for 0 (TZCNT).
   TARNWICK_AVX2_CODE static int32_t lowestBitOrAny(MaskWord word) {
@@ -110,6 +116,13 @@ struct Avx2Lanes {
 #else
     return static_cast<int32_t>(__builtin_ia32_tzcnt_u32(word));
 #endif
+  }
+  TARNWICK_AVX2_CODE static int32_t bitCount(MaskWord word) {
+    if constexpr (sizeof(MaskWord) == sizeof(unsigned long long)) {
+      return __builtin_popcountll(word);
+    } else {
+      return __builtin_popcount(word);
+    }
   }
 
   TARNWICK_AVX2_CODE static uint32_t maskOf(Flags32 flags) {
@@ -156,25 +169,6 @@ MaskWord carryOf(MaskWord a, MaskWord b, MaskWord sum) {
   return ((a & b) | ((a | b) & ~sum)) >> (wordBits - 1);
 }
 
-// The number of set bits: one instruction on the wide path, a loop where there is no instruction
-// for it (the entries it counts are few).
-template <typename Lanes>
-int32_t bitCount(MaskWord word) {
-  if constexpr (Lanes::hasPopcount) {
-    if constexpr (sizeof(MaskWord) == sizeof(unsigned long long)) {
-      return __builtin_popcountll(word);
-    } else {
-      return __builtin_popcount(word);
-    }
-  } else {
-    int32_t count = 0;
-    for (; word != 0; word &= word - 1) {
-      ++count;
-    }
-    return count;
-  }
-}
-
 // Appends the offsets of a word's line feeds to the list and gives the new count.
 template <typename Lanes>
 int32_t listLineEnds(MaskWord lineFeeds, int32_t base, uint16_t* lineEnds, int32_t count) {
@@ -186,7 +180,7 @@ int32_t listLineEnds(MaskWord lineFeeds, int32_t base, uint16_t* lineEnds, int32
     left &= left - 1;
   }
   if (left == 0) {
-    return count + bitCount<Lanes>(lineFeeds);
+    return count + Lanes::bitCount(lineFeeds);
   }
   count += listedUnconditionally;
   for (; left != 0; left &= left - 1) {
