@@ -66,12 +66,13 @@ struct CommonPieceTarget {
 };
 
 // Takes the pieces that follow as long as each is a common one: a line shorter than a piece,
-// ended by an LF or a CR LF, with no other control byte, lying whole in the read block. Stores
-// them back to back without their NULs and stops before any other piece, which readPiece then
-// takes, before a piece that would pass a room, and near the end of the read block. Writes past
-// the last piece taken (but never past `textRoom`): what lies there belongs to no piece. Gives how
-// many it took. The reading rules are readPiece's: the two give the same pieces, and a run of
-// them costs no call and no record per piece.
+// ended by an LF or a CR LF, with no other control byte (but a tab or the like directly before
+// the line end), lying whole in the read block. Stores them back to back without their NULs and
+// stops before any other piece, which readPiece then takes, before a piece that would pass a
+// room, and near the end of the read block. Writes past the last piece taken (but never past
+// `textRoom`): what lies there belongs to no piece. Gives how many it took. The reading rules are
+// readPiece's: the two give the same pieces, and a run of them costs no call and no record per
+// piece.
 int32_t readCommonPieces(InputStream* stream, CommonPieceTarget* target);
 
 // The width of vector registers that readCommonPieces classifies bytes with: AVX2 where the
