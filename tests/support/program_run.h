@@ -23,8 +23,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
                       const std::filesystem::path& standardInput = "/dev/null");
 
 // Sets this process's environment, which every program it runs inherits, for running Windows
-// programs under Wine: the 32-bit prefix `prefix`, no display, no Wine messages.
-void useWinePrefix(const std::string& prefix);
+// programs under Wine: the prefix `prefix` of the Wine architecture `architecture` ("win32" or
+// "win64"), no display, no Wine messages.
+void useWinePrefix(const std::string& prefix, const std::string& architecture);
 
 // This process's own folder under the test temporary folder, so that tests run side by side (ctest
 // runs each case as a process of its own) never share a scratch folder.

@@ -1,7 +1,8 @@
 # Fails when an object of Tarnwick.dll uses an instruction beyond SSE2 (AVX, AVX2, BMI, POPCNT,
 # SSE3 and later) outside a function built for AVX2, which only runs once the processor has been
 # asked: the module must load and run on an SSE2 processor.
-# Usage: cmake -DOBJDUMP=<llvm-objdump> -DOBJECTS=<the DLL's object folder> -P check_baseline_isa.cmake
+# Usage: cmake -DOBJDUMP=<llvm-objdump> -DOBJECTS=<the DLL's object folder> -DLISTING=<scratch file>
+#        -P check_baseline_isa.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(GLOB_RECURSE objects ${OBJECTS}/*.obj)
@@ -11,10 +12,9 @@ endif()
 
 set(beyond_sse2 "%[yz]mm|\t(v[a-z0-9]+|tzcnt|lzcnt|popcnt|andn|bextr|blsi|blsmsk|blsr|bzhi|pdep|pext|rorx|sarx|shlx|shrx|pshufb|palignr|ptest|pblendvb|pminsd|pmaxsd|pminud|pmaxud|pcmpeqq|pcmpgtq|pmulld|pextrb|pinsrb|movbe|crc32|lddqu|haddps|addsubps)[ \t]")
 # One listing of every object, read line by line.
-set(listing ${CMAKE_CURRENT_BINARY_DIR}/baseline_isa_listing.txt)
-execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${objects} OUTPUT_FILE ${listing}
+execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${objects} OUTPUT_FILE ${LISTING}
                 COMMAND_ERROR_IS_FATAL ANY)
-file(STRINGS ${listing} lines)
+file(STRINGS ${LISTING} lines)
 
 set(wide_functions 0)
 set(offending)
