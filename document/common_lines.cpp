@@ -151,9 +151,9 @@ struct Avx2Lanes {
 // a page: the Windows build has no stack probes.
 constexpr int32_t windowBytes = 1024;
 constexpr int32_t windowWords = windowBytes / wordBits;
-// Line feeds listed a word without a branch each: a common line is rarely shorter than a sixteenth
-// of a word.
-constexpr int32_t listedUnconditionally = 4;
+// Line feeds listed a word without a branch each: a common line is rarely shorter than 16 bytes,
+// so four for a 64-byte word and two for a 32-byte one.
+constexpr int32_t listedUnconditionally = wordBits / 16;
 
 struct WindowMarks {
   // The line feeds that end a line holding an underscore.
