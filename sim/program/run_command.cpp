@@ -598,7 +598,7 @@ class PilotLoop {
     nextRedraw_ = Clock::now() + refresh_;
     Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(observed_);
     host_.redraw(display_, surface);
-    status_.place = placeLine(place_.observe(frame_), place_.hasChecklist());
+    status_.place = placeLine(place_.observe(frame_), !frame_.showsNoChecklist());
     for (int button = 0; button < cockpitButtonCount; ++button) {
       const char* label = host_.label(display_, button);
       labels_[button] = label != nullptr ? label : "";
