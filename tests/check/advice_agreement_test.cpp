@@ -180,10 +180,15 @@ TEST(FixThenCheck, EveryFixtureIsLeftWithNothingForFix) {
     const FileCheck before = checkChecklistBytes(fixture.string(), bytes, false, CheckSettings{});
     const FixResult fixed = fixChecklist(bytes, true);
     // What is no checklist (no text, or no marker line for the module once its line ends are
-    // fixed) fix leaves as it is.
-    const std::string name = fixture.filename().string();
-    const bool noChecklist = name == "nul_byte.txt" || name == "no_marker.txt" ||
-                             name == "heading_only.txt" || name == "heading_markers.txt";
+    // fixed) fix leaves as it is, and check has said why, so that no author meets a refusal that
+    // check did not foretell.
+    const auto found = [&before](const char* kind) {
+      return std::any_of(before.diagnostics.begin(), before.diagnostics.end(),
+                         [kind](const Diagnostic& d) { return d.kind == kind; });
+    };
+    // CR line ends read as one line that holds no marker, until fix makes them line ends.
+    const bool noChecklist = found("NUL byte") || found("control byte") ||
+                             (found("no marker line") && !found("lone carriage return"));
     ASSERT_EQ(fixed.refused, noChecklist) << fixture;
     if (noChecklist) {
       continue;

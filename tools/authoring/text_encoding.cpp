@@ -68,6 +68,12 @@ void appendUtf8(uint32_t codePoint, std::string* out) {
   }
 }
 
+bool isControlByte(uint8_t byte) {
+  const bool textControl =
+      byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A;
+  return (byte < 0x20 && !textControl) || byte == 0x7F;
+}
+
 bool hasBytesAbove7F(const std::string& bytes) {
   for (const char c : bytes) {
     if (static_cast<uint8_t>(c) > 0x7F) {

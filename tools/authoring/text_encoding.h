@@ -9,6 +9,11 @@
 
 bool hasBytesAbove7F(const std::string& bytes);
 
+// A byte that no text file holds: the C0 controls but the tab, the line ends, the form feed and
+// the end-of-file mark of old editors (0x1A), and DEL. An executable, an image or random bytes
+// hold some within their first few hundred bytes.
+bool isControlByte(uint8_t byte);
+
 // Appends the UTF-8 form of a code point up to U+10FFFF.
 void appendUtf8(uint32_t codePoint, std::string* out);
 

@@ -98,7 +98,7 @@ class FileChecker {
  public:
   FileChecker(const FileWalk& walk, const std::string& bytes, const CheckSettings& settings,
               FileCheck& check)
-      : walk_(walk), settings_(settings), check_(check), coding_(fileCoding(bytes)) {
+      : walk_(walk), bytes_(bytes), settings_(settings), check_(check), coding_(fileCoding(bytes)) {
     collectSpans();
   }
 
@@ -108,6 +108,7 @@ class FileChecker {
     checkHeadingBlock();
     checkLongLines();
     checkNulBytes();
+    checkControlBytes();
     checkLoneCarriageReturns();
     checkEndMark();
   }
@@ -257,10 +258,34 @@ class FileChecker {
         const WalkedPiece& walked = piece(index);
         if (index >= headingPieces && walked.taken > walked.length) {
           add(span.fileLine, Severity::warning, "NUL byte",
-              words(Text::nulByte, {std::to_string(offset + walked.length + 1),
-                                    std::to_string(walked.taken - walked.length)}));
+              words(Text::nulByte,
+                    {std::to_string(offset + walked.length + 1),
+                     std::to_string(walked.taken - walked.length), commandName("fix")}));
         }
         offset += walked.taken;
+      }
+    }
+  }
+
+  // The control bytes that fix takes for a sign of no text (NUL has its own finding), anywhere
+  // in the file, the heading block and what follows an end mark included: the first of each line.
+  void checkControlBytes() {
+    int32_t line = 1;
+    size_t lineStart = 0;
+    bool told = false;
+    for (size_t at = 0; at < bytes_.size(); ++at) {
+      const auto byte = static_cast<uint8_t>(bytes_[at]);
+      if (byte == '\n') {
+        ++line;
+        lineStart = at + 1;
+        told = false;
+      } else if (!told && byte != 0 && isControlByte(byte)) {
+        char name[8];
+        snprintf(name, sizeof name, "0x%02X", byte);
+        add(line, Severity::warning, "control byte",
+            words(Text::controlByte,
+                  {name, std::to_string(at - lineStart + 1), commandName("fix")}));
+        told = true;
       }
     }
   }
@@ -388,8 +413,7 @@ class FileChecker {
     const char* found = std::find(text, text + length, tab);
     if (found != text + length) {
       add(fileLineOf(line), Severity::warning, "tab",
-          "tab at character " + std::to_string(from + (found - text) + 1) +
-              ": the cockpit draws a tab as a box, not as space; write spaces instead");
+          words(Text::tab, {std::to_string(from + (found - text) + 1)}));
     }
   }
 
@@ -629,6 +653,7 @@ class FileChecker {
   }
 
   const FileWalk& walk_;
+  const std::string& bytes_;
   const CheckSettings& settings_;
   FileCheck& check_;
   const FileCoding coding_;

@@ -25,6 +25,7 @@ enum class Text {
   longHeadingChecklistBegins,
   longLine,
   nulByte,
+  controlByte,
   loneCarriageReturn,
   endMark,
   linesBeforeMarkerOne,

@@ -172,15 +172,6 @@ void removeFinalEmptyItem(std::string* text, FixResult* result) {
   result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
 }
 
-// A byte that no text file holds: the C0 controls but the tab, the line ends, the form feed and
-// the end-of-file mark of old editors (0x1A), and DEL. An executable, an image or random bytes
-// hold some within their first few hundred bytes.
-bool isControlByte(uint8_t byte) {
-  const bool textControl =
-      byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A;
-  return (byte < 0x20 && !textControl) || byte == 0x7F;
-}
-
 std::string byteName(uint8_t byte) {
   char name[8];
   snprintf(name, sizeof name, "0x%02X", byte);
