@@ -147,6 +147,28 @@ TEST_P(AdviceTest, CheckAdvisesWhatFixDoes) {
 INSTANTIATE_TEST_SUITE_P(Bytes, AdviceTest, testing::ValuesIn(adviceCases),
                          [](const auto& named) { return std::string(named.param.name); });
 
+// The byte order mark some editors put before line 1: check notes it and names fix, fix removes
+// it, and check of the result notes nothing of it.
+TEST(ByteOrderMark, CheckNotesWhatFixRemoves) {
+  ASSERT_TRUE(createDocumentStorage());
+  const std::string bytes = readWholeFile(fixtureDir + "/byte_order_mark.txt");
+  const auto marks = [](const FileCheck& check) {
+    return std::count_if(
+        check.diagnostics.begin(), check.diagnostics.end(), [](const Diagnostic& d) {
+          return d.kind == "byte order mark" && d.severity == Severity::note && d.line == 1 &&
+                 d.message.find("tarnwick fix removes it") != std::string::npos;
+        });
+  };
+  EXPECT_EQ(marks(checkChecklistBytes("bom.txt", bytes, false, CheckSettings{})), 1);
+  const FixResult fixed = fixChecklist(bytes, false);
+  ASSERT_FALSE(fixed.refused);
+  ASSERT_EQ(fixed.changes.size(), 1u);
+  EXPECT_EQ(fixed.changes[0].line, 1);
+  EXPECT_EQ(fixed.bytes, bytes.substr(3));
+  EXPECT_EQ(marks(checkChecklistBytes("bom.txt", fixed.bytes, false, CheckSettings{})), 0);
+  releaseDocumentStorage();
+}
+
 // The findings that fix removes and that leave nothing behind. A lone carriage return, made a line
 // end, brings out the line the author meant, which check then judges as any other.
 bool fixLeavesNothing(const Diagnostic& diagnostic) {

@@ -74,6 +74,10 @@ bool isControlByte(uint8_t byte) {
   return (byte < 0x20 && !textControl) || byte == 0x7F;
 }
 
+bool startsWithByteOrderMark(const std::string& bytes) {
+  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
 bool hasBytesAbove7F(const std::string& bytes) {
   for (const char c : bytes) {
     if (static_cast<uint8_t>(c) > 0x7F) {

@@ -9,6 +9,9 @@
 
 bool hasBytesAbove7F(const std::string& bytes);
 
+// The three bytes some editors write at the start of a UTF-8 file, and fix removes.
+bool startsWithByteOrderMark(const std::string& bytes);
+
 // A byte that no text file holds: the C0 controls but the tab, the line ends, the form feed and
 // the end-of-file mark of old editors (0x1A), and DEL. An executable, an image or random bytes
 // hold some within their first few hundred bytes.

@@ -109,6 +109,7 @@ class FileChecker {
     checkLongLines();
     checkNulBytes();
     checkControlBytes();
+    checkByteOrderMark();
     checkLoneCarriageReturns();
     checkEndMark();
   }
@@ -287,6 +288,12 @@ class FileChecker {
                   {name, std::to_string(at - lineStart + 1), commandName("fix")}));
         told = true;
       }
+    }
+  }
+
+  void checkByteOrderMark() {
+    if (startsWithByteOrderMark(bytes_)) {
+      add(1, Severity::note, "byte order mark", words(Text::byteOrderMark, {commandName("fix")}));
     }
   }
 

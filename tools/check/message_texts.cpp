@@ -55,6 +55,9 @@ constexpr Entry table[] = {
     {Text::controlByte,
      "control byte {1} at character {2}: no text holds one, so {3} leaves this file as it is, "
      "taking it for no text; delete the byte"},
+    {Text::byteOrderMark,
+     "the file begins with a UTF-8 byte order mark, which no row shows, since line 1 is in the "
+     "heading block; {1} removes it"},
     {Text::loneCarriageReturn,
      "carriage return without a line feed after it stays in the line as a character (a file with "
      "CR line ends reads as one long line; {1} makes them CR LF)"},

@@ -26,6 +26,7 @@ enum class Text {
   longLine,
   nulByte,
   controlByte,
+  byteOrderMark,
   loneCarriageReturn,
   endMark,
   linesBeforeMarkerOne,

@@ -15,7 +15,7 @@ namespace {
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
 constexpr char endMark = '\x1A';
-const std::string byteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t byteOrderMarkLength = 3;
 const std::string lineEnd = "\r\n";
 // Lines named one by one before the rest are counted.
 constexpr size_t linesNamed = 5;
@@ -61,10 +61,10 @@ std::string lineList(const std::vector<int32_t>& lines) {
 }
 
 bool removeByteOrderMark(std::string* text, FixResult* result) {
-  if (text->compare(0, byteOrderMark.size(), byteOrderMark) != 0) {
+  if (!startsWithByteOrderMark(*text)) {
     return false;
   }
-  text->erase(0, byteOrderMark.size());
+  text->erase(0, byteOrderMarkLength);
   result->changes.push_back({1, words(Text::removedByteOrderMark)});
   return true;
 }
