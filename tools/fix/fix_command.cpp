@@ -141,8 +141,9 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   command->footer(
       "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
       "Windows-1252 lacks is refused with its line and column, unless --translit: every other\n"
-      "change is still listed, and nothing is written), makes every line end CR LF, and\n"
-      "removes the final line end that makes an empty last item. Writes the\n"
+      "change is still listed, and nothing is written), removes a UTF-8 byte order mark,\n"
+      "makes every line end CR LF, and removes the final line end that makes an empty last\n"
+      "item. Writes the\n"
       "file whole or not at all (a temporary file beside it, then a rename), then prints each\n"
       "change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would fix: ...; a write that\n"
       "fails prints none). Only a text file that holds a marker line is rewritten: one with a\n"
