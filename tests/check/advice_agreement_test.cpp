@@ -147,6 +147,49 @@ TEST_P(AdviceTest, CheckAdvisesWhatFixDoes) {
 INSTANTIATE_TEST_SUITE_P(Bytes, AdviceTest, testing::ValuesIn(adviceCases),
                          [](const auto& named) { return std::string(named.param.name); });
 
+// Whether a message holds what a terminal would act on: a C0 control, DEL or a C1 control.
+bool holdsTerminalControl(const std::string& message) {
+  for (size_t k = 0; k < message.size(); ++k) {
+    const auto byte = static_cast<uint8_t>(message[k]);
+    const bool c1 = byte == 0xC2 && k + 1 < message.size() &&
+                    static_cast<uint8_t>(message[k + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(message[k + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A checklist's text reaches the author's terminal (and run's panel beside the cockpit) only with
+// its controls written out, in what check says and in what fix refuses.
+TEST(TerminalSafety, NoControlOfTheFileReachesAMessage) {
+  ASSERT_TRUE(createDocumentStorage());
+  const AdviceCase hostile = {"controls",
+                              "Go \xC2\x9B"
+                              "31m \xE2\x86\x92 \x1B[2J\xC2\x85",
+                              "Item", Advice::refuseUnlessTranslit};
+  const std::string bytes = checklistWith(hostile);
+  const FileCheck check = checkChecklistBytes("case.txt", bytes, false, CheckSettings{});
+  ASSERT_NE(byteDiagnostic(check), nullptr);
+  EXPECT_NE(byteDiagnostic(check)->message.find("\\u009B31m"), std::string::npos)
+      << byteDiagnostic(check)->message;
+  for (const Diagnostic& diagnostic : check.diagnostics) {
+    EXPECT_FALSE(holdsTerminalControl(diagnostic.message)) << diagnostic.message;
+  }
+  // fix refuses the escape as a sign of no text before it looks at the characters.
+  const AdviceCase noEscape = {"c1",
+                               "Go \xC2\x9B"
+                               "31m \xE2\x86\x92\xC2\x85",
+                               "Item", Advice::refuseUnlessTranslit};
+  const FixResult fixed = fixChecklist(checklistWith(noEscape), false);
+  ASSERT_EQ(fixed.refusals.size(), 3u);
+  for (const FixRefusal& refusal : fixed.refusals) {
+    EXPECT_FALSE(holdsTerminalControl(refusal.message)) << refusal.message;
+  }
+  releaseDocumentStorage();
+}
+
 // The byte order mark some editors put before line 1: check notes it and names fix, fix removes
 // it, and check of the result notes nothing of it.
 TEST(ByteOrderMark, CheckNotesWhatFixRemoves) {

@@ -28,6 +28,12 @@ bool isValidUtf8(const std::string& bytes);
 // document. A byte Windows-1252 leaves undefined is written as \xNN.
 std::string windows1252AsUtf8(const char* bytes, size_t length);
 
+// UTF-8 text as a terminal may be given it: the C0 controls, DEL and the C1 controls (U+0080 to
+// U+009F), which a terminal would act on, written as \xNN or \u00NN, and a backslash or double
+// quote as \x5C or \x22, as a quoted text of the cockpit's bytes writes them. Any other byte is
+// kept, so a character cut in two stays as it was.
+std::string printableUtf8(const std::string& text);
+
 // The UTF-8 character at `offset` of valid UTF-8 text: its code point and its length in bytes.
 struct Utf8Character {
   uint32_t codePoint;

@@ -438,7 +438,7 @@ class FileChecker {
     for (const CharacterAbove7F& character : characters) {
       if (character.verdict == CharacterVerdict::noWindows1252) {
         lacking += (lacking.empty() ? "\"" : ", \"") +
-                   shown.substr(character.offset, character.length) + "\" (" +
+                   printableUtf8(shown.substr(character.offset, character.length)) + "\" (" +
                    codePointName(character.codePoint) + ")";
       } else if (character.verdict == CharacterVerdict::undefinedByte && undefined == nullptr) {
         undefined = &character;
@@ -447,9 +447,10 @@ class FileChecker {
     const int32_t fileLine = fileLineOf(line);
     if (coding_ == FileCoding::utf8) {
       add(fileLine, Severity::warning, "UTF-8 text",
-          lacking.empty() ? words(Text::utf8Converted, {cockpit, shown, commandName("fix")})
-                          : words(Text::utf8LacksWindows1252,
-                                  {cockpit, shown, lacking, commandName("fix") + " --translit"}));
+          lacking.empty()
+              ? words(Text::utf8Converted, {cockpit, printableUtf8(shown), commandName("fix")})
+              : words(Text::utf8LacksWindows1252, {cockpit, printableUtf8(shown), lacking,
+                                                   commandName("fix") + " --translit"}));
     } else if (undefined != nullptr) {
       char byte[8];
       snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(shown[undefined->offset]));

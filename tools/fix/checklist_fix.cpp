@@ -81,8 +81,8 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
     result->refusals.push_back(
         {line, column,
          words(Text::refusedCharacter,
-               {text.substr(character.offset, character.length), codePointName(character.codePoint),
-                commandName("fix") + " --translit"})});
+               {printableUtf8(text.substr(character.offset, character.length)),
+                codePointName(character.codePoint), commandName("fix") + " --translit"})});
   }
   result->refused = !result->refusals.empty();
 }
