@@ -93,11 +93,8 @@ std::string colourCode(bool background, COLORREF colour) {
   return code;
 }
 
-// `text` cut or padded to `width` columns; the texts here are ASCII.
 std::string fitted(const std::string& text, int width) {
-  std::string out = text.substr(0, static_cast<size_t>(std::max(width, 0)));
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return out;
+  return terminalLine(text, width);
 }
 
 // What the status lines say: where the pilot stands (under the key help while no prompt is

@@ -129,6 +129,28 @@ TEST_F(PilotPlaceTest, SaysNoChecklistOnlyWhenTheDisplaySaysSo) {
   EXPECT_EQ(place(), "no checklist loaded: L loads one");
 }
 
+// File names and typed text reach the status lines; nothing of them may act on the terminal.
+TEST(StatusLines, ALineHoldsNoControlAndFitsItsColumns) {
+  const struct {
+    std::string text;
+    int width;
+    std::string line;
+  } cases[] = {
+      {"evil\x1b[2J\x1b[31m.txt", 12, "evil?[2J?[31"},
+      {"a\xC2\x9B"
+       "2Jb\x9B"
+       "c\x7F\r\n",
+       10, "a?2Jb?c???"},
+      {"270\xC2\xB0 \xE2\x86\x92 x", 6, "270\xC2\xB0 \xE2\x86\x92"},
+      {"\xC3\x9B\xC0\x9B\x9B", 5, "\xC3\x9B\xC0\x9B?  "},
+      {"ab", 4, "ab  "},
+      {"ab", -1, ""},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(terminalLine(test.text, test.width), test.line) << test.text;
+  }
+}
+
 TEST(StatusLines, NoChecklistLoaded) {
   EXPECT_EQ(placeLine(PilotPlace{}, false), "no checklist loaded: L loads one");
 }
