@@ -553,8 +553,11 @@ class PilotLoop {
                              "): " + path;
     if (reason == missingReason) {
       // While a file elsewhere is watched, the folder the prompt reads is named in full.
+      std::string unlisted;
+      const std::vector<std::string> names = checklistNames(&unlisted);
       say("not loaded (" + reason + "): " + promptFolder() + entry,
-          missingLoadHint(entry, checklistNames(), checklistFolder));
+          unlisted.empty() ? missingLoadHint(entry, names, checklistFolder)
+                           : std::string(checklistFolder) + " cannot be listed: " + unlisted);
       return;
     }
     say(said, "tarnwick check '" + std::filesystem::absolute(native).string() + "' tells more");
@@ -572,12 +575,12 @@ class PilotLoop {
     return watch_ != nullptr ? folder_ + "/" + checklistFolder : std::string(checklistFolder);
   }
 
-  // The checklists the load prompt's folder holds, by name.
-  std::vector<std::string> checklistNames() const {
+  // The checklists the load prompt's folder holds, by name; none, with `reason` said, when the
+  // folder cannot be listed (it may be missing).
+  std::vector<std::string> checklistNames(std::string* reason) const {
     std::vector<std::string> files;
-    std::string reason;
     std::vector<std::string> names;
-    if (listChecklistsIn(folder_ + "/" + checklistFolder, &files, &reason)) {
+    if (listChecklistsIn(folder_ + "/" + checklistFolder, &files, reason)) {
       for (const std::string& file : files) {
         names.push_back(std::filesystem::path(file).filename().string());
       }
