@@ -101,7 +101,6 @@ class SheetSurfaces : public SurfaceFactory {
   SheetSurfaces(const GlyphFont& font, const SheetLayout& layout, const ChecklistReview& review,
                 std::vector<PageShot> shots, std::set<int> shotFrames)
       : font_(font),
-        layout_(layout),
         review_(review),
         shots_(std::move(shots)),
         shotFrames_(std::move(shotFrames)) {}
@@ -142,7 +141,6 @@ class SheetSurfaces : public SurfaceFactory {
   }
 
   const GlyphFont& font_;
-  const SheetLayout& layout_;
   const ChecklistReview& review_;
   std::vector<PageShot> shots_;
   std::set<int> shotFrames_;
