@@ -200,10 +200,13 @@ const FixtureCase fixtureCases[] = {
       "to the end of the line, and tarnwick fix leaves a file holding one as it is, taking it for "
       "no text"},
      checkClean},
-    // fix refuses what holds a control byte, wherever it is: check says so where it is.
+    // fix refuses what holds a control byte, wherever it is (a NUL in the heading block too):
+    // check says so where it is.
     {"control_byte.txt",
      256,
      {"2: warning: control byte 0x7F at character 2: no text holds one, so tarnwick fix leaves "
+      "this file as it is, taking it for no text; delete the byte",
+      "3: warning: control byte 0x00 at character 2: no text holds one, so tarnwick fix leaves "
       "this file as it is, taking it for no text; delete the byte",
       "10: warning: control byte 0x1B at character 7: no text holds one, so tarnwick fix leaves "
       "this file as it is, taking it for no text; delete the byte"},

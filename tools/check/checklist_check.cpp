@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "display/colours.h"
@@ -268,9 +269,16 @@ class FileChecker {
     }
   }
 
-  // The control bytes that fix takes for a sign of no text (NUL has its own finding), anywhere
-  // in the file, the heading block and what follows an end mark included: the first of each line.
+  // The control bytes that fix takes for a sign of no text, anywhere in the file, the heading
+  // block and what follows an end mark included: the first of each line. A NUL in a line the
+  // module keeps has its own finding already.
   void checkControlBytes() {
+    std::set<int32_t> toldNul;
+    for (const Diagnostic& diagnostic : check_.diagnostics) {
+      if (diagnostic.kind == "NUL byte") {
+        toldNul.insert(diagnostic.line);
+      }
+    }
     int32_t line = 1;
     size_t lineStart = 0;
     bool told = false;
@@ -280,7 +288,7 @@ class FileChecker {
         ++line;
         lineStart = at + 1;
         told = false;
-      } else if (!told && byte != 0 && isControlByte(byte)) {
+      } else if (!told && (byte == 0 ? toldNul.count(line) == 0 : isControlByte(byte))) {
         char name[8];
         snprintf(name, sizeof name, "0x%02X", byte);
         add(line, Severity::warning, "control byte",
