@@ -2,11 +2,15 @@
 # checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots' guide and, when
 # the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all from the zip's
 # root, so that it unpacks straight into the host's folder.
-# cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIP_NAME=... -DDLL=... -DCHECKLISTS=... -DGUIDE=...
-#       [-DWINEXE=...] -P check_package.cmake
+# tests/support/scratch.sh cmake -DCPACK=... -DCONFIG=... -DZIP_NAME=... -DDLL=... -DCHECKLISTS=...
+#                          -DGUIDE=... [-DWINEXE=...] -P check_package.cmake
+# (the zip is packed into the scratch folder that scratch.sh makes and removes around it).
 cmake_minimum_required(VERSION 3.25)
 
-file(REMOVE_RECURSE ${WORK})
+set(WORK "$ENV{TARNWICK_SCRATCH}")
+if(NOT IS_DIRECTORY "${WORK}")
+  message(FATAL_ERROR "no scratch folder: run this script through tests/support/scratch.sh")
+endif()
 file(MAKE_DIRECTORY ${WORK}/unpacked)
 # CPack first brings the build up to date, as the package target does; after a build that is
 # nothing to do.

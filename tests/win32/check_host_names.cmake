@@ -4,8 +4,14 @@
 #     host and its symbol read back;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
 #     exactly the eight (the one without Date2Int the other seven), orbiter.exe one of each.
-# cmake -DCLANG=... -DNM=... -DREADOBJ=... -DTABLE=... -DWIN32_DIR=... -DWORK=... -P check_host_names.cmake
+# tests/support/scratch.sh cmake -DCLANG=... -DNM=... -DREADOBJ=... -DTABLE=... -DWIN32_DIR=...
+#                          -P check_host_names.cmake
+# (the scratch folder is the one scratch.sh makes and removes around it).
 cmake_minimum_required(VERSION 3.25)
+set(WORK "$ENV{TARNWICK_SCRATCH}")
+if(NOT IS_DIRECTORY "${WORK}")
+  message(FATAL_ERROR "no scratch folder: run this script through tests/support/scratch.sh")
+endif()
 
 function(fail message)
   message(FATAL_ERROR "${message}")
@@ -53,8 +59,6 @@ list(APPEND declarations "member|public: virtual ~MFD()")
 
 # One source per declaration, defining it; a member inside an exported class, whose copy members
 # are deleted so that only the declared one is emitted.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
 set(sources)
 set(index 0)
 foreach(declaration IN LISTS declarations)
