@@ -58,6 +58,7 @@ MFD::~MFD() {}
 __attribute__((noinline)) void MFD::Title(HDC hdc, const char*) const {
   ++surfaceOf(hdc).titles;
 }
+void MFD2::Title(oapi::Sketchpad*, const char*) const {}
 
 __attribute__((noinline)) int SetBkMode(HDC hdc, int) {
   ++surfaceOf(hdc).settings;
@@ -166,7 +167,7 @@ void BM_RedrawFloor(benchmark::State& state) {
   CountingSurface surface;
   const HDC hdc = contextOf(surface);
   for (auto _ : state) {
-    display.Title(hdc, "Tarnwick V2.0");
+    display.MFD::Title(hdc, "Tarnwick V2.0");
     for (int heading = 0; heading < 2; ++heading) {
       SetBkMode(hdc, TRANSPARENT);
       SetTextColor(hdc, headingColour);

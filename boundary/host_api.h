@@ -1,5 +1,6 @@
 // The host's side of the module boundary: the classes, records and functions that the host
-// exports and the module calls, and the four text-drawing calls of the system's drawing library.
+// exports and the module calls, the host's drawing object, and the four text-drawing calls of the
+// system's drawing library.
 //
 // The module, the stand-in on Linux and the Wine test host on Windows include this one header
 // (the Wine host's variants, sim/wine/variants/, declare the interface in their own ways). On the
@@ -79,8 +80,11 @@ constexpr size_t hostBaseRoom = 1024;
 typedef MODE_RESULT (*ModeMessageProcedure)(UINT message, UINT unused, WPARAM wordParameter,
                                             LPARAM longParameter);
 
-// The host's message that asks a mode for a new display object.
+// The host's messages that ask a mode for a new display object: the one every host sends, and the
+// extended one today's host sends first (its word parameter points to an MFDMODEOPENSPEC). The
+// module answers only the first, so today's host falls back to it.
 constexpr UINT modeMessageOpened = 1;
+constexpr UINT modeMessageOpenedExtended = 4;
 
 // The registration record of a display mode. It lives only during the call that registers it; the
 // name text lives as long as the module.
@@ -88,6 +92,21 @@ struct MFDMODESPEC {
   const char* name;
   int key;
   ModeMessageProcedure msgproc;
+};
+
+// The records of today's host's extended open (message 4): the mode as that host keeps it, and
+// the display's size with it. The module reads neither; the stand-in hosts send them.
+struct MFDMODESPECEX {
+  const char* name;
+  DWORD key;
+  void* context;
+  ModeMessageProcedure msgproc;
+};
+
+struct MFDMODEOPENSPEC {
+  int w;
+  int h;
+  MFDMODESPECEX* spec;
 };
 
 // One entry of a display's button menu. The host reads these records packed, back to back.
@@ -111,6 +130,47 @@ HOST_API void oapiOpenInputBox(const char* title, InputBoxCallback callback,
                                const char* initialText, int visibleLength, void* userData);
 HOST_API int Date2Int(char* date);
 
+namespace oapi {
+
+class Font;
+class Pen;
+class Brush;
+
+// The host's drawing object, through which today's host draws every display. The module never
+// makes one: it draws on the one the host hands to MFD2's frame. Declared here only as far as the
+// text calls reach, its virtual operations in the host's slot order (the host's class has more
+// after these). There are no default arguments: a call passes every value.
+class Sketchpad {
+ public:
+  enum TAlign_horizontal { LEFT = 0, CENTER = 1, RIGHT = 2 };
+  enum TAlign_vertical { TOP = 0, BASELINE = 1, BOTTOM = 2 };
+  enum BkgMode { BK_TRANSPARENT = 0, BK_OPAQUE = 1 };
+
+  virtual ~Sketchpad() {}                                                       // slot 0
+  virtual Font* SetFont(Font* font) = 0;                                        // slot 1
+  virtual Pen* SetPen(Pen* pen) = 0;                                            // slot 2
+  virtual Brush* SetBrush(Brush* brush) = 0;                                    // slot 3
+  virtual void SetTextAlign(TAlign_horizontal across, TAlign_vertical up) = 0;  // slot 4
+  virtual DWORD SetTextColor(DWORD colour) = 0;                                 // slot 5: previous
+  virtual DWORD SetBackgroundColor(DWORD colour) = 0;                           // slot 6: previous
+  virtual void SetBackgroundMode(BkgMode mode) = 0;                             // slot 7
+  virtual DWORD GetCharSize() = 0;                                              // slot 8
+  virtual DWORD GetTextWidth(const char* text, int length) = 0;                 // slot 9
+  virtual void SetOrigin(int x, int y) = 0;                                     // slot 10
+  virtual void GetOrigin(int* x, int* y) const = 0;                             // slot 11
+  virtual bool Text(int x, int y, const char* text, int length) = 0;            // slot 12
+
+ protected:
+  explicit Sketchpad(void* surface) : surface_(surface) {}
+  Sketchpad(const Sketchpad&) = delete;
+  Sketchpad& operator=(const Sketchpad&) = delete;
+
+ private:
+  [[maybe_unused]] void* surface_;  // the host's surface handle
+};
+
+}  // namespace oapi
+
 // A multifunction display. The host sets up and releases the base; a display mode derives from it
 // and overrides the operations it needs. The virtual operations keep the host's slot order.
 class HOST_API MFD {
@@ -132,9 +192,14 @@ class HOST_API MFD {
   void Title(HDC hdc, const char* title) const;
 
  protected:
+  // In the host's order. The host writes the character cell and its own pointer after the mode's
+  // message procedure has made the object (sim/kernel/host_constants.h gives where).
   DWORD width_;
   DWORD height_;
+  DWORD charWidth_ = 0;
+  DWORD charHeight_ = 0;
   VESSEL* vessel_;
+  void* instrument_ = nullptr;
 
  private:
   // Room for whatever else the host keeps in its base object (see hostBaseRoom). Only the host's
@@ -143,6 +208,19 @@ class HOST_API MFD {
 };
 
 static_assert(sizeof(MFD) >= hostBaseRoom, "a display object keeps the host's room for its base");
+
+// A display that today's host draws through its Sketchpad. The host tells one from a plain MFD by
+// its run-time type (a dynamic_cast), so the name, the class key and the public, non-virtual
+// derivation are part of the interface.
+class HOST_API MFD2 : public MFD {
+ public:
+  MFD2(DWORD width, DWORD height, VESSEL* vessel) : MFD(width, height, vessel) {}
+  ~MFD2() override;
+  virtual bool Update(oapi::Sketchpad* skp);  // slot 11: false, nothing drawn
+
+  // Draws the display's title in the host's style. (It hides MFD::Title: call that one by name.)
+  void Title(oapi::Sketchpad* skp, const char* title) const;
+};
 
 // Background modes of the drawing calls.
 constexpr int TRANSPARENT = 1;

@@ -1,4 +1,4 @@
-// The display base class's own virtual operations, written once for every program that defines
+// The display base classes' own virtual operations, written once for every program that defines
 // them: the module (its Windows build keeps its own copy of the base's table) and each host we
 // build. Their behaviour is the base's: consume nothing, label nothing, store nothing. Holds
 // definitions, not declarations, so exactly one source of each program includes it.
@@ -25,3 +25,8 @@ void MFD::WriteStatus(void* /*file*/) const {}
 void MFD::ReadStatus(void* /*file*/) {}
 void MFD::StoreStatus() const {}
 void MFD::RecallStatus() {}
+
+MFD2::~MFD2() {}
+bool MFD2::Update(oapi::Sketchpad* /*skp*/) {
+  return false;
+}

@@ -4,7 +4,7 @@
 
 #include "platform/memory.h"
 
-TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD(width, height, vessel) {}
+TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD2(width, height, vessel) {}
 
 TarnwickMFD::~TarnwickMFD() {}
 

@@ -1,15 +1,19 @@
 // The display class of the "Tarnwick" mode. It holds no state: every display shows the
-// module-wide checklist and progress.
+// module-wide checklist and progress. It is an MFD2, so that today's host, which draws only through
+// its Sketchpad, finds it by its run-time type and calls its Sketchpad frame; an older host calls
+// the device-context frame. Both draw the same frame.
 #pragma once
 
 #include "boundary/host_api.h"
 
-class TarnwickMFD : public MFD {
+class TarnwickMFD : public MFD2 {
  public:
   TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel);
   ~TarnwickMFD() override;
 
   void Redraw(HDC hdc) override;
+  // Gives true: the frame is drawn (false, drawing nothing, for a null Sketchpad).
+  bool Update(oapi::Sketchpad* skp) override;
   bool ConsumeKeyBuffered(DWORD key) override;
   bool ConsumeButton(int button, int event) override;
   char* ButtonLabel(int button) override;

@@ -16,6 +16,12 @@ target_compile_options(tarnwick_document PRIVATE ${TARNWICK_CORE_FLAGS})
 set_target_properties(tarnwick_document PROPERTIES POSITION_INDEPENDENT_CODE ON)
 tarnwick_warnings(tarnwick_document)
 
+# The display class's virtual table carries its type record, as the module's on Windows does, so
+# that the stand-in for today's host can tell an MFD2 by it (a dynamic_cast). Its constructor and
+# destructor live in this one source, which is where the table is laid out.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/boundary/tarnwick_mfd.cpp PROPERTIES
+                            COMPILE_OPTIONS -frtti)
+
 # The display mode and the host integration: the rest of the module.
 add_library(tarnwick_display STATIC ${TARNWICK_DISPLAY_SOURCES})
 target_include_directories(tarnwick_display PUBLIC ${CMAKE_SOURCE_DIR})

@@ -15,6 +15,11 @@ set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
 # runtime helper).
 set(TARNWICK_WIN32_FLAGS -ffreestanding -nostdlibinc -fno-exceptions -fno-rtti
     -mno-stack-arg-probe -fvisibility=hidden)
+# The module's own objects are compiled with run-time type information after all: today's host
+# tells an MFD2 display by a dynamic_cast, which reads the type records the compiler then lays out
+# in front of each virtual table. They are data (platform/win32/type_records.cpp supplies the one
+# runtime address they name), so the module still needs no runtime.
+set(TARNWICK_WIN32_TYPE_RECORD_FLAGS -frtti)
 # No default library and no C runtime at link time.
 set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib LINKER:/machine:x86)
 
@@ -60,7 +65,7 @@ add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLAT
 tarnwick_win32_target(Tarnwick)
 # The loader classifies its input sixteen bytes at a time; SSE2 (every x86 processor since 2003)
 # does that in a few instructions, where plain i686 code goes byte by byte.
-target_compile_options(Tarnwick PRIVATE -msse2)
+target_compile_options(Tarnwick PRIVATE -msse2 ${TARNWICK_WIN32_TYPE_RECORD_FLAGS})
 # Subsystem and operating-system version 5.01 in the PE header: loaders of older Windows refuse
 # a module that asks for a newer system than theirs, and the module needs nothing newer.
 # (-Xlinker passes the comma through; LINKER: would split the value at it.)

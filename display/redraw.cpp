@@ -1,5 +1,11 @@
-// One frame of the display: TarnwickMFD::Redraw, declared with the class (boundary/tarnwick_mfd.h).
-// The title, the section's heading rows, a page of its items, then the page turn a check asked for.
+// One frame of the display, drawn through either of the host's two drawing targets: the device
+// context of TarnwickMFD::Redraw and the Sketchpad of TarnwickMFD::Update
+// (boundary/tarnwick_mfd.h). The title, the section's heading rows, a page of its items, then the
+// page turn a check asked for.
+//
+// The frame is written once, over a small text target with four operations (the title, transparent
+// and opaque colours, a text); each host object has its own target, which makes that object's calls
+// in the same order. Being a template parameter, a target costs no indirect call.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
@@ -56,42 +62,81 @@ void refreshItemLooks(const TarnwickMFD& display, int32_t lines) {
   itemLooksValid = true;
 }
 
+// The device context's text target: the title through MFD::Title, the colours through
+// setTextColour and setTextColours, the texts through TextOutA.
+struct DeviceContextText {
+  const TarnwickMFD& display;
+  HDC hdc;
+
+  void title() const { display.MFD::Title(hdc, frameTitle); }
+  void transparent(COLORREF text) const { setTextColour(hdc, text); }
+  void opaque(COLORREF text, COLORREF background) const { setTextColours(hdc, text, background); }
+  void text(int x, int y, const char* characters, int count) const {
+    TextOutA(hdc, x, y, characters, count);
+  }
+};
+
+// The Sketchpad's text target: the same calls under the Sketchpad's names, and its own values for
+// the background modes where GDI's TRANSPARENT (1) and OPAQUE (2) are 0 and 1.
+struct SketchpadText {
+  const TarnwickMFD& display;
+  oapi::Sketchpad* skp;
+
+  void title() const { display.MFD2::Title(skp, frameTitle); }
+  void transparent(COLORREF text) const {
+    skp->SetBackgroundMode(oapi::Sketchpad::BK_TRANSPARENT);
+    skp->SetTextColor(text);
+  }
+  void opaque(COLORREF text, COLORREF background) const {
+    skp->SetBackgroundMode(oapi::Sketchpad::BK_OPAQUE);
+    skp->SetBackgroundColor(background);
+    skp->SetTextColor(text);
+  }
+  void text(int x, int y, const char* characters, int count) const {
+    skp->Text(x, y, characters, count);
+  }
+};
+
 // A checked row: its shown text in the item colour, the strike-through (the start of the text
 // store) and the white mark over its start.
-void drawCheckedItem(HDC hdc, const ItemLook& look, int y) {
-  setTextColour(hdc, itemColour);
-  TextOutA(hdc, textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
-  TextOutA(hdc, textLeft, y - strikeThroughRise, checklistDocument.text, look.shownLength);
-  setTextColour(hdc, doneMarkColour);
-  TextOutA(hdc, doneMarkLeft, y, doneMark, doneMarkLength);
+template <typename Target>
+void drawCheckedItem(const Target& target, const ItemLook& look, int y) {
+  target.transparent(itemColour);
+  target.text(textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
+  target.text(textLeft, y - strikeThroughRise, checklistDocument.text, look.shownLength);
+  target.transparent(doneMarkColour);
+  target.text(doneMarkLeft, y, doneMark, doneMarkLength);
 }
 
-void drawUncheckedItem(HDC hdc, const ItemLook& look, int y) {
+template <typename Target>
+void drawUncheckedItem(const Target& target, const ItemLook& look, int y) {
   if (look.coded) {
-    setTextColours(hdc, look.text, look.background);
+    target.opaque(look.text, look.background);
   } else {
-    setTextColour(hdc, itemColour);
+    target.transparent(itemColour);
   }
-  TextOutA(hdc, textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
+  target.text(textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
 }
 
-void drawHeadingRows(HDC hdc, int32_t markerLine, int32_t lines) {
+template <typename Target>
+void drawHeadingRows(const Target& target, int32_t markerLine, int32_t lines) {
   for (int32_t line = markerLine; line <= markerLine + headingLineOffset; ++line) {
-    setTextColour(hdc, headingColour);
+    target.transparent(headingColour);
     // A marker line that is the last stored line has no heading line after it: that row draws
     // nothing, and nothing is read past the line table's end entry.
     if (line < lines) {
-      TextOutA(hdc, textLeft, headingRowPitch * (line - markerLine),
-               lineText(checklistDocument, line), lineLength(checklistDocument, line));
+      target.text(textLeft, headingRowPitch * (line - markerLine),
+                  lineText(checklistDocument, line), lineLength(checklistDocument, line));
     } else {
-      TextOutA(hdc, textLeft, headingRowPitch * (line - markerLine),
-               checklistDocument.text + checklistDocument.lineStart[lines], 0);
+      target.text(textLeft, headingRowPitch * (line - markerLine),
+                  checklistDocument.text + checklistDocument.lineStart[lines], 0);
     }
-    setTextColour(hdc, itemColour);
+    target.transparent(itemColour);
   }
 }
 
-void drawItemRows(HDC hdc, int32_t markerLine, int32_t lines) {
+template <typename Target>
+void drawItemRows(const Target& target, int32_t markerLine, int32_t lines) {
   const int32_t items = checklistDocument.sectionItemCount[checklistProgress.section];
   const int32_t firstItem = itemsPerPage * checklistProgress.page;
   for (int32_t row = 0; row < itemsPerPage && firstItem + row < items; ++row) {
@@ -99,17 +144,34 @@ void drawItemRows(HDC hdc, int32_t markerLine, int32_t lines) {
     TARNWICK_ASSERT(line < lines);
     const int y = firstItemRowY + itemRowPitch * row;
     if (line < checklistProgress.currentLine) {
-      drawCheckedItem(hdc, itemLooks[line], y);
+      drawCheckedItem(target, itemLooks[line], y);
     } else {
-      drawUncheckedItem(hdc, itemLooks[line], y);
+      drawUncheckedItem(target, itemLooks[line], y);
     }
   }
 }
 
-void drawNoChecklist(HDC hdc) {
-  setTextColour(hdc, headingColour);
-  TextOutA(hdc, textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
-           noChecklistNoticeLength);
+template <typename Target>
+void drawNoChecklist(const Target& target) {
+  target.transparent(headingColour);
+  target.text(textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
+              noChecklistNoticeLength);
+}
+
+template <typename Target>
+void drawFrame(const TarnwickMFD& display, const Target& target) {
+  target.title();
+  if (checklistDocument.lastSection < 0) {
+    drawNoChecklist(target);
+    return;
+  }
+  const int32_t lines = storedLineCount(checklistDocument);
+  refreshItemLooks(display, lines);
+  const int32_t markerLine = checklistDocument.sectionFirstLine[checklistProgress.section];
+  drawHeadingRows(target, markerLine, lines);
+  drawItemRows(target, markerLine, lines);
+  // The turn comes only after drawing, so this frame still shows the page just completed.
+  applyPendingPageTurn();
 }
 
 }  // namespace
@@ -126,16 +188,14 @@ void setTextColours(HDC hdc, COLORREF text, COLORREF background) {
 }
 
 void TarnwickMFD::Redraw(HDC hdc) {
-  Title(hdc, frameTitle);
-  if (checklistDocument.lastSection < 0) {
-    drawNoChecklist(hdc);
-    return;
+  drawFrame(*this, DeviceContextText{*this, hdc});
+}
+
+// Without a Sketchpad nothing is drawn, and no pending turn is applied: no frame was shown.
+bool TarnwickMFD::Update(oapi::Sketchpad* skp) {
+  if (skp == nullptr) {
+    return false;
   }
-  const int32_t lines = storedLineCount(checklistDocument);
-  refreshItemLooks(*this, lines);
-  const int32_t markerLine = checklistDocument.sectionFirstLine[checklistProgress.section];
-  drawHeadingRows(hdc, markerLine, lines);
-  drawItemRows(hdc, markerLine, lines);
-  // The turn comes only after drawing, so this frame still shows the page just completed.
-  applyPendingPageTurn();
+  drawFrame(*this, SketchpadText{*this, skp});
+  return true;
 }

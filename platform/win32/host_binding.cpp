@@ -1,6 +1,6 @@
-// The module's binding to the host on Windows: the host's eight functions, found at start in the
-// executable that loaded the module by their decorated names, and the host interface of
-// boundary/host_api.h defined as calls through what was found.
+// The module's binding to the host on Windows: the host's eight functions and the Sketchpad title
+// of today's host, found at start in the executable that loaded the module by their decorated
+// names, and the host interface of boundary/host_api.h defined as calls through what was found.
 //
 // The module imports nothing from the host's executable: an import names the executable's file
 // and one exact decorated name per function, and Windows refuses to load a module with one import
@@ -22,6 +22,10 @@ enum HostFunction {
   hostConstructor,
   hostDestructor,
   hostTitle,
+  // The functions above are needed: a host without one of them cannot load the module. Those
+  // below are today's host's only; an older host lacks them, and never calls what needs them.
+  hostNeededFunctionCount,
+  hostSketchpadTitle = hostNeededFunctionCount,
   hostFunctionCount
 };
 
@@ -49,6 +53,8 @@ struct CandidateName {
 // struct pointer or void*, each signed 32-bit value int or long, each truth value bool or int,
 // the constructor's two values unsigned long (DWORD) or unsigned int (UINT), both alike. A member
 // may be public or protected. 59 names; tests/win32 compiles every declaration and compares.
+// MFD2::Title, a member of today's host only, has the one declaration of that host's published
+// classes.
 const CandidateName candidateNames[] = {
     // void InitLib(HINSTANCE)
     {hostInitLib, "?InitLib@@YAXPAUHINSTANCE__@@@Z"},  // HINSTANCE__*
@@ -118,6 +124,8 @@ const CandidateName candidateNames[] = {
     {hostTitle, "?Title@MFD@@IBEXPAUHDC__@@PAD@Z"},  // protected, HDC__*, m
     {hostTitle, "?Title@MFD@@IBEXPAXPBD@Z"},         // protected, void*, c
     {hostTitle, "?Title@MFD@@IBEXPAXPAD@Z"},         // protected, void*, m
+    // void MFD2::Title(oapi::Sketchpad*, const char*) const
+    {hostSketchpadTitle, "?Title@MFD2@@QBEXPAVSketchpad@oapi@@PBD@Z"},
 };
 
 // What binding found, by function; all null until the binding has succeeded.
@@ -142,6 +150,8 @@ typedef int (*Date2IntCall)(char* date);
 typedef void(__thiscall* ConstructorCall)(MFD* self, DWORD width, DWORD height, VESSEL* vessel);
 typedef void(__thiscall* DestructorCall)(MFD* self);
 typedef void(__thiscall* TitleCall)(const MFD* self, HDC hdc, const char* title);
+typedef void(__thiscall* SketchpadTitleCall)(const MFD2* self, oapi::Sketchpad* skp,
+                                             const char* title);
 
 // The module's input-box callback, behind the one handed to the host. The module opens one box at
 // a time, always with the same callback.
@@ -173,8 +183,8 @@ bool bindHostInterface() {
       boundFunctions[candidate.function] = GetProcAddress(host, candidate.name);
     }
   }
-  for (FARPROC function : boundFunctions) {
-    if (function == nullptr) {
+  for (int function = 0; function < hostNeededFunctionCount; ++function) {
+    if (boundFunctions[function] == nullptr) {
       forgetBinding();
       return false;
     }
@@ -217,4 +227,13 @@ MFD::~MFD() {
 
 void MFD::Title(HDC hdc, const char* title) const {
   bound<TitleCall>(hostTitle)(this, hdc, title);
+}
+
+// A host without it never asks for the Sketchpad frame; one that asks all the same gets the frame
+// without its title.
+void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
+  const SketchpadTitleCall call = bound<SketchpadTitleCall>(hostSketchpadTitle);
+  if (call != nullptr) {
+    call(this, skp, title);
+  }
 }

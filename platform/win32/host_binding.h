@@ -1,6 +1,7 @@
 // The binding of the host's functions at the module's start (host_binding.cpp).
 #pragma once
 
-// Finds each of the host's eight functions in the executable that loaded the module. Gives false,
-// binding none, when one of them cannot be found: the module then must not start.
+// Finds each of the host's eight functions in the executable that loaded the module, and
+// MFD2::Title where the host has it. Gives false, binding none, when one of the eight cannot be
+// found: the module then must not start.
 bool bindHostInterface();

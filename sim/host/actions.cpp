@@ -102,7 +102,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
   if (!enterFolder(session.startFolder.empty() ? workingFolder : session.startFolder, session)) {
     return exitModuleUnavailable;
   }
-  StandInHost host(session.listener);
+  StandInHost host(session.listener, session.hostStyle);
   std::string error;
   if (!host.load(module.string(), &error)) {
     errors << session.program << ": cannot load the module: " << error << '\n';

@@ -46,6 +46,7 @@ struct ActionSession {
   // When set, the module starts in this folder and the host enters the working folder after the
   // start (see sim/program/preview_checklist.h).
   std::string startFolder;
+  HostStyle hostStyle = HostStyle::legacy;
   HostCallListener* listener = nullptr;
   SurfaceFactory* surfaces = nullptr;
   std::ostream* trace = nullptr;   // echo and result lines, or none

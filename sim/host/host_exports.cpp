@@ -1,8 +1,10 @@
 // The host's side of boundary/host_api.h as this program exports it to the module: the host
-// functions, the members of the base class MFD and the four text calls of the drawing library. Each
-// hands its call to the active stand-in host or to the frame's device context.
+// functions, the members of the base classes MFD and MFD2 and the four text calls of the drawing
+// library. Each hands its call to the active stand-in host, or to the frame's device context or
+// Sketchpad.
 #include "boundary/host_api.h"
 #include "sim/host/device_context.h"
+#include "sim/host/sketchpad.h"
 #include "sim/host/stand_in_host.h"
 
 void InitLib(HINSTANCE module) {
@@ -49,6 +51,13 @@ MFD::~MFD() {
 void MFD::Title(HDC hdc, const char* title) const {
   if (hdc != nullptr) {
     hdc->title(title);
+  }
+}
+
+// Every Sketchpad the module is handed is the stand-in's own.
+void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
+  if (skp != nullptr) {
+    static_cast<StandInSketchpad*>(skp)->title(title);
   }
 }
 

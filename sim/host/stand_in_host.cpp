@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "sim/host/device_context.h"
-#include "sim/kernel/host_constants.h"
+#include "sim/host/sketchpad.h"
 
 namespace {
 
@@ -20,6 +20,18 @@ HostCallListener silentListener;
 template <typename Entry>
 Entry entryPoint(void* library, const char* name) {
   return reinterpret_cast<Entry>(dlsym(library, name));
+}
+
+// Today's host's dynamic_cast<MFD2*>, on the module's own type information: the type record that
+// the virtual table points to, which names the display's class and its bases. A module built
+// without such records has none there (null), and is taken for a plain MFD, as the host's failed
+// cast is.
+MFD2* asSketchpadDisplay(MFD* display) {
+  const void* const* table = *reinterpret_cast<const void* const* const*>(display);
+  if (table[-1] == nullptr) {
+    return nullptr;
+  }
+  return dynamic_cast<MFD2*>(display);
 }
 
 }  // namespace
@@ -36,8 +48,8 @@ std::string defaultModulePath() {
   return beside.string();
 }
 
-StandInHost::StandInHost(HostCallListener* listener)
-    : listener_(listener != nullptr ? listener : &silentListener) {
+StandInHost::StandInHost(HostCallListener* listener, HostStyle style)
+    : listener_(listener != nullptr ? listener : &silentListener), style_(style) {
   if (activeHost != nullptr) {
     throw std::logic_error("only one stand-in host may exist at a time");
   }
@@ -65,7 +77,10 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
   // A path without a slash would be looked up in the loader's search path instead of the folder.
   const std::string path =
       modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath;
+  loadingPath_ = &path;
+  startedInInitLib_ = false;
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  loadingPath_ = nullptr;
   if (library == nullptr) {
     const char* reason = dlerror();
     *error = reason != nullptr ? reason : "cannot load " + modulePath;
@@ -86,8 +101,31 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
                       : nullptr;
   library_ = library;
   versionEntry_ = version;
-  init(moduleHandle_);
+  if (style_ == HostStyle::legacy) {
+    init(moduleHandle_);
+  }
   return true;
+}
+
+void StandInHost::handleInitLib(HINSTANCE module) {
+  listener().initLib(module);
+  if (style_ != HostStyle::current || loadingPath_ == nullptr || startedInInitLib_) {
+    return;
+  }
+  // Still inside the module's attach: the loader already knows the module, so it can be opened
+  // again without loading it.
+  void* self = dlopen(loadingPath_->c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (self == nullptr) {
+    return;
+  }
+  const auto version = entryPoint<VersionEntry>(self, "GetModuleVersion");
+  const auto init = entryPoint<InitEntry>(self, "opcDLLInit");
+  if (version != nullptr && init != nullptr) {
+    startedInInitLib_ = true;
+    version();  // for the host's log
+    init(module);
+  }
+  dlclose(self);
 }
 
 void StandInHost::unload() {
@@ -112,33 +150,62 @@ std::optional<int> StandInHost::sendModeMessage(UINT message, WPARAM wordParamet
   if (!hasMode()) {
     throw std::logic_error("no display mode is registered");
   }
-  const MODE_RESULT result =
-      modes_.front().procedure(message, 0, wordParameter, reinterpret_cast<LPARAM>(vessel()));
-  if (result == 0) {
-    return std::nullopt;
-  }
-  displays_.push_back(reinterpret_cast<MFD*>(result));
-  return displaysOpened() - 1;
+  return adopt(
+      modes_.front().procedure(message, 0, wordParameter, reinterpret_cast<LPARAM>(vessel())));
 }
 
 std::optional<int> StandInHost::openDisplay(uint16_t width, uint16_t height) {
-  return sendModeMessage(modeMessageOpened, static_cast<WPARAM>(height) << 16 | width);
+  const WPARAM size = static_cast<WPARAM>(height) << 16 | width;
+  if (style_ == HostStyle::legacy) {
+    return sendModeMessage(modeMessageOpened, size);
+  }
+  if (!hasMode()) {
+    throw std::logic_error("no display mode is registered");
+  }
+  const Mode& mode = modes_.front();
+  MFDMODESPECEX record = {mode.name.c_str(), static_cast<DWORD>(mode.key), nullptr, mode.procedure};
+  MFDMODEOPENSPEC opening = {width, height, &record};
+  const MODE_RESULT made =
+      mode.procedure(modeMessageOpenedExtended, 0, reinterpret_cast<WPARAM>(&opening),
+                     reinterpret_cast<LPARAM>(vessel()));
+  if (made != 0) {
+    return adopt(made);
+  }
+  return sendModeMessage(modeMessageOpened, size);
+}
+
+std::optional<int> StandInHost::adopt(MODE_RESULT result) {
+  if (result == 0) {
+    return std::nullopt;
+  }
+  MFD* object = reinterpret_cast<MFD*>(result);
+  Display display{object, nullptr};
+  if (style_ == HostStyle::current) {
+    display.drawnBySketchpad = asSketchpadDisplay(object);
+    writeHostBaseFields(object);
+    object->RecallStatus();
+  }
+  displays_.push_back(display);
+  return displaysOpened() - 1;
 }
 
 bool StandInHost::isOpen(int display) const {
-  return display >= 0 && display < displaysOpened() && displays_[display] != nullptr;
+  return display >= 0 && display < displaysOpened() && displays_[display].object != nullptr;
 }
 
 MFD& StandInHost::display(int display) const {
   if (!isOpen(display)) {
     throw std::out_of_range("display " + std::to_string(display) + " is not open");
   }
-  return *displays_[display];
+  return *displays_[display].object;
 }
 
 void StandInHost::closeDisplay(int display) {
   MFD* object = &this->display(display);
-  displays_[display] = nullptr;
+  displays_[display] = Display{nullptr, nullptr};
+  if (style_ == HostStyle::current) {
+    object->StoreStatus();
+  }
   delete object;  // the module's own destructor and allocator
 }
 
@@ -152,9 +219,14 @@ void StandInHost::closeAllDisplays() {
 
 void StandInHost::redraw(int display, Surface& surface) {
   MFD& object = this->display(display);
-  DeviceContext context(surface);
   surface.beginFrame();
-  object.Redraw(&context);
+  if (style_ == HostStyle::legacy) {
+    DeviceContext context(surface);
+    object.Redraw(&context);
+  } else if (MFD2* drawn = displays_[display].drawnBySketchpad) {
+    StandInSketchpad sketchpad(surface);
+    drawn->Update(&sketchpad);
+  }
   surface.endFrame();
 }
 
@@ -190,7 +262,8 @@ int StandInHost::handleRegisterMode(const MFDMODESPEC& registration) {
   const int id = nextModeId_++;
   listener().registerMode(registration.name, registration.key, id);
   if (registration.msgproc != nullptr) {
-    modes_.push_back(Mode{id, registration.msgproc});
+    modes_.push_back(Mode{id, registration.msgproc,
+                          registration.name != nullptr ? registration.name : "", registration.key});
   }
   return id;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boundary/host_api.h"
+#include "sim/kernel/host_constants.h"
 #include "sim/kernel/host_date.h"
 #include "sim/surfaces/surface.h"
 
@@ -50,8 +51,9 @@ std::string defaultModulePath();
 
 class StandInHost {
  public:
-  // `listener` may be null; it must outlive the host.
-  explicit StandInHost(HostCallListener* listener = nullptr);
+  // `listener` may be null; it must outlive the host. `style` is the way the host drives the
+  // module (sim/kernel/host_constants.h).
+  explicit StandInHost(HostCallListener* listener = nullptr, HostStyle style = HostStyle::legacy);
   // Unloads the module if it is still loaded.
   ~StandInHost();
   StandInHost(const StandInHost&) = delete;
@@ -60,8 +62,9 @@ class StandInHost {
   // The host that the exported host functions report to, or null.
   static StandInHost* active();
 
-  // Opens the module (its process attach runs), finds its three entry points and calls
-  // opcDLLInit. On failure gives false with the reason in `error`, and nothing stays loaded.
+  // Opens the module (its process attach runs) and finds its three entry points. The legacy host
+  // then calls opcDLLInit; today's host has done so already, from inside InitLib, after asking
+  // GetModuleVersion. On failure gives false with the reason in `error`, and nothing stays loaded.
   bool load(const std::string& modulePath, std::string* error);
   // Destroys the displays still open, in opening order, forgets the input box and closes the
   // module (its process detach runs).
@@ -74,19 +77,24 @@ class StandInHost {
   // one that gets the messages.
   bool hasMode() const { return !modes_.empty(); }
   // Sends a message to the mode's message procedure, the long parameter the vessel. Gives the new
-  // display's index when the procedure made one. Needs a mode.
+  // display's index when the procedure made one. Needs a mode. Today's host then asks the
+  // display's type, writes its own fields into the base and calls RecallStatus.
   std::optional<int> sendModeMessage(UINT message, WPARAM wordParameter);
-  // Message 1 with the width in the low and the height in the high 16 bits.
+  // Message 1 with the width in the low and the height in the high 16 bits; today's host first
+  // sends message 4 with the size and the mode's record, and message 1 only if that made nothing.
   std::optional<int> openDisplay(uint16_t width, uint16_t height);
 
   // Display indices count from 0 in opening order and are never reused.
   bool isOpen(int display) const;
   int displaysOpened() const { return static_cast<int>(displays_.size()); }
   MFD& display(int display) const;  // must be open
-  void closeDisplay(int display);   // through the virtual destructor
+  // Through the virtual destructor; today's host calls StoreStatus first.
+  void closeDisplay(int display);
   void closeAllDisplays();
 
-  // One frame: the surface's beginFrame, Redraw with a fresh device context, endFrame.
+  // One frame: the surface's beginFrame, Redraw with a fresh device context, endFrame. Today's
+  // host calls Update with a fresh Sketchpad instead when the display is an MFD2, and draws
+  // nothing of any other display: its Sketchpad has no device context to give.
   void redraw(int display, Surface& surface);
   bool key(int display, DWORD code);
   bool button(int display, int button, int event);
@@ -101,7 +109,7 @@ class StandInHost {
   static VESSEL* vessel();
 
   // The host side of the boundary; only the exported host functions call these.
-  void handleInitLib(HINSTANCE module) { listener().initLib(module); }
+  void handleInitLib(HINSTANCE module);
   int handleRegisterMode(const MFDMODESPEC& registration);
   bool handleUnregisterMode(int id);
   int handleDate2Int(const char* date);
@@ -116,18 +124,29 @@ class StandInHost {
   struct Mode {
     int id;
     ModeMessageProcedure procedure;
+    std::string name;
+    int key;
+  };
+  struct Display {
+    MFD* object;
+    MFD2* drawnBySketchpad;  // today's host only: the display as an MFD2, or null
   };
   typedef void (*InitEntry)(HINSTANCE);
   typedef int (*VersionEntry)();
 
   HostCallListener& listener() { return *listener_; }
+  std::optional<int> adopt(MODE_RESULT result);
 
   HostCallListener* listener_;
+  HostStyle style_;
+  // While today's host loads a module: its path, and whether InitLib started it.
+  const std::string* loadingPath_ = nullptr;
+  bool startedInInitLib_ = false;
   void* library_ = nullptr;
   HINSTANCE moduleHandle_ = nullptr;
   VersionEntry versionEntry_ = nullptr;
   std::vector<Mode> modes_;
   int nextModeId_ = 1;
-  std::vector<MFD*> displays_;  // null once closed
+  std::vector<Display> displays_;  // objects null once closed
   std::optional<InputBox> inputBox_;
 };

@@ -38,6 +38,20 @@ class TraceWriter : public HostCallListener, public Surface {
     traceLine::textOut(out_.writer, x, y, text, count);
   }
 
+  void sketchpadTitle(const char* text) override { traceLine::sketchpadTitle(out_.writer, text); }
+  void sketchpadBackgroundMode(int mode) override {
+    traceLine::sketchpadBackgroundMode(out_.writer, mode);
+  }
+  void sketchpadTextColour(COLORREF colour) override {
+    traceLine::sketchpadTextColour(out_.writer, colour);
+  }
+  void sketchpadBackgroundColour(COLORREF colour) override {
+    traceLine::sketchpadBackgroundColour(out_.writer, colour);
+  }
+  void sketchpadText(int x, int y, const char* text, int count) override {
+    traceLine::sketchpadText(out_.writer, x, y, text, count);
+  }
+
  private:
   SinkWriter<StreamSink> out_;
 };

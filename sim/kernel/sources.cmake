@@ -4,6 +4,7 @@
 set(TARNWICK_HOST_KERNEL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_date.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_style.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mfd_defaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trace_lines.cpp)

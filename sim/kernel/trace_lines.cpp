@@ -53,21 +53,44 @@ void setBackgroundColour(TextWriter& out, COLORREF colour) {
   out.text("SetBkColor ").colour(colour).line();
 }
 
-void textOut(TextWriter& out, int x, int y, const char* text, int count) {
+namespace {
+
+// A text call's line after its name: the position, the count and the text drawn.
+void textCall(TextWriter& out, const char* name, int x, int y, const char* text, int count) {
   const size_t shown = count > 0 ? static_cast<size_t>(count) : 0;
-  out.text("TextOutA ")
-      .number(x)
-      .character(' ')
-      .number(y)
-      .character(' ')
-      .number(count)
-      .character(' ');
+  out.text(name).number(x).character(' ').number(y).character(' ').number(count).character(' ');
   if (text != nullptr || shown == 0) {
     out.quoted(text, shown);
   } else {
     out.text("null");
   }
   out.line();
+}
+
+}  // namespace
+
+void textOut(TextWriter& out, int x, int y, const char* text, int count) {
+  textCall(out, "TextOutA ", x, y, text, count);
+}
+
+void sketchpadTitle(TextWriter& out, const char* text) {
+  out.text("MFD2::Title ").quotedText(text).line();
+}
+
+void sketchpadBackgroundMode(TextWriter& out, int mode) {
+  out.text("Sketchpad::SetBackgroundMode ").number(mode).line();
+}
+
+void sketchpadTextColour(TextWriter& out, COLORREF colour) {
+  out.text("Sketchpad::SetTextColor ").colour(colour).line();
+}
+
+void sketchpadBackgroundColour(TextWriter& out, COLORREF colour) {
+  out.text("Sketchpad::SetBackgroundColor ").colour(colour).line();
+}
+
+void sketchpadText(TextWriter& out, int x, int y, const char* text, int count) {
+  textCall(out, "Sketchpad::Text ", x, y, text, count);
 }
 
 }  // namespace traceLine

@@ -26,4 +26,11 @@ void setBackgroundColour(TextWriter& out, COLORREF colour);
 // `count` may be 0 or less (nothing is drawn); `text` need not be terminated.
 void textOut(TextWriter& out, int x, int y, const char* text, int count);
 
+// The same calls on today's host's Sketchpad, in the same number forms, and its title.
+void sketchpadTitle(TextWriter& out, const char* text);
+void sketchpadBackgroundMode(TextWriter& out, int mode);
+void sketchpadTextColour(TextWriter& out, COLORREF colour);
+void sketchpadBackgroundColour(TextWriter& out, COLORREF colour);
+void sketchpadText(TextWriter& out, int x, int y, const char* text, int count);
+
 }  // namespace traceLine

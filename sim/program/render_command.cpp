@@ -28,6 +28,7 @@ constexpr int exitOutputFailed = 1;
 struct RenderOptions {
   std::string folder;
   std::string modulePath;
+  HostStyle hostStyle = HostStyle::legacy;
   std::string size = "256x256";
   std::string output = "tarnwick.png";
   std::string framesFolder;
@@ -243,6 +244,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = workingFolderOr(options.folder);
+  session.hostStyle = options.hostStyle;
   session.startFolder = start != nullptr ? start->folder() : std::string();
   session.surfaces = &surfaces;
   session.errors = &std::cerr;
@@ -309,7 +311,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
       "render", "Perform the actions and write the display as the pilot sees it, as a PNG");
-  addSessionOptions(*render, options->folder, options->modulePath);
+  addSessionOptions(*render, options->folder, options->modulePath, options->hostStyle);
   render
       ->add_option("--size", options->size,
                    "Size of the display opened first, WxH, each from 1 to 4096 pixels")

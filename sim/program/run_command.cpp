@@ -23,14 +23,17 @@
 #include "sim/program/checklist_watch.h"
 #include "sim/program/commands.h"
 #include "sim/program/load_diagnosis.h"
+#include "sim/program/pilot_place.h"
 #include "sim/program/preview_checklist.h"
 #include "sim/program/render_options.h"
 #include "sim/program/session_options.h"
+#include "sim/program/status_lines.h"
 #include "sim/program/terminal.h"
 #include "sim/surfaces/cell_surface.h"
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
+#include "tools/authoring/folder.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
 constexpr size_t longestChecklistName = longestLoadEntry;
 constexpr char checklistFolder[] = "Checklist/";
+// The load diagnosis's word for a name the folder does not hold.
+const std::string missingReason = "missing";
 
 constexpr double defaultRefreshSeconds = 1.0;
 constexpr double fastestRefreshSeconds = 0.05;
@@ -54,6 +59,7 @@ const char helpLine[] = "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q qu
 struct RunOptions {
   std::string folder;
   std::string modulePath;
+  HostStyle hostStyle = HostStyle::legacy;
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
@@ -92,27 +98,44 @@ std::string fitted(const std::string& text, int width) {
   return out;
 }
 
-// What the status lines say: what the last key did, and a second line for what to do about it.
+// What the status lines say: where the pilot stands (under the key help while no prompt is
+// open), what the last key did, and a second line for what to do about it.
 struct RunStatus {
+  std::string place;
   std::string said = "ready";
   std::string hint;
 };
 
+// The watched file's findings, and where they go: under the status lines when there is room for
+// the summary and a finding, else beside the display.
+struct WatchLines {
+  std::vector<std::string> lines;
+  bool beside = false;
+};
+
+// Columns beside the display below which its findings are not put there.
+constexpr int narrowestSidePanel = 20;
+
 class PilotScreen {
  public:
-  // `below`: lines shown under the status line, as many as fit, or none when null.
+  // `watch`: the watched file's findings, as many as fit, or none when null.
   PilotScreen(const CellSurface& cells, const ButtonLabels& labels, const PromptListener& prompt,
-              const RunStatus& status, const std::vector<std::string>* below = nullptr)
-      : cells_(cells), labels_(labels), prompt_(prompt), status_(status), below_(below) {}
+              const RunStatus& status, const WatchLines* watch = nullptr)
+      : cells_(cells), labels_(labels), prompt_(prompt), status_(status), watch_(watch) {}
 
   // The display in its frame, the key help, the prompt and the two status lines.
   int neededColumns() const { return 2 * gutterWidth + 2 + cells_.columns(); }
   int neededRows() const { return cells_.rows() + 2 + 4; }
 
+  // Whether the findings of a watched file go beside the display in a terminal of this size.
+  bool findingsBeside(int columns, int rows) const {
+    return rows - neededRows() < 2 && columns - neededColumns() - 1 >= narrowestSidePanel;
+  }
+  int sidePanelColumns(int columns) const { return columns - neededColumns() - 1; }
+
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
     int line = 0;
-    size_t firstBelow = 0;
     auto emit = [&](const std::string& text) {
       if (line < rows) {
         out += text + "\x1b[0m\x1b[K";
@@ -135,27 +158,29 @@ class PilotScreen {
         }
       }
     } else {
-      emit(border(true));
+      const std::vector<std::string> side = sideLines();
+      const auto withSide = [&](std::string text, size_t row) {
+        return row < side.size() ? text + "\x1b[0m " + side[row] : text;
+      };
+      emit(withSide(border(true), 0));
       for (int row = 0; row < cells_.rows(); ++row) {
-        emit(displayRow(row));
+        emit(withSide(displayRow(row), static_cast<size_t>(row) + 1));
       }
-      emit(border(false));
-      // With no row left below, the first line below (a summary) takes the key help's place.
-      const bool belowOnHelpLine = below_ != nullptr && !below_->empty() && rows - neededRows() < 1;
-      emit(belowOnHelpLine ? below_->front() : fitted(helpLine, columns));
-      firstBelow = belowOnHelpLine ? 1 : 0;
+      emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
+      emit(fitted(helpLine, columns));
     }
-    emit(fitted(promptLine(), columns));
+    emit(fitted(prompt_.open ? promptLine() : status_.place, columns));
     emit(fitted(status_.said, columns));
     emit(fitted(status_.hint, columns));
-    if (below_ != nullptr) {
-      emitBelow(firstBelow, rows - line, emit);
+    if (watch_ != nullptr && !watch_->beside) {
+      emitBelow(rows - line, emit);
     }
     out += "\x1b[J";
     return out;
   }
 
  private:
+  // As wide as a display row, so that what stands beside the display lines up.
   std::string border(bool top) const {
     const int width = cells_.columns();
     std::string title = top && !cells_.titleText().empty() ? " " + cells_.titleText() + " " : "";
@@ -167,7 +192,23 @@ class PilotScreen {
       line += "\u2500";
     }
     line += top ? "\u2510" : "\u2518";
-    return line;
+    return line + std::string(gutterWidth, ' ');
+  }
+
+  // The findings beside the display, a line for each screen line from its top border to its
+  // bottom one; when they do not all fit, the last says how many are left.
+  std::vector<std::string> sideLines() const {
+    if (watch_ == nullptr || !watch_->beside) {
+      return {};
+    }
+    const auto room = static_cast<size_t>(cells_.rows() + 2);
+    std::vector<std::string> side = watch_->lines;
+    if (side.size() > room) {
+      const size_t left = side.size() - (room - 1);
+      side.resize(room - 1);
+      side.push_back("(" + std::to_string(left) + " more lines)");
+    }
+    return side;
   }
 
   // The button whose label stands beside this display row on one side, or -1.
@@ -199,14 +240,15 @@ class PilotScreen {
     return line;
   }
 
-  // The lines below from `first` on in `room` rows; when they do not all fit, the last row says
-  // how many are left.
+  // The findings in `room` rows under the status lines; when they do not all fit, the last row
+  // says how many are left.
   template <typename Emit>
-  void emitBelow(size_t first, int room, Emit& emit) const {
-    const int count = static_cast<int>(below_->size() - first);
+  void emitBelow(int room, Emit& emit) const {
+    const std::vector<std::string>& below = watch_->lines;
+    const int count = static_cast<int>(below.size());
     const int shown = count <= room ? count : room - 1;
     for (int k = 0; k < shown; ++k) {
-      emit((*below_)[first + static_cast<size_t>(k)]);
+      emit(below[static_cast<size_t>(k)]);
     }
     if (shown < count && room > 0) {
       emit("(" + std::to_string(count - shown) + " more lines: a taller terminal shows them)");
@@ -228,37 +270,46 @@ class PilotScreen {
   const ButtonLabels& labels_;
   const PromptListener& prompt_;
   const RunStatus& status_;
-  const std::vector<std::string>* below_;
+  const WatchLines* watch_;
 };
 
 class PilotLoop {
   using Clock = std::chrono::steady_clock;
 
  public:
+  // `folder`: the host's working folder (absolute), whose Checklist/ the load prompt reads.
   PilotLoop(StandInHost& host, int display, DisplaySize size, const GlyphFont* font,
-            std::string pngFolder, PromptListener& prompt, double refreshSeconds)
+            std::string pngFolder, PromptListener& prompt, double refreshSeconds,
+            std::string folder)
       : host_(host),
         display_(display),
         size_(size),
         cells_(size.width, size.height),
+        observed_(cells_, frame_),
         font_(font),
         pngFolder_(std::move(pngFolder)),
         prompt_(prompt),
         refresh_(std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(refreshSeconds))) {
+            std::chrono::duration<double>(refreshSeconds))),
+        folder_(std::move(folder)) {
     if (font_ != nullptr) {
       raster_ = std::make_unique<RasterSurface>(*font_, size.width, size.height);
-      tee_ = std::make_unique<TeeSurface>(cells_, *raster_);
+      tee_ = std::make_unique<TeeSurface>(observed_, *raster_);
     }
   }
+
+  // The module has just loaded the checklist at `path` (a native path): the status lines follow
+  // the pilot through it from its start.
+  void learnChecklist(const std::string& path) { place_.restart(outlineOf(path)); }
 
   // Restarts the module on the watched file whenever it is saved, and shows check's findings for
   // it under the display. The module is started anew, as the host starts it, so the file is shown
   // as the pilot first sees it, whatever was loaded or checked before.
-  void watchChecklist(ChecklistWatch& watch, std::string modulePath, std::string folder) {
+  void watchChecklist(ChecklistWatch& watch, std::string modulePath) {
     watch_ = &watch;
     modulePath_ = std::move(modulePath);
-    folder_ = std::move(folder);
+    say("watching " + std::filesystem::path(watch.checklist()).filename().string(),
+        promptFolderLine(promptFolder()));
   }
 
   // Gives the exit code: 0 when the pilot quits, 128 + N after stop signal N, 1 when a frame
@@ -311,6 +362,9 @@ class PilotLoop {
       return exitSuccess;
     } else {
       handlePilotKey(key);
+      if (prompt_.open && watch_ != nullptr) {
+        status_.hint = promptFolderLine(promptFolder());
+      }
     }
     return std::nullopt;
   }
@@ -325,10 +379,10 @@ class PilotLoop {
     }
     switch (key.character) {
       case '=':
-        sendKey(scanEquals, "=");
+        sendKey(scanEquals, "=", 1);
         break;
       case '-':
-        sendKey(scanMinus, "-");
+        sendKey(scanMinus, "-", -1);
         break;
       case ']':
         sendKey(scanRightBracket, "]");
@@ -349,14 +403,22 @@ class PilotLoop {
     }
   }
 
-  void sendKey(DWORD code, const char* name) {
+  // `sectionStep`: how many sections the key moves the pilot, for the status lines.
+  void sendKey(DWORD code, const char* name, int sectionStep = 0) {
     const bool consumed = host_.key(display_, code);
+    if (consumed) {
+      place_.pilotMoved(sectionStep);
+    }
     say(std::string("key ") + name + " (" + std::to_string(code) + ")" +
         (consumed ? "" : ", not consumed"));
   }
 
   void pressButton(int button) {
     const bool consumed = host_.button(display_, button, buttonPressed);
+    // Buttons 0 and 1 are NXT and PRV.
+    if (consumed && (button == 0 || button == 1)) {
+      place_.pilotMoved(button == 0 ? 1 : -1);
+    }
     const std::string& label = labels_[button];
     say("button " + std::to_string(button) + (label.empty() ? "" : " " + label) +
         (consumed ? "" : ", not consumed"));
@@ -376,7 +438,7 @@ class PilotLoop {
         return;
       }
       restartModule();
-      say("reloaded " + name + " as saved");
+      say("reloaded " + name + " as saved", promptFolderLine(promptFolder()));
     }
   }
 
@@ -394,6 +456,7 @@ class PilotLoop {
       return;
     }
     display_ = *display;
+    learnChecklist(watch_->checklist());
   }
 
   void handlePromptKey(const TerminalKey& key) {
@@ -407,6 +470,7 @@ class PilotLoop {
         const std::string entry = prompt_.entry;
         const bool loaded = host_.inputBox() && host_.answerInputBox(entry);
         if (loaded) {
+          learnChecklist(folder_ + "/" + nativePath(checklistFolder + entry));
           say("loaded '" + entry + "'");
         } else {
           explainFailedLoad(entry);
@@ -444,13 +508,43 @@ class PilotLoop {
           "the module opens nothing for a longer name");
       return;
     }
-    // The module reads "\" as the folder separator on this platform; so does the diagnosis.
-    std::string nativePath = path;
-    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
-    const std::string reason = whyNotLoaded(nativePath);
-    say("not loaded (" + (reason.empty() ? std::string("refused by the module") : reason) +
-            "): " + path,
-        "tarnwick check '" + std::filesystem::absolute(nativePath).string() + "' tells more");
+    const std::string native = nativePath(path);
+    const std::string reason = whyNotLoaded(native);
+    const std::string said = "not loaded (" +
+                             (reason.empty() ? std::string("refused by the module") : reason) +
+                             "): " + path;
+    if (reason == missingReason) {
+      // While a file elsewhere is watched, the folder the prompt reads is named in full.
+      say("not loaded (" + reason + "): " + promptFolder() + entry,
+          missingLoadHint(entry, checklistNames(), checklistFolder));
+      return;
+    }
+    say(said, "tarnwick check '" + std::filesystem::absolute(native).string() + "' tells more");
+  }
+
+  // The module reads "\" as the folder separator on this platform; so does the host.
+  static std::string nativePath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+  }
+
+  // The folder the load prompt reads, as the status lines name it: in the cockpit's own words,
+  // or, while a file elsewhere is watched, in full.
+  std::string promptFolder() const {
+    return watch_ != nullptr ? folder_ + "/" + checklistFolder : std::string(checklistFolder);
+  }
+
+  // The checklists the load prompt's folder holds, by name.
+  std::vector<std::string> checklistNames() const {
+    std::vector<std::string> files;
+    std::string reason;
+    std::vector<std::string> names;
+    if (listChecklistsIn(folder_ + "/" + checklistFolder, &files, &reason)) {
+      for (const std::string& file : files) {
+        names.push_back(std::filesystem::path(file).filename().string());
+      }
+    }
+    return names;
   }
 
   int millisecondsToNextRedraw() const {
@@ -461,8 +555,9 @@ class PilotLoop {
 
   void redraw(RawTerminal& terminal) {
     nextRedraw_ = Clock::now() + refresh_;
-    Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(cells_);
+    Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(observed_);
     host_.redraw(display_, surface);
+    status_.place = placeLine(place_.observe(frame_), place_.hasChecklist());
     for (int button = 0; button < cockpitButtonCount; ++button) {
       const char* label = host_.label(display_, button);
       labels_[button] = label != nullptr ? label : "";
@@ -471,10 +566,13 @@ class PilotLoop {
     int columns = 0;
     int rows = 0;
     terminal.size(&columns, &rows);
-    const std::vector<std::string> below =
-        watch_ != nullptr ? watch_->lines(columns) : std::vector<std::string>();
-    RawTerminal::write(PilotScreen(cells_, labels_, prompt_, status_, watch_ ? &below : nullptr)
-                           .compose(columns, rows));
+    WatchLines findings;
+    const PilotScreen screen(cells_, labels_, prompt_, status_, watch_ ? &findings : nullptr);
+    if (watch_ != nullptr) {
+      findings.beside = screen.findingsBeside(columns, rows);
+      findings.lines = watch_->lines(findings.beside ? screen.sidePanelColumns(columns) : columns);
+    }
+    RawTerminal::write(screen.compose(columns, rows));
   }
 
   void savePng() {
@@ -493,6 +591,9 @@ class PilotLoop {
   int display_;
   DisplaySize size_;
   CellSurface cells_;
+  FrameRecorder frame_;
+  TeeSurface observed_;  // the cells and the recorder of the frame the place is read from
+  PlaceTracker place_;
   const GlyphFont* font_;
   std::unique_ptr<RasterSurface> raster_;
   std::unique_ptr<TeeSurface> tee_;
@@ -505,8 +606,8 @@ class PilotLoop {
   int framesSaved_ = 0;
   std::string pngError_;
   ChecklistWatch* watch_ = nullptr;
-  std::string modulePath_;
   std::string folder_;  // absolute
+  std::string modulePath_;
   std::string restartError_;
 };
 
@@ -552,7 +653,7 @@ int runPilot(RunOptions options) {
     }
   }
   PromptListener prompt;
-  StandInHost host(&prompt);
+  StandInHost host(&prompt, options.hostStyle);
   const std::string checklist = options.checklist.empty()
                                     ? std::string()
                                     : std::filesystem::absolute(options.checklist).string();
@@ -574,9 +675,11 @@ int runPilot(RunOptions options) {
     if (terminal.start(&error)) {
       try {
         PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                       options.refreshSeconds);
+                       options.refreshSeconds, folder);
+        loop.learnChecklist(checklist.empty() ? folder + "/" + checklistFolder + "spccheck.txt"
+                                              : checklist);
         if (watch) {
-          loop.watchChecklist(*watch, modulePath, folder);
+          loop.watchChecklist(*watch, modulePath);
         }
         exitCode = loop.run(terminal);
         failure = loop.restartError().empty()
@@ -605,7 +708,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run", "Fly the checklist in this terminal: see the display and press its keys and buttons");
-  addSessionOptions(*run, options->folder, options->modulePath);
+  addSessionOptions(*run, options->folder, options->modulePath, options->hostStyle);
   run->add_option("--size", options->size, "Size of the display, WxH, each from 1 to 4096 pixels")
       ->capture_default_str();
   run->add_option("--png-dir", options->pngFolder,
@@ -626,16 +729,20 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
 L load a checklist (38); F1 to F4 or 1 to 4 press buttons 0 to 3; q quits.
 At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
-A checklist that does not load is named on the status line with the reason, as `tarnwick check`
-words it. SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back as it was before they end
-the program.
+The status lines say where you are (section k of n, page p of q, m of t items checked, and
+checklist complete once every section is done). A checklist that does not load is named on the
+status line with the reason, as `tarnwick check` words it; after a missing name, the next line
+lists the closest names Checklist\ holds. SIGINT, SIGTERM, SIGHUP and SIGQUIT, and Ctrl-C, give
+the terminal back as it was before they end the program.
 --checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
 links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
-lines under the display give check's summary and every error and warning for it (the notes:
+status lines name the folder the prompt reads; check's summary and every error and warning for
+FILE stand under them, or beside the display in a terminal with no rows to spare (the notes:
 `tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
 Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the module cannot be
 restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
-that cannot be opened, or a module that cannot be loaded; 128 + N after signal N.)");
+that cannot be opened, or a module that cannot be loaded; 128 + N after signal N (130 for
+Ctrl-C).)");
   run->callback([options, &exitCode] { exitCode = runPilot(*options); });
 }

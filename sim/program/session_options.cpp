@@ -1,9 +1,11 @@
-// The --dir and --module options of `trace`, `render` and `run`, and the folder they default to.
+// The --dir, --module and --host options of `trace`, `render` and `run`, and the folder they
+// default to.
 #include "sim/program/session_options.h"
 
 #include "sim/program/render_options.h"
 
-void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath) {
+void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath,
+                       HostStyle& hostStyle) {
   command
       .add_option("--dir", folder,
                   "The host's working folder, under which Checklist\\ lies (default: the folder "
@@ -12,6 +14,17 @@ void addSessionOptions(CLI::App& command, std::string& folder, std::string& modu
       ->check(CLI::ExistingDirectory);
   command.add_option("--module", modulePath,
                      "The module to load (default: Tarnwick.so beside this program)");
+  command
+      .add_option_function<std::string>(
+          "--host",
+          [&hostStyle](const std::string& name) { parseHostStyle(name.c_str(), &hostStyle); },
+          "How the host drives the module: legacy (opcDLLInit after loading, message 1, a "
+          "device context for each frame) or current, as today's host does (the module "
+          "started from inside InitLib, messages 4 then 1, the display's type asked for, "
+          "a Sketchpad for each frame of an MFD2 and nothing drawn for any other display)")
+      ->check(CLI::IsMember({"legacy", "current"}))
+      ->type_name("legacy|current")
+      ->default_str("legacy");
 }
 
 std::string workingFolderOr(const std::string& folder) {

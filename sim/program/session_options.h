@@ -1,12 +1,16 @@
 // What the commands that load the module share on their command line: the host's working folder
-// (--dir), by default the folder of the shipped checklists, and the module (--module).
+// (--dir), by default the folder of the shipped checklists, the module (--module) and the way the
+// host drives it (--host).
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <string>
 
-// Adds --dir (an existing folder) and --module to `command`.
-void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath);
+#include "sim/kernel/host_constants.h"
+
+// Adds --dir (an existing folder), --module and --host (legacy or current) to `command`.
+void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath,
+                       HostStyle& hostStyle);
 
 // The working folder a command enters: `folder` as given, else the folder of the shipped
 // checklists, else the current one.

@@ -225,7 +225,10 @@ TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
     case 0x08:
       key.kind = TerminalKey::Kind::backspace;
       return key;
-    case 0x03:  // Ctrl-C, read as a key in raw mode
+    case 0x03:  // Ctrl-C: raw mode reads it as a key; it ends the program as SIGINT would
+      key.kind = TerminalKey::Kind::stopSignal;
+      key.number = SIGINT;
+      return key;
     case 0x04:  // Ctrl-D
       key.kind = TerminalKey::Kind::ended;
       return key;

@@ -7,8 +7,8 @@
 
 struct TerminalKey {
   // none: the wait ended without a key (its time ran out, or the terminal changed size).
-  // ended: the input ended or the pilot typed Ctrl-C or Ctrl-D. stopSignal: a signal asked the
-  // program to end; `number` is the signal.
+  // ended: the input ended or the pilot typed Ctrl-D. stopSignal: a signal asked the program to
+  // end, or the pilot typed Ctrl-C, which stands for SIGINT; `number` is the signal.
   enum class Kind { none, character, function, enter, escape, backspace, ended, stopSignal };
   Kind kind = Kind::none;
   char character = 0;  // character

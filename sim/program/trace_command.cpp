@@ -16,6 +16,7 @@ namespace {
 struct TraceOptions {
   std::string folder;
   std::string modulePath;
+  HostStyle hostStyle = HostStyle::legacy;
   std::string checklist;
   std::vector<std::string> actions;
 };
@@ -52,6 +53,7 @@ int runTrace(const TraceOptions& options) {
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = workingFolderOr(options.folder);
+  session.hostStyle = options.hostStyle;
   session.startFolder = start ? start->folder() : std::string();
   session.listener = &trace;
   session.surfaces = &surfaces;
@@ -69,7 +71,7 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<TraceOptions>();
   CLI::App* trace = app.add_subcommand(
       "trace", "Load the module, perform the actions and print every call it makes into the host");
-  addSessionOptions(*trace, options->folder, options->modulePath);
+  addSessionOptions(*trace, options->folder, options->modulePath, options->hostStyle);
   trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(std::string(actionHelpText) + exitStatusHelp);

@@ -1,9 +1,9 @@
 // What stands behind a device context in the stand-in host.
 //
-// The module draws through the four text calls and the host's title; the stand-in's device
-// context keeps the settings (background mode, text and background colour) and hands every call,
-// settings included, to its surface. A recording surface prints the calls; a raster surface draws
-// real glyphs into a frame.
+// The module draws through the four text calls and the host's title, or through the same calls on
+// a Sketchpad; the stand-in's device context and Sketchpad keep the settings (background mode,
+// text and background colour) and hand every call, settings included, to their surface. A recording
+// surface prints the calls; a raster surface draws real glyphs into a frame.
 #pragma once
 
 #include "boundary/host_api.h"
@@ -24,6 +24,19 @@ class Surface {
   virtual void setBackgroundColour(COLORREF colour) = 0;
   // `count` may be 0 or less, in which case nothing is drawn; `text` need not be terminated.
   virtual void textOut(int x, int y, const char* text, int count) = 0;
+
+  // The same calls on today's host's Sketchpad (sim/host/sketchpad.h), and MFD2::Title. Unless a
+  // surface tells them apart, each draws as the device-context call it stands for; the Sketchpad's
+  // background modes are 0 (transparent) and 1 (opaque).
+  virtual void sketchpadTitle(const char* text) { title(text); }
+  virtual void sketchpadBackgroundMode(int mode) {
+    setBackgroundMode(mode == oapi::Sketchpad::BK_OPAQUE ? OPAQUE : TRANSPARENT);
+  }
+  virtual void sketchpadTextColour(COLORREF colour) { setTextColour(colour); }
+  virtual void sketchpadBackgroundColour(COLORREF colour) { setBackgroundColour(colour); }
+  virtual void sketchpadText(int x, int y, const char* text, int count) {
+    textOut(x, y, text, count);
+  }
 };
 
 // The text settings of a device context, as a fresh one of GDI's has them: opaque, black on white.

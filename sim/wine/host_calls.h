@@ -11,7 +11,8 @@ namespace hostCalls {
 // Calls the module's input-box callback, which the exporting side knows the type of.
 typedef bool (*BoxAnswer)(void* callback, void* box, char* entry, void* userData);
 
-void initLib();
+// Today's host starts the module from here, inside its attach: `module` is its handle.
+void initLib(void* module);
 // `procedure` is the mode's message procedure.
 int registerMode(const char* name, int key, void* procedure);
 bool unregisterMode(int id);
@@ -22,6 +23,8 @@ void displayConstructed(uint32_t width, uint32_t height);
 void displayDestroyed();
 // Traces the title and draws it in the host's style on `hdc` (may be null), a display of `height`.
 void title(void* hdc, const char* text, uint32_t height);
+// The same on the host's own Sketchpad `skp` (may be null), as MFD2::Title.
+void sketchpadTitle(void* skp, const char* text, uint32_t height);
 // Says what went wrong on standard error and ends the run with exit code 3: the module broke the
 // host's assumptions.
 [[noreturn]] void fail(const char* what);

@@ -1,6 +1,6 @@
 // The host's side of boundary/host_api.h as this program exports it, under the decorated names of
-// those declarations: the host functions and the members of the base class MFD, its defaults among
-// them (sim/kernel/mfd_defaults.cpp). The four text calls are the real gdi32's.
+// those declarations: the host functions and the members of the base classes MFD and MFD2, their
+// defaults among them (sim/kernel/mfd_defaults.cpp). The four text calls are the real gdi32's.
 #define TARNWICK_HOST_SIDE
 #include "boundary/host_api.h"
 #include "sim/kernel/host_date.h"
@@ -14,8 +14,8 @@ bool answerBox(void* callback, void* box, char* entry, void* userData) {
 
 }  // namespace
 
-void InitLib(HINSTANCE /*module*/) {
-  hostCalls::initLib();
+void InitLib(HINSTANCE module) {
+  hostCalls::initLib(module);
 }
 
 int oapiRegisterMFDMode(MFDMODESPEC& registration) {
@@ -49,4 +49,8 @@ MFD::~MFD() {
 
 void MFD::Title(HDC hdc, const char* title) const {
   hostCalls::title(hdc, title, height_);
+}
+
+void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
+  hostCalls::sketchpadTitle(skp, title, height_);
 }

@@ -2,7 +2,7 @@
 // exports the host interface (the module finds it in whatever executable loaded it), loads
 // Tarnwick.dll with LoadLibraryA and drives it through a real memory device context.
 //
-//   orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...
+//   orbiter trace [--dir DIR] [--module PATH] [--host legacy|current] [--frames DIR] ACTION...
 //   orbiter cycles [--dir DIR] [--module PATH] N
 //   orbiter probe PATH
 //
@@ -34,7 +34,8 @@ void operator delete(void* block, size_t) noexcept {
 namespace {
 
 const char usageHead[] =
-    "Usage: orbiter trace [--dir DIR] [--module PATH] [--frames DIR] ACTION...\n"
+    "Usage: orbiter trace [--dir DIR] [--module PATH] [--host legacy|current] [--frames DIR]\n"
+    "                     ACTION...\n"
     "       orbiter cycles [--dir DIR] [--module PATH] N\n"
     "       orbiter probe PATH\n"
     "\n"
@@ -52,6 +53,11 @@ const char usageHead[] =
     "\n"
     "--dir DIR      the host's working folder, under which Checklist\\ lies (default: current)\n"
     "--module PATH  the module (default: Tarnwick.dll beside this program)\n"
+    "--host legacy|current  how the host drives the module (trace only): legacy, opcDLLInit\n"
+    "               after loading, message 1 and Redraw with a device context (the default);\n"
+    "               or current, as today's host does: the module started from inside InitLib,\n"
+    "               messages 4 then 1, dynamic_cast<MFD2*> through msvcrt.dll, and Update with\n"
+    "               a Sketchpad for an MFD2, nothing drawn for any other display\n"
     "A path that begins with \"/\" is a POSIX path, taken on Wine's Z: drive.\n"
     "\n";
 // The actions' lines (sim/kernel/actions.h) stand between the two.
@@ -86,6 +92,7 @@ bool defaultModulePath(char* path) {
 struct Options {
   const char* folder;
   const char* module;
+  const char* host;
   const char* frames;
   const char* positional[argumentCapacity];
   int positionalCount;
@@ -107,10 +114,11 @@ bool startsWith(const char* text, const char* prefix) {
   return true;
 }
 
-// Options may stand anywhere among the positional arguments, until "--".
-bool parseOptions(int count, bool framesAllowed) {
-  const char* const named[] = {"--dir", "--module", "--frames"};
-  const char** targets[] = {&options.folder, &options.module, &options.frames};
+// Options may stand anywhere among the positional arguments, until "--". --host and --frames only
+// for `trace`.
+bool parseOptions(int count, bool traceOptions) {
+  const char* const named[] = {"--dir", "--module", "--host", "--frames"};
+  const char** targets[] = {&options.folder, &options.module, &options.host, &options.frames};
   bool optionsEnded = false;
   for (int k = 2; k < count; ++k) {
     const char* argument = arguments[k];
@@ -127,7 +135,7 @@ bool parseOptions(int count, bool framesAllowed) {
       continue;
     }
     bool known = false;
-    for (int n = 0; n < (framesAllowed ? 3 : 2) && !known; ++n) {
+    for (int n = 0; n < (traceOptions ? 4 : 2) && !known; ++n) {
       const size_t length = textLength(named[n]);
       if (textEqual(argument, named[n])) {
         if (k + 1 == count) {
@@ -194,6 +202,15 @@ int runTrace() {
       return exitUsage;
     }
   }
+  HostStyle style = HostStyle::legacy;
+  if (options.host != nullptr && !parseHostStyle(options.host, &style)) {
+    errorOut.text("orbiter trace: --host is legacy or current, not '")
+        .text(options.host)
+        .text("'")
+        .line();
+    return exitUsage;
+  }
+  wineHost::setStyle(style);
   Frame frame;
   if (!startSession(&frame, true)) {
     return exitUsage;

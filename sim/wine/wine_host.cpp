@@ -4,9 +4,11 @@
 #include "sim/kernel/host_constants.h"
 #include "sim/kernel/trace_lines.h"
 #include "sim/wine/command_line.h"
+#include "sim/wine/display_cast.h"
 #include "sim/wine/drawing_imports.h"
 #include "sim/wine/host_calls.h"
 #include "sim/wine/output.h"
+#include "sim/wine/sketchpad.h"
 #include "sim/wine/system.h"
 
 namespace {
@@ -17,6 +19,13 @@ typedef int (*VersionEntry)();
 struct Mode {
   int id;
   ModeMessageProcedure procedure;
+  const char* name;
+  int key;
+};
+
+struct Display {
+  MFD* object;             // null once closed
+  MFD2* drawnBySketchpad;  // today's host only: the display as an MFD2, or null
 };
 
 constexpr int modeCapacity = 16;
@@ -36,12 +45,15 @@ struct InputBox {
 
 struct HostState {
   bool recording;
+  HostStyle style;
+  bool loading;           // while LoadLibraryA runs
+  bool startedInInitLib;  // today's host: the module was started from inside InitLib
   HINSTANCE module;
   VersionEntry versionEntry;
   Mode modes[modeCapacity];
   int modeCount;
   int nextModeId;
-  MFD* displays[wineHost::displayCapacity];  // null once closed
+  Display displays[wineHost::displayCapacity];
   int displayCount;
   InputBox inputBox;
 };
@@ -65,9 +77,29 @@ Entry entryPoint(HINSTANCE module, const char* name) {
   return reinterpret_cast<Entry>(GetProcAddress(module, name));
 }
 
+// Keeps the display the message procedure made, if any, and gives its index, or -1.
+int adopt(MODE_RESULT result) {
+  if (result == 0) {
+    return -1;
+  }
+  MFD* object = reinterpret_cast<MFD*>(result);
+  Display display{object, nullptr};
+  if (state.style == HostStyle::current) {
+    display.drawnBySketchpad = asSketchpadDisplay(object);
+    writeHostBaseFields(object);
+    object->RecallStatus();
+  }
+  state.displays[state.displayCount] = display;
+  return state.displayCount++;
+}
+
 }  // namespace
 
 namespace wineHost {
+
+void setStyle(HostStyle style) {
+  state.style = style;
+}
 
 void setRecording(bool recording) {
   state.recording = recording;
@@ -81,7 +113,10 @@ bool loadModule(const char* path) {
   state.nextModeId = 1;
   state.displayCount = 0;
   state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
+  state.loading = true;
+  state.startedInInitLib = false;
   HINSTANCE module = loadLibrarySayingWhy(path, "orbiter: cannot load the module");
+  state.loading = false;
   if (module == nullptr) {
     return false;
   }
@@ -102,7 +137,9 @@ bool loadModule(const char* path) {
   }
   state.module = module;
   state.versionEntry = version;
-  init(module);
+  if (state.style == HostStyle::legacy) {
+    init(module);
+  }
   return true;
 }
 
@@ -127,17 +164,22 @@ bool hasMode() {
 }
 
 int sendModeMessage(UINT message, WPARAM wordParameter) {
-  const MODE_RESULT result =
-      state.modes[0].procedure(message, 0, wordParameter, static_cast<LPARAM>(vesselStandIn));
-  if (result == 0) {
-    return -1;
-  }
-  state.displays[state.displayCount] = reinterpret_cast<MFD*>(result);
-  return state.displayCount++;
+  return adopt(
+      state.modes[0].procedure(message, 0, wordParameter, static_cast<LPARAM>(vesselStandIn)));
 }
 
 int openDisplay(uint32_t width, uint32_t height) {
-  return sendModeMessage(modeMessageOpened, static_cast<WPARAM>(height << 16 | width));
+  const WPARAM size = static_cast<WPARAM>(height << 16 | width);
+  if (state.style == HostStyle::legacy) {
+    return sendModeMessage(modeMessageOpened, size);
+  }
+  const Mode& mode = state.modes[0];
+  MFDMODESPECEX record = {mode.name, static_cast<DWORD>(mode.key), nullptr, mode.procedure};
+  MFDMODEOPENSPEC opening = {static_cast<int>(width), static_cast<int>(height), &record};
+  const MODE_RESULT made =
+      mode.procedure(modeMessageOpenedExtended, 0, reinterpret_cast<WPARAM>(&opening),
+                     static_cast<LPARAM>(vesselStandIn));
+  return made != 0 ? adopt(made) : sendModeMessage(modeMessageOpened, size);
 }
 
 int displaysOpened() {
@@ -145,21 +187,30 @@ int displaysOpened() {
 }
 
 bool isOpen(int display) {
-  return display >= 0 && display < state.displayCount && state.displays[display] != nullptr;
+  return display >= 0 && display < state.displayCount && state.displays[display].object != nullptr;
 }
 
 MFD& display(int display) {
-  return *state.displays[display];
+  return *state.displays[display].object;
 }
 
 void closeDisplay(int display) {
-  MFD* object = state.displays[display];
-  state.displays[display] = nullptr;
+  MFD* object = state.displays[display].object;
+  state.displays[display] = Display{nullptr, nullptr};
+  if (state.style == HostStyle::current) {
+    object->StoreStatus();
+  }
   delete object;  // through the virtual destructor: the module's own allocator
 }
 
 void redraw(int display, HDC hdc) {
-  state.displays[display]->Redraw(hdc);
+  const Display& shown = state.displays[display];
+  if (state.style == HostStyle::legacy) {
+    shown.object->Redraw(hdc);
+  } else if (shown.drawnBySketchpad != nullptr) {
+    WineSketchpad sketchpad(hdc);
+    shown.drawnBySketchpad->Update(&sketchpad);
+  }
 }
 
 bool inputBoxOpen() {
@@ -183,12 +234,41 @@ bool answerInputBox(const char* entry) {
 
 }  // namespace wineHost
 
+namespace {
+
+// The host's own title on `context` (may be null), in its own calls into gdi32, which the
+// recording of the module's calls does not see.
+void drawTitle(HDC context, const char* text, uint32_t height) {
+  if (context == nullptr || text == nullptr) {
+    return;
+  }
+  SetBkMode(context, TRANSPARENT);
+  SetTextColor(context, titleColour);
+  TextOutA(context, titleLeft, static_cast<int>(height) - titleRise, text,
+           static_cast<int>(textLength(text)));
+}
+
+}  // namespace
+
 // What the host functions do, called from host_exports.cpp.
 namespace hostCalls {
 
-void initLib() {
+void initLib(void* module) {
   if (state.recording) {
     traceLine::initLib(traceOut);
+  }
+  if (state.style != HostStyle::current || !state.loading || state.startedInInitLib) {
+    return;
+  }
+  // Still inside the module's attach, as today's host does it: first the version for its log,
+  // then the start.
+  const HINSTANCE loading = static_cast<HINSTANCE>(module);
+  const VersionEntry version = entryPoint<VersionEntry>(loading, "GetModuleVersion");
+  const InitEntry init = entryPoint<InitEntry>(loading, "opcDLLInit");
+  if (version != nullptr && init != nullptr) {
+    state.startedInInitLib = true;
+    version();
+    init(loading);
   }
 }
 
@@ -198,7 +278,8 @@ int registerMode(const char* name, int key, void* procedure) {
     traceLine::registerMode(traceOut, name, key);
   }
   if (procedure != nullptr && state.modeCount < modeCapacity) {
-    state.modes[state.modeCount++] = Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure)};
+    state.modes[state.modeCount++] =
+        Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure), name, key};
   }
   return id;
 }
@@ -252,15 +333,18 @@ void title(void* hdc, const char* text, uint32_t height) {
   if (state.recording) {
     traceLine::title(traceOut, text);
   }
-  if (hdc == nullptr || text == nullptr) {
-    return;
+  drawTitle(static_cast<HDC>(hdc), text, height);
+}
+
+void sketchpadTitle(void* skp, const char* text, uint32_t height) {
+  if (state.recording) {
+    traceLine::sketchpadTitle(traceOut, text);
   }
-  // The host's own calls into gdi32, which the recording of the module's calls does not see.
-  const HDC context = static_cast<HDC>(hdc);
-  SetBkMode(context, TRANSPARENT);
-  SetTextColor(context, titleColour);
-  TextOutA(context, titleLeft, static_cast<int>(height) - titleRise, text,
-           static_cast<int>(textLength(text)));
+  // The host's own drawing on the Sketchpad's device context, as for MFD::Title.
+  const HDC hdc = skp != nullptr
+                      ? static_cast<WineSketchpad*>(static_cast<oapi::Sketchpad*>(skp))->hdc
+                      : nullptr;
+  drawTitle(hdc, text, height);
 }
 
 void fail(const char* what) {

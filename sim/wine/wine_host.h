@@ -5,15 +5,20 @@
 #pragma once
 
 #include "boundary/host_api.h"
+#include "sim/kernel/host_constants.h"
 
 namespace wineHost {
+
+// How the host drives the module (sim/kernel/host_constants.h); set before the module is loaded.
+void setStyle(HostStyle style);
 
 // Whether the host functions and the module's four drawing calls print their trace lines.
 void setRecording(bool recording);
 bool recording();
 
 // Loads the module (its process attach runs), points its drawing imports at the recording
-// wrappers, finds its three entry points and calls opcDLLInit. On failure says why on standard
+// wrappers, finds its three entry points and calls opcDLLInit; today's host has called
+// GetModuleVersion and opcDLLInit already, from inside InitLib. On failure says why on standard
 // error, gives false and leaves nothing loaded.
 bool loadModule(const char* path);
 // Destroys the displays still open, in opening order, forgets the input box and frees the module
@@ -23,8 +28,11 @@ int moduleVersion();
 
 bool hasMode();
 // Sends a message to the mode's message procedure, the long parameter the vessel. Gives the new
-// display's index, or -1 when the procedure made none. Needs a mode.
+// display's index, or -1 when the procedure made none. Needs a mode. Today's host then asks the
+// display's type, writes its own fields into the base and calls RecallStatus.
 int sendModeMessage(UINT message, WPARAM wordParameter);
+// Message 1 with the size; today's host sends message 4 first and message 1 only if that made
+// nothing.
 int openDisplay(uint32_t width, uint32_t height);
 // Room is left for this many displays in one run; a run that wants more fails.
 constexpr int displayCapacity = 8192;
@@ -32,8 +40,10 @@ int displaysOpened();
 
 bool isOpen(int display);
 MFD& display(int display);
+// Through the virtual destructor; today's host calls StoreStatus first.
 void closeDisplay(int display);
-// Draws one frame of the display into the host's device context.
+// Draws one frame of the display into the host's device context: Redraw with it, or for today's
+// host Update with a Sketchpad on it when the display is an MFD2, and nothing otherwise.
 void redraw(int display, HDC hdc);
 
 bool inputBoxOpen();

@@ -44,16 +44,17 @@ std::ostream& operator<<(std::ostream& out, const InputCase& inputCase) {
 }
 
 const InputCase inputCases[] = {
-    {"cat @/clean.txt | P check -", 0, "-: 9 stored lines", ""},
-    {"cat @/clean.txt | P check /dev/stdin", 0, "/dev/stdin: 9 stored lines", ""},
+    {"cat @/clean.txt | P check -", 0, "-: 9 lines after the heading block", ""},
+    {"cat @/clean.txt | P check /dev/stdin", 0, "/dev/stdin: 9 lines after the heading block", ""},
     {"P check - < @/no_marker.txt", 1, "-:7: error: no marker line", ""},
     // Read once: a pipe gives its bytes only once, and the check still sees the whole file.
-    {"cat @/swallowed.txt | P check --strict -", 1, "-: 16 stored lines", ""},
+    {"cat @/swallowed.txt | P check --strict -", 1, "-: 16 lines after the heading block", ""},
     // A device named directly could block or never end: refused at once.
     {"timeout 10 P check /dev/zero", 2, "",
      "tarnwick check: will not read /dev/zero: it is a character device, not a regular file"},
     // Standard input is read whatever it is; here it is a file, and /dev/null is not it.
-    {"timeout 10 P check /dev/null @/clean.txt < @/clean.txt", 2, "clean.txt: 9 stored lines",
+    {"timeout 10 P check /dev/null @/clean.txt < @/clean.txt", 2,
+     "clean.txt: 9 lines after the heading block",
      "tarnwick check: will not read /dev/null: it is a character device"},
 };
 

@@ -40,7 +40,7 @@ const CliCase cliCases[] = {
     {"--width 0 @/clean.txt", 2, "", "--width takes a whole number of pixels from 1 to 100000"},
     {"--width wide @/clean.txt", 2, "", "not wide"},
     {"@/missing.txt", 2, "", "tarnwick check: cannot open @/missing.txt"},
-    {"@/clean.txt", 0, "clean.txt: 9 stored lines", ""},
+    {"@/clean.txt", 0, "clean.txt: 9 lines after the heading block", ""},
     {"@/no_marker.txt", 1, "no_marker.txt:7: error: no marker line", ""},
     {"--width 20 @/strike_width.txt", 0, "strike_width.txt:8: warning: heading line", ""},
     {"--json @/clean.txt", 0, "\"exitStatus\": 0", ""},

@@ -66,9 +66,17 @@ std::ostream& operator<<(std::ostream& out, const FixtureCase& fixtureCase) {
   return out << fixtureCase.file << " at width " << fixtureCase.width;
 }
 
-const std::string splitItem = "line of 199 characters is split into 2 stored lines (199 and 0 ";
-const std::string longerThanPattern = " characters is longer than stored line 0 (";
-const std::string strikeFromLaterLines = "its strike-through is drawn from the text of later lines";
+std::string longLine(int characters, const std::string& parts) {
+  return "line of " + std::to_string(characters) +
+         " characters is longer than the 198 a line may hold: the module cuts it into 2 lines (" +
+         parts +
+         " characters), so the pilot sees its rest on the next row and every later line one place "
+         "further on (a heading can become a third line, which is never shown, or an item); "
+         "split it into lines of at most 198 characters";
+}
+const std::string lowContrastNgOnBw =
+    "text colour code \"NG\" on background colour code \"BW\" has a contrast of 2.5:1, below the "
+    "3:1 that a pilot reads at a glance; text colour code \"LG\" reads well on \"BW\"";
 const std::string loneCr =
     "carriage return without a line feed after it stays in the line as a character (a file with "
     "CR line ends reads as one long line; tarnwick fix makes them CR LF)";
@@ -82,18 +90,21 @@ const std::string noCode =
     "is not a colour code: drawn black; a code is an intensity L, N or B, then a hue B, C, G, M, "
     "R, W or Y, in capitals";
 
-std::string tooWide(int characters, int pixels, int width, int fitting,
-                    const char* what = "shown text") {
+std::string tooWide(int characters, int pixels, int width, int fitting, const char* what = "item") {
   return std::string(what) + " of " + std::to_string(characters) + " characters needs " +
          std::to_string(pixels) + " pixels from the left edge: the display is " +
-         std::to_string(width) + " pixels wide and shows " + std::to_string(fitting) +
-         " characters";
+         std::to_string(width) + " pixels wide, so the pilot sees only its first " +
+         std::to_string(fitting) + " characters";
 }
 
-std::string longerThanLine0(int characters, int patternLength, int patternLine) {
-  return "shown text of " + std::to_string(characters) + longerThanPattern +
-         std::to_string(patternLength) + " characters, line " + std::to_string(patternLine) +
-         "): " + strikeFromLaterLines;
+// An item longer than the row of underscores its strike-through is drawn from, where the pilot
+// sees it.
+std::string longerThanLine7(int characters, int patternLength, int longest) {
+  return "item of " + std::to_string(characters) + " characters is longer than line 7 (" +
+         std::to_string(patternLength) +
+         " characters), whose characters draw every strike-through: once it is checked, its "
+         "stroke goes on with the text of the lines after line 7; make line 7 a row of at least " +
+         std::to_string(longest) + " underscores";
 }
 
 const FixtureCase fixtureCases[] = {
@@ -148,50 +159,50 @@ const FixtureCase fixtureCases[] = {
     // strike-through's pattern.
     {"section_notes.txt",
      256,
-     {"7: warning: the first stored line is the pattern of every strike-through and holds more "
-      "than underscores: a checked item is crossed out with \"Befo\" instead of a line; write "
+     {"7: warning: every strike-through is drawn with the characters of line 7, the first after "
+      "the heading block, and it holds more than underscores: a checked item is crossed out with "
+      "\"Befo\" instead of a line; write "
       "this line as underscores only, at least 4 of them (the longest item)"},
      checkClean},
     {"long_lines.txt",
      256,
-     {"10: warning: line of 250 characters is split into 2 stored lines (199 and 51 characters): "
-      "every later line's role shifts by 1",
-      "10: warning: " + longerThanLine0(199, 36, 7), "10: warning: " + tooWide(199, 1396, 256, 36),
-      "10: warning: " + longerThanLine0(51, 36, 7), "10: warning: " + tooWide(51, 360, 256, 36),
-      "11: warning: " + splitItem + "characters): every later line's role shifts by 1",
-      "11: warning: " + longerThanLine0(199, 36, 7), "11: warning: " + tooWide(199, 1396, 256, 36),
-      "11: warning: " + emptyItem},
+     {"10: warning: " + longLine(250, "199 and 51"), "11: warning: " + longLine(199, "199 and 0")},
      checkClean},
     {"long_heading.txt",
      256,
-     {"1: warning: heading line of 250 characters fills 2 of the 6 heading pieces, so fewer than "
-      "six lines are skipped: the stored lines begin at line 6"},
+     {"1: warning: heading line of 250 characters counts as 2 of the 6 heading lines (every 199 "
+      "characters count as one), so fewer than six lines are skipped: the checklist begins at "
+      "line 6"},
      checkClean},
     // 199 characters already make two pieces: the piece reader, not "200 or more", decides.
     {"heading_199.txt",
      256,
-     {"1: warning: heading line of 199 characters fills 2 of the 6 heading pieces, so fewer than "
-      "six lines are skipped: the stored lines begin at line 6"},
+     {"1: warning: heading line of 199 characters counts as 2 of the 6 heading lines (every 199 "
+      "characters count as one), so fewer than six lines are skipped: the checklist begins at "
+      "line 6"},
      checkClean},
     {"heading_straddle.txt",
      256,
-     {"6: warning: heading line of 210 characters fills 1 of the 6 heading pieces, and the rest of "
-      "it becomes stored line 0",
-      "6: warning: the first stored line is the pattern of every strike-through and holds more "
-      "than underscores: a checked item is crossed out with \"YYYY\" instead of a line; write "
+     {"6: warning: heading line of 210 characters counts as 1 of the 6 heading lines (every 199 "
+      "characters count as one), and the rest of it is read as the first line after the heading "
+      "block",
+      "6: warning: every strike-through is drawn with the characters of line 6, the first after "
+      "the heading block, and it holds more than underscores: a checked item is crossed out with "
+      "\"YYYY\" instead of a line; write "
       "this line as underscores only, at least 4 of them (the longest item)"},
      checkClean},
     {"nul_byte.txt",
      256,
-     {"10: warning: NUL byte at character 5: the module drops the 4 characters of this stored line "
-      "from the NUL on",
-      "11: warning: NUL byte at character 6: the module drops the 6 characters of this stored line "
-      "from the NUL on"},
+     {"10: warning: NUL byte at character 5: the cockpit shows nothing of the 4 characters from it "
+      "to the end of the line",
+      "11: warning: NUL byte at character 6: the cockpit shows nothing of the 6 characters from it "
+      "to the end of the line"},
      checkClean},
     {"lone_cr.txt", 256, {"10: warning: " + loneCr, "11: warning: " + loneCr}, checkClean},
     {"end_mark.txt",
      256,
-     {"15: warning: 0x1A byte ends the input: the 11 bytes after it are ignored"},
+     {"11: warning: " + lowContrastNgOnBw,
+      "15: warning: 0x1A byte ends the input: the 11 bytes after it are ignored"},
      checkClean},
     {"end_mark_at_end.txt", 256, {"16: warning: " + finalLineEnd}, checkClean},
     {"colours.txt",
@@ -201,36 +212,38 @@ const FixtureCase fixtureCases[] = {
       "\"BW\"",
       "11: warning: background colour code \"xy\" " + noCode,
       "12: warning: text colour code \"BW\" and background colour code \"BW\" give the same "
-      "colour: the text cannot be seen",
+      "colour: the text cannot be seen; text colour code \"LW\" reads well on \"BW\"",
       "13: warning: colour-coded item of 3 characters: nothing is drawn (its text starts at "
       "character 6)",
       "14: warning: colour-coded item of 5 characters: nothing is drawn (its text starts at "
       "character 6)",
       "15: warning: text colour code \"nn\" " + noCode,
       "15: warning: background colour code \"nn\" " + noCode,
-      "17: warning: text colour code \"GN\" is not a colour code: drawn black; write \"NG\""},
+      "17: warning: text colour code \"GN\" is not a colour code: drawn black; write \"NG\"",
+      "18: warning: text colour code \"NY\" on background colour code \"BW\" has a contrast of "
+      "1.9:1, below the 3:1 that a pilot reads at a glance; text colour code \"LY\" reads well "
+      "on \"BW\""},
      checkClean},
     {"strike_pattern.txt",
      256,
-     {"7: warning: the first stored line is the pattern of every strike-through and holds more "
-      "than underscores: a checked item is crossed out with \"== PRE_FLIGHT C\" instead of a "
-      "line; write this line as underscores only, at least 15 of them (the longest item)"},
+     {"7: warning: every strike-through is drawn with the characters of line 7, the first after "
+      "the heading block, and it holds more than underscores: a checked item is crossed out with "
+      "\"== PRE_FLIGHT C\" instead of a "
+      "line; write this line as underscores only, at least 15 of them (the longest item)",
+      "11: warning: " + lowContrastNgOnBw},
      checkClean},
     {"utf8.txt",
      256,
-     {"8: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
-      "western system (Windows-1252) as \"D\u00c3\u2030PART\"; the file is UTF-8, where this "
-      "reads \"D\u00c9PART\": tarnwick fix converts it to Windows-1252",
-      "10: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
-      "western system (Windows-1252) as \"Heading 270\u00c2\u00b0\"; the file is UTF-8, where "
-      "this reads \"Heading 270\u00b0\": tarnwick fix converts it to Windows-1252"},
+     {"8: warning: the cockpit shows \"D\u00c3\u2030PART\" where a UTF-8 editor shows "
+      "\"D\u00c9PART\": the file is UTF-8, and the cockpit draws Windows-1252; tarnwick fix "
+      "converts it",
+      "10: warning: the cockpit shows \"Heading 270\u00c2\u00b0\" where a UTF-8 editor shows "
+      "\"Heading 270\u00b0\": the file is UTF-8, and the cockpit draws Windows-1252; tarnwick "
+      "fix converts it"},
      checkClean},
-    // 8-bit text that is no UTF-8 is taken for Windows-1252, and shown as the cockpit draws it.
-    {"latin1.txt",
-     256,
-     {"8: warning: bytes above 0x7F: the cockpit draws them in its Windows code page, on a "
-      "western system (Windows-1252) as \"CAF\u00c9 ET TH\u00c9\""},
-     checkClean},
+    // 8-bit text that is no UTF-8 is taken for Windows-1252, as fix takes it: correct as it
+    // stands, and only a note (shown with --notes) that another code page draws it otherwise.
+    {"latin1.txt", 256, {}, checkClean},
     {"empty_items.txt",
      256,
      {"11: warning: " + emptyItem, "12: warning: " + emptyItem,
@@ -242,6 +255,7 @@ const FixtureCase fixtureCases[] = {
      256,
      {"10: warning: tab at character 6: the cockpit draws a tab as a box, not as space; write "
       "spaces instead",
+      "11: warning: " + lowContrastNgOnBw,
       "11: warning: tab at character 10: the cockpit draws a tab as a box, not as space; write "
       "spaces instead"},
      checkClean},
@@ -272,24 +286,31 @@ const FixtureCase fixtureCases[] = {
      checkClean},
     {"strike_width.txt",
      256,
-     {"11: warning: " + longerThanLine0(3, 2, 7), "12: warning: " + longerThanLine0(4, 2, 7),
-      "13: warning: " + longerThanLine0(41, 2, 7), "13: warning: " + tooWide(41, 290, 256, 36)},
+     {"11: warning: " + longerThanLine7(3, 2, 36), "12: warning: " + lowContrastNgOnBw,
+      "12: warning: " + longerThanLine7(4, 2, 36),
+      "13: warning: item of 41 characters needs 290 pixels from the left edge: the display is 256 "
+      "pixels wide, so the pilot sees only its first 36 characters, and once it is checked its "
+      "stroke goes on past the 2 characters of line 7 with the text of the lines after it"},
      checkClean},
-    // At 20 pixels only two characters fit: the heading row and every item but the first are cut.
+    // At 20 pixels only two characters fit: the heading row and every item are cut, and the
+    // strike-through's pattern covers what is shown.
     {"strike_width.txt",
      20,
      {"8: warning: " + tooWide(7, 52, 20, 2, "heading line"),
-      "11: warning: " + longerThanLine0(3, 2, 7), "11: warning: " + tooWide(3, 24, 20, 2),
-      "12: warning: " + longerThanLine0(4, 2, 7), "12: warning: " + tooWide(4, 31, 20, 2),
-      "13: warning: " + longerThanLine0(41, 2, 7), "13: warning: " + tooWide(41, 290, 20, 2)},
+      "11: warning: " + tooWide(3, 24, 20, 2), "12: warning: " + lowContrastNgOnBw,
+      "12: warning: " + tooWide(4, 31, 20, 2), "13: warning: " + tooWide(41, 290, 20, 2)},
      checkClean},
     // Forty underscores need 3 + 40 x 7 = 283 pixels: one pixel less and the rows are cut.
     {"worked_example.txt",
      282,
      {"7: warning: " + tooWide(40, 283, 282, 39, "marker line"),
+      "11: warning: " + lowContrastNgOnBw,
       "12: warning: " + tooWide(40, 283, 282, 39, "marker line"), "16: warning: " + finalLineEnd},
      checkClean},
-    {"worked_example.txt", 283, {"16: warning: " + finalLineEnd}, checkClean},
+    {"worked_example.txt",
+     283,
+     {"11: warning: " + lowContrastNgOnBw, "16: warning: " + finalLineEnd},
+     checkClean},
 };
 
 class FixtureTest : public testing::TestWithParam<FixtureCase> {};
@@ -307,18 +328,20 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, testing::ValuesIn(fixtureCases))
 
 TEST(CheckSummary, GivesFiguresAndEachSectionWithItsPages) {
   const std::string path = fixture("clean.txt");
-  EXPECT_EQ(run({path}).out, path +
-                                 ": 9 stored lines, 134 characters of stored text, 2 sections; 0 "
-                                 "errors, 0 warnings, 0 notes\n"
-                                 "  section 1 at line 7: \"FIRST SECTION\", 2 items, 1 page\n"
-                                 "  section 2 at line 12: \"SECOND SECTION\", 1 item, 1 page\n");
+  EXPECT_EQ(run({path}).out,
+            path +
+                ": 9 lines after the heading block, 134 characters in them, 2 sections; 0 "
+                "errors, 0 warnings, 0 notes\n"
+                "  section 1 at line 7: \"FIRST SECTION\", 2 items, 1 page\n"
+                "  section 2 at line 12: \"SECOND SECTION\", 1 item, 1 page\n");
 }
 
 TEST(CheckSummary, GivesTheModulesTablesForTheWorkedExample) {
   const std::string path = fixture("worked_example.txt");
   const std::string out = run({path}).out;
-  EXPECT_NE(out.find(path + ": 10 stored lines, 146 characters of stored text, 2 sections;"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(path + ": 10 lines after the heading block, 146 characters in them, 2 sections;"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find("  section 1 at line 7: \"HEADING LINE\", 2 items, 1 page\n"
                      "  section 2 at line 12: \"HEADING 10\", 2 items, 1 page\n"),
@@ -404,8 +427,8 @@ TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
   const std::string path = write("lines_500.txt", section(497, "i"));
   const RunResult result = run({path});
   EXPECT_EQ(diagnosticsOf(result.out, path),
-            std::vector<std::string>{
-                "506: error: 500 stored lines: the module holds at most 499 and refuses the file"});
+            std::vector<std::string>{"506: error: 500 lines after the heading block: the module "
+                                     "holds at most 499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
   EXPECT_NE(result.out.find("refuses this file (too many lines: "), std::string::npos);
 }
@@ -423,8 +446,9 @@ TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
   const std::string path = write("text_17500.txt", lines);
   const RunResult result = run({path});
   EXPECT_EQ(diagnosticsOf(result.out, path),
-            std::vector<std::string>{"107: error: 17500 characters of stored text: the module "
-                                     "holds at most 17499 and refuses the file"});
+            std::vector<std::string>{
+                "107: error: 17500 characters in the lines after the heading block: the module "
+                "holds at most 17499 and refuses the file"});
   EXPECT_EQ(result.status, checkFoundErrors);
   EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
 }
@@ -435,9 +459,10 @@ TEST_F(CapacityTest, TextCapacityCrossedFarDownIsToldAtItsOwnLine) {
   const std::string path = write("text_far_down.txt", section(2000, std::string(9, 'x')));
   const std::vector<std::string> diagnostics = diagnosticsOf(run({path}).out, path);
   ASSERT_EQ(diagnostics.size(), 2u);
-  EXPECT_EQ(diagnostics[1],
-            "1950: error: 18037 characters of stored text: the module holds at "
-            "most 17499 and refuses the file");
+  EXPECT_EQ(
+      diagnostics[1],
+      "1950: error: 18037 characters in the lines after the heading block: the module holds at "
+      "most 17499 and refuses the file");
 }
 
 TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
@@ -460,9 +485,11 @@ TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {
   const RunResult result = run({path});
   EXPECT_EQ(diagnosticsOf(result.out, path),
             (std::vector<std::string>{
-                "151: error: 67485 characters of stored text: the module holds at most 17499 and "
+                "151: error: 67485 characters in the lines after the heading block: the module "
+                "holds at most 17499 and "
                 "refuses the file",
-                "506: error: 550 stored lines: the module holds at most 499 and refuses the file",
+                "506: error: 550 lines after the heading block: the module holds at most 499 and "
+                "refuses the file",
                 "507: error: 55 marker lines: the module holds at most 50 sections and refuses "
                 "the file"}));
   EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
@@ -488,9 +515,11 @@ TEST(CheckRun, AFolderStandsForEachOfItsTxtFilesInNameOrder) {
   std::filesystem::copy_file(fixture("clean.txt"), folder / "notes.txt.bak");
   const RunResult result = run({folder.string()});
   std::filesystem::remove_all(folder);
-  const size_t first = result.out.find((folder / "a.txt").string() + ": 9 stored lines");
+  const size_t first =
+      result.out.find((folder / "a.txt").string() + ": 9 lines after the heading block");
   const size_t second = result.out.find((folder / "b.txt").string() + ":7: error: no marker");
-  const size_t third = result.out.find((folder / "c.TXT").string() + ": 9 stored lines");
+  const size_t third =
+      result.out.find((folder / "c.TXT").string() + ": 9 lines after the heading block");
   EXPECT_NE(first, std::string::npos) << result.out;
   EXPECT_NE(second, std::string::npos) << result.out;
   EXPECT_NE(third, std::string::npos) << result.out;
@@ -525,7 +554,8 @@ TEST(CheckRun, AFolderThatCannotBeListedSaysWhy) {
   std::filesystem::remove_all(folder);
   EXPECT_EQ(result.status, checkUsageError);
   EXPECT_EQ(result.err, "tarnwick check: cannot open " + folder.string() + ": Permission denied\n");
-  EXPECT_NE(result.out.find(fixture("clean.txt") + ": 9 stored lines"), std::string::npos)
+  EXPECT_NE(result.out.find(fixture("clean.txt") + ": 9 lines after the heading block"),
+            std::string::npos)
       << result.out;
 }
 
@@ -602,7 +632,7 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
                        diagnostic["message"].get<std::string>());
   }
   EXPECT_EQ(fromJson, diagnosticsOf(::run({files[1]}).out, files[1]));
-  EXPECT_EQ(colours["warnings"], 9);
+  EXPECT_EQ(colours["warnings"], 10);
   EXPECT_EQ(colours["errors"], 0);
 
   const nlohmann::json& refused = run["files"][2];

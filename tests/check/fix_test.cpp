@@ -122,18 +122,30 @@ TEST_P(FixBytesTest, WritesTheCockpitsFormAndTellsEachChange) {
 INSTANTIATE_TEST_SUITE_P(Files, FixBytesTest, testing::ValuesIn(bytesCases),
                          [](const auto& named) { return std::string(named.param.name); });
 
-TEST_F(FixTest, ACharacterWindows1252LacksIsRefusedAndNothingIsWritten) {
+// Every refused character is named with its place, and every other change is still told, so that
+// one run shows all there is to do; nothing is written.
+TEST_F(FixTest, ACharacterWindows1252LacksIsRefusedAndEveryChangeIsStillTold) {
   const std::string file = path("arrow.txt");
-  const std::string before = heading + marker + "\nHEAD\n\nGo \xE2\x86\x92 left\n";
+  const std::string before =
+      heading + marker + "\nHEAD\n\nGo \xE2\x86\x92 left\nCap 270\xC2\xB0\nBack \xE2\x86\x90\n";
   writeFile(file, before);
   const FixRun result = fix({file});
   EXPECT_EQ(result.status, fixRefused);
-  EXPECT_EQ(result.err, file +
-                            ":10:4: error: \"\xE2\x86\x92\" (U+2192): Windows-1252 has no such "
-                            "character; write it otherwise, or let --translit choose a likeness\n"
-                            "tarnwick fix: " +
-                            file + " left as it is\n");
-  EXPECT_EQ(result.out, "");
+  const std::string lacks =
+      "Windows-1252, which the cockpit draws, has no such character; write it otherwise, or let "
+      "tarnwick fix --translit write a likeness\n";
+  EXPECT_EQ(result.err, file + ":10:4: error: \"\xE2\x86\x92\" (U+2192): " + lacks + file +
+                            ":12:6: error: \"\xE2\x86\x90\" (U+2190): " + lacks +
+                            "tarnwick fix: " + file + " left as it is\n");
+  EXPECT_EQ(result.out, file +
+                            ":1: would fix: 12 line ends LF to CR LF (lines 1, 2, 3, 4, 5 and 7 "
+                            "more)\n" +
+                            file +
+                            ":10: would fix: converted from UTF-8 to Windows-1252 (lines "
+                            "10, 11 and 12)\n" +
+                            file +
+                            ":12: would fix: removed the final line end, which made an "
+                            "empty last item\n");
   EXPECT_EQ(readFile(file), before);
   EXPECT_EQ(filesInFolder(), 1u);
 }

@@ -53,6 +53,41 @@ TEST_F(Linked, NoDisplayWithoutMemory) {
   EXPECT_EQ(testHost.releases, releases + 1);
 }
 
+// Today's host sends the extended open (4, a record of the size and the mode) first and falls back
+// to message 1 only when it gives 0; so does every message but 1, and none makes anything.
+TEST_F(Linked, OnlyMessageOneMakesADisplayTheExtendedOpenGivesNothing) {
+  startWith("looks");
+  MFDMODESPECEX mode = {"Tarnwick", 23, nullptr, onModeMessage};
+  MFDMODEOPENSPEC opening = {256, 256, &mode};
+  const struct {
+    UINT message;
+    WPARAM wordParameter;
+  } cases[] = {{modeMessageOpenedExtended, reinterpret_cast<WPARAM>(&opening)},
+               {0, square256},
+               {2, square256},
+               {3, square256},
+               {5, reinterpret_cast<WPARAM>(&opening)},
+               {0xFFFFFFFFu, square256}};
+  for (const auto& c : cases) {
+    const int allocations = testHost.allocations;
+    EXPECT_EQ(onModeMessage(c.message, 0, c.wordParameter, 0), 0) << "message " << c.message;
+    EXPECT_EQ(testHost.allocations, allocations) << "message " << c.message;
+  }
+  MFD* display = openDisplay();
+  ASSERT_NE(display, nullptr);
+  delete display;
+}
+
+TEST_F(Linked, WithoutASketchpadTheSketchpadFrameDrawsNothing) {
+  startWith("looks");
+  TarnwickMFD* display = static_cast<TarnwickMFD*>(openDisplay());
+  ASSERT_NE(display, nullptr);
+  EXPECT_FALSE(display->Update(nullptr));
+  EXPECT_EQ(testHost.titles, 0);
+  EXPECT_EQ(testHost.textCalls, 0);
+  delete display;
+}
+
 TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
   startWith("pages");
   MFD* display = openDisplay();

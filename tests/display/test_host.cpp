@@ -83,6 +83,9 @@ MFD::~MFD() {}
 void MFD::Title(HDC /*hdc*/, const char* /*title*/) const {
   ++testHost.titles;
 }
+void MFD2::Title(oapi::Sketchpad* /*skp*/, const char* /*title*/) const {
+  ++testHost.titles;
+}
 
 // The drawing calls.
 int SetBkMode(HDC /*hdc*/, int /*mode*/) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/sketchpad_trace.h"
 
 namespace {
 
@@ -18,9 +19,11 @@ const std::string expectedFolder = TARNWICK_DISPLAY_EXPECTED;
 const std::string fiftyCharacters = "checklist-named-by-exactly-fifty-characters-ok.txt";
 const std::string fiftyOneCharacters = "checklist-named-by-exactly-fifty-one-characters.txt";
 
-ProgramRun trace(const std::string& fixture, const std::vector<std::string>& actions) {
+ProgramRun trace(const std::string& fixture, const std::vector<std::string>& actions,
+                 const std::string& host = "legacy") {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM,         "trace",    "--dir",
-                                        fixtures + "/" + fixture, "--module", TARNWICK_MODULE};
+                                        fixtures + "/" + fixture, "--module", TARNWICK_MODULE,
+                                        "--host=" + host};
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   return runProgram(arguments);
 }
@@ -110,6 +113,18 @@ TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
     FAIL() << "rewrote " << path << ": check it by hand, then run without TARNWICK_WRITE_EXPECTED";
   }
   EXPECT_EQ(run.out, readWholeFile(path)) << path;
+}
+
+// Today's host draws each of these frames through its Sketchpad: the same calls, in the same order
+// and with the same values, under the Sketchpad's names (tests/support/sketchpad_trace.h).
+TEST_P(ExpectedTrace, TodaysHostGetsTheSameFramesThroughItsSketchpad) {
+  const TraceCase& c = GetParam();
+  const ProgramRun legacy = trace(c.fixture, c.actions);
+  const ProgramRun current = trace(c.fixture, c.actions, "current");
+  ASSERT_EQ(current.exitCode, 0) << current.err;
+  EXPECT_EQ(current.err, "");
+  EXPECT_NE(current.out.find("Sketchpad::Text 3 "), std::string::npos) << current.out;
+  EXPECT_EQ(current.out, asSketchpadTrace(legacy.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ExpectedTrace, testing::ValuesIn(traceCases()),

@@ -56,8 +56,10 @@ foreach(name ${needed})
   if(name IN_LIST defined OR name IN_LIST allowed_functions)
     continue()
   endif()
-  # The host's display base class, every member of it.
-  if(name MATCHES "^MFD::")
+  # The host's display base classes, every member of them, and the type records of the second,
+  # which the display class's own type record names as its base (the runtime's table for such
+  # records with them).
+  if(name MATCHES "^MFD2?::|^(typeinfo|vtable) for MFD2$|^vtable for __cxxabiv1::__si_class_type_info$")
     continue()
   endif()
   # Linker-made, and the sanitizer runtime that instruments test builds only.

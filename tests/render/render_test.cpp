@@ -209,6 +209,39 @@ TEST(RenderedPicture, SameActionsGiveTheSameBytes) {
   EXPECT_EQ(first.frames.back().pixels, second.frames.back().pixels);
 }
 
+// Today's host draws through its Sketchpad: every frame, pixel for pixel, and the picture are the
+// legacy host's. The actions reach a colour-coded item on its background, a checked one, the page
+// turn of the flight checklist and another section.
+TEST(RenderedPicture, TheSketchpadFrameIsTheDeviceContextFramePixelForPixel) {
+  const struct {
+    const char* folder;
+    std::vector<std::string> actions;
+  } cases[] = {
+      {fixtures.c_str(),
+       {"open", "key:0:38", "input:frames.txt", "redraw:0", "key:0:27", "key:0:27", "redraw:0",
+        "key:0:13", "redraw:0"}},
+      {TARNWICK_BUILD_FOLDER,
+       {"redraw:0", "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0", "redraw:0",
+        "key:0:13", "key:0:12", "redraw:0"}},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    const std::string tag = std::to_string(index++);
+    const Rendered legacy = render(c.folder, c.actions, {"--host", "legacy"}, "legacy" + tag);
+    const Rendered current = render(c.folder, c.actions, {"--host", "current"}, "current" + tag);
+    ASSERT_EQ(legacy.exitCode, 0);
+    ASSERT_EQ(current.exitCode, 0);
+    ASSERT_FALSE(legacy.frames.empty());
+    ASSERT_EQ(current.frames.size(), legacy.frames.size()) << c.folder;
+    for (size_t frame = 0; frame < legacy.frames.size(); ++frame) {
+      EXPECT_GT(countColour(current.frames[frame], 0, 0, 256, 256, headingGreen), 0);
+      EXPECT_EQ(current.frames[frame].pixels, legacy.frames[frame].pixels)
+          << c.folder << ", frame " << frame;
+    }
+    EXPECT_EQ(fileBytes(current.picture), fileBytes(legacy.picture)) << c.folder;
+  }
+}
+
 TEST(RenderedPicture, ShowsTheDisplayScaledInItsBezelWithTheButtonLabels) {
   const Rendered plain = render(TARNWICK_BUILD_FOLDER, {}, {}, "plain");
   const Rendered scaled = render(TARNWICK_BUILD_FOLDER, {}, {"--scale", "3"}, "scaled");

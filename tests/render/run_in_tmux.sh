@@ -60,7 +60,7 @@ keys "l"
 expect "Load Checklist:"
 keys "nothing.txt" Enter
 expect "not loaded (missing): Checklist/nothing.txt"
-expect "tarnwick check '"
+expect "Checklist/ holds docking.txt, spccheck.txt, systems.txt"
 expect "ELECTRICAL POWER"
 # A name longer than the module takes is refused before any file is looked for.
 keys "l"

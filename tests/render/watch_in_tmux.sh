@@ -78,10 +78,10 @@ expect "ELECTRICAL POWER"
 checklist "FOURTH DRAFT" "Item epsilon" >"$file"
 expect_soon "FOURTH DRAFT"
 
-# In 80 x 24 the display leaves no row below: the summary takes the key help's place.
+# In 80 x 24 the display leaves no row below: the summary goes beside it, and the key help stays.
 tmux_ resize-window -t author -x 80 -y 24
-expect "check draft.txt: 0 errors, 0 warnings"
-refute "q quit"
+expect "check draft.txt: 0 errors, 0"
+expect "q quit"
 
 keys "q"
 expect "tarnwick-exit-0"

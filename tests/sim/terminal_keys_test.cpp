@@ -1,6 +1,7 @@
 // The keys `tarnwick run` reads from a terminal's bytes: plain keys, the function keys' escape
 // sequences in their xterm, VT220 and Linux console forms, and sequences that are not ours.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -29,7 +30,9 @@ std::vector<Key> keysOf(const std::string& bytes, size_t count) {
   std::vector<Key> keys;
   for (size_t k = 0; k < count; ++k) {
     const TerminalKey key = terminal.readKey(-1);
-    keys.push_back({key.kind, key.kind == Kind::function ? key.number : key.character});
+    keys.push_back({key.kind, key.kind == Kind::function || key.kind == Kind::stopSignal
+                                  ? key.number
+                                  : key.character});
   }
   close(ends[0]);
   return keys;
@@ -46,7 +49,7 @@ TEST(TerminalKeys, BytesAndEscapeSequencesAsKeys) {
       {"line feed", "\n", {{Kind::enter, 0}}},
       {"delete", "\x7F", {{Kind::backspace, 0}}},
       {"backspace", "\x08", {{Kind::backspace, 0}}},
-      {"Ctrl-C", "\x03", {{Kind::ended, 0}}},
+      {"Ctrl-C", "\x03", {{Kind::stopSignal, SIGINT}}},
       {"Ctrl-D", "\x04", {{Kind::ended, 0}}},
       {"lone escape", "\x1B", {{Kind::escape, 0}}},
       {"xterm F1", "\x1BOP", {{Kind::function, 1}}},

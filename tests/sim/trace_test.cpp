@@ -206,6 +206,7 @@ TEST(Trace, ErrorsExitWithTwoAndSayWhyOnStandardError) {
       {{module, "key:0:twelve"}, "malformed action", ""},
       {{module, "message:1:0x"}, "malformed action", ""},
       {{module, "button:0:1"}, "malformed action", ""},
+      {{module, "--host=today", "open"}, "--host: today not in {legacy,current}", ""},
       {{module, "open", "version:1"}, "malformed action 'version:1'", ""},
       {{module, folder, "redraw:0"},
        "tarnwick trace: unknown display 0 in 'redraw:0': display 0 is not open; add `open`",

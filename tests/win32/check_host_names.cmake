@@ -1,9 +1,10 @@
 # Checks the module's table of the host's decorated names (platform/win32/host_binding.cpp):
 #   - the table holds exactly the names the compiler gives every declaration of the eight host
-#     functions that the host interface allows: each declaration below is compiled for the 32-bit
-#     host and its symbol read back;
+#     functions that the host interface allows, and of today's host's MFD2::Title: each
+#     declaration below is compiled for the 32-bit host and its symbol read back;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
-#     exactly the eight (the one without Date2Int the other seven), orbiter.exe one of each.
+#     exactly the eight (the one without Date2Int the other seven); orbiter.exe and the variant
+#     with today's host's published classes, which export them whole, one of each of the nine.
 # tests/support/scratch.sh cmake -DCLANG=... -DNM=... -DREADOBJ=... -DTABLE=... -DWIN32_DIR=...
 #                          -P check_host_names.cmake
 # (the scratch folder is the one scratch.sh makes and removes around it).
@@ -56,6 +57,7 @@ foreach(access public protected)
   endforeach()
 endforeach()
 list(APPEND declarations "member|public: virtual ~MFD()")
+list(APPEND declarations "member2|public: void Title(oapi::Sketchpad*, const char*) const")
 
 # One source per declaration, defining it; a member inside an exported class, whose copy members
 # are deleted so that only the declared one is emitted.
@@ -63,7 +65,11 @@ set(sources)
 set(index 0)
 foreach(declaration IN LISTS declarations)
   set(text "struct HINSTANCE__;\nstruct HDC__;\nclass VESSEL;\nstruct MFDMODESPEC;\n")
-  if(declaration MATCHES "^member\\|(.*)$")
+  string(APPEND text "namespace oapi {\nclass Sketchpad;\n}\n")
+  if(declaration MATCHES "^member2\\|(.*)$")
+    string(APPEND text "class __declspec(dllexport) MFD2 {\n  MFD2(const MFD2&) = delete;\n"
+           "  MFD2& operator=(const MFD2&) = delete;\n ${CMAKE_MATCH_1} {}\n};\n")
+  elseif(declaration MATCHES "^member\\|(.*)$")
     string(APPEND text "class __declspec(dllexport) MFD {\n  MFD(const MFD&) = delete;\n"
            "  MFD& operator=(const MFD&) = delete;\n ${CMAKE_MATCH_1} {}\n};\n")
   else()
@@ -89,7 +95,7 @@ set(compiled)
 foreach(symbol IN LISTS symbols)
   string(STRIP "${symbol}" symbol)
   # The host's functions only, not the exported class's table and deleting destructor.
-  if(symbol MATCHES "^\\?(InitLib|oapi[A-Za-z]+|Date2Int)@@|^\\?\\?[01]MFD@@|^\\?Title@MFD@@")
+  if(symbol MATCHES "^\\?(InitLib|oapi[A-Za-z]+|Date2Int)@@|^\\?\\?[01]MFD@@|^\\?Title@MFD2?@@")
     list(APPEND compiled "${symbol}")
   endif()
 endforeach()
@@ -148,14 +154,17 @@ foreach(host host_eight.exe:8 host_other.exe:8 host_roomy.exe:8 host_no_date.exe
     endif()
   endforeach()
 endforeach()
-host_exports(orbiter.exe names)
-set(matched 0)
-foreach(name IN LISTS names)
-  if(name IN_LIST table)
-    math(EXPR matched "${matched} + 1")
+# The hosts that export their classes whole: one name of the table for each of the nine.
+foreach(host orbiter.exe host_published.exe)
+  host_exports(${host} names)
+  set(matched 0)
+  foreach(name IN LISTS names)
+    if(name IN_LIST table)
+      math(EXPR matched "${matched} + 1")
+    endif()
+  endforeach()
+  if(NOT matched EQUAL 9)
+    fail("${host} exports ${matched} names of the module's table, not one for each of the nine")
   endif()
 endforeach()
-if(NOT matched EQUAL 8)
-  fail("orbiter.exe exports ${matched} names of the module's table, not one for each of the eight")
-endif()
 message(STATUS "${found} host names, each in the table; the test hosts export names of it")

@@ -1,13 +1,16 @@
 // The same actions on the same checklists through the Linux stand-in (`tarnwick trace` with
 // Tarnwick.so) and through the Wine test hosts (Tarnwick.dll, real GDI): the traces and the exit
 // codes must be identical, byte for byte, whichever way a host declares and exports the host
-// interface and whatever its executable is called.
+// interface and whatever its executable is called. Driven as today's host drives the module, on
+// Linux and under Wine, the trace must be the legacy one drawn through the Sketchpad, translated
+// line by line (tests/support/sketchpad_trace.h).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "tests/support/sketchpad_trace.h"
 #include "tests/win32/wine_run.h"
 
 namespace {
@@ -103,22 +106,31 @@ const std::vector<Host> hosts = {
     {"LargeBase", "host_roomy.exe"},
 };
 
-class TraceComparison : public testing::TestWithParam<std::tuple<Host, Case>> {};
-
-TEST_P(TraceComparison, LinuxModuleAndWindowsDllGiveTheSameTrace) {
+// Runs the case through the Linux stand-in as the legacy host, and through the Wine test host as
+// `style` drives the module; `expected` makes the Wine trace wanted from the Linux one.
+void compareWithLinux(const char* suite, const Host& host, const Case& c, const char* style,
+                      std::string (*expected)(const std::string& linuxTrace)) {
   const std::string reason = wineMissingReason();
   if (!reason.empty()) {
     GTEST_SKIP() << reason;
   }
-  const Host& host = std::get<0>(GetParam());
-  const Case& c = std::get<1>(GetParam());
-  const auto dir =
-      hostFolder(std::string("TraceComparison.") + host.name + "." + c.name, c.fixtures);
+  const auto dir = hostFolder(std::string(suite) + "." + host.name + "." + c.name, c.fixtures);
   const ProgramRun linux = linuxTrace(dir, c.actions);
-  const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, wineHostNamed(host.file));
+  const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, wineHostNamed(host.file), style);
   ASSERT_FALSE(linux.out.empty()) << linux.err;
   EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
-  EXPECT_EQ(windows.out, linux.out);
+  EXPECT_EQ(windows.out, expected(linux.out));
+}
+
+std::string unchanged(const std::string& trace) {
+  return trace;
+}
+
+class TraceComparison : public testing::TestWithParam<std::tuple<Host, Case>> {};
+
+TEST_P(TraceComparison, LinuxModuleAndWindowsDllGiveTheSameTrace) {
+  compareWithLinux("TraceComparison", std::get<0>(GetParam()), std::get<1>(GetParam()), "legacy",
+                   unchanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(ActionLists, TraceComparison,
@@ -126,6 +138,46 @@ INSTANTIATE_TEST_SUITE_P(ActionLists, TraceComparison,
                          [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
                                   std::get<1>(param.param).name;
+                         });
+
+// The hosts that draw as today's host does: orbiter.exe as boundary/host_api.h declares the
+// interface, the same under another name, and the variant with today's host's published classes.
+const std::vector<Host> sketchpadHosts = {
+    {"Orbiter", "orbiter.exe"},
+    {"Renamed", "Simulator.exe"},
+    {"PublishedClasses", "host_published.exe"},
+};
+
+class SketchpadTraceComparison : public testing::TestWithParam<std::tuple<Host, Case>> {};
+
+TEST_P(SketchpadTraceComparison, TodaysHostGetsTheLegacyFramesThroughItsSketchpad) {
+  compareWithLinux("SketchpadTraceComparison", std::get<0>(GetParam()), std::get<1>(GetParam()),
+                   "current", asSketchpadTrace);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionLists, SketchpadTraceComparison,
+                         testing::Combine(testing::ValuesIn(sketchpadHosts),
+                                          testing::ValuesIn(cases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+class LinuxSketchpadTrace : public testing::TestWithParam<Case> {};
+
+TEST_P(LinuxSketchpadTrace, TodaysHostGetsTheLegacyFramesThroughItsSketchpad) {
+  const Case& c = GetParam();
+  const auto dir = hostFolder(std::string("LinuxSketchpadTrace.") + c.name, c.fixtures);
+  const ProgramRun legacy = linuxTrace(dir, c.actions);
+  const ProgramRun current = linuxTrace(dir, c.actions, "current");
+  ASSERT_FALSE(legacy.out.empty()) << legacy.err;
+  EXPECT_EQ(current.exitCode, legacy.exitCode) << current.err;
+  EXPECT_EQ(current.out, asSketchpadTrace(legacy.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionLists, LinuxSketchpadTrace, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
                          });
 
 }  // namespace

@@ -38,8 +38,11 @@ std::filesystem::path win32BuildFile(const std::string& fileName) {
 
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
                      const std::filesystem::path& frames, const std::filesystem::path& module,
-                     const std::filesystem::path& host) {
+                     const std::filesystem::path& host, const std::string& style) {
   std::vector<std::string> arguments = {"trace", "--dir", dir.string()};
+  if (!style.empty()) {
+    arguments.insert(arguments.end(), {"--host", style});
+  }
   if (!frames.empty()) {
     arguments.insert(arguments.end(), {"--frames", frames.string()});
   }
@@ -64,9 +67,13 @@ ProgramRun wineProbe() {
   return runWineHost({"probe", TARNWICK_RUNTIME_PROBE});
 }
 
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions) {
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                      const std::string& style) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM, "trace",    "--dir",
                                         dir.string(),     "--module", TARNWICK_MODULE};
+  if (!style.empty()) {
+    arguments.insert(arguments.end(), {"--host", style});
+  }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   return runProgram(arguments);
 }

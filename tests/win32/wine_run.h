@@ -17,19 +17,20 @@ std::filesystem::path wineHostNamed(const std::string& fileName);
 // A file of the Windows build beside the hosts ("TarnwickCounted.dll", ...).
 std::filesystem::path win32BuildFile(const std::string& fileName);
 
-// `HOST trace --dir DIR [--frames FRAMES] [--module MODULE] ACTIONS...` under Wine, in the shared
-// prefix, HOST orbiter.exe unless named.
+// `HOST trace --dir DIR [--frames FRAMES] [--module MODULE] [--host STYLE] ACTIONS...` under
+// Wine, in the shared prefix, HOST orbiter.exe unless named, STYLE the host's default unless given.
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
                      const std::filesystem::path& frames = {},
                      const std::filesystem::path& module = {},
-                     const std::filesystem::path& host = {});
+                     const std::filesystem::path& host = {}, const std::string& style = {});
 // `orbiter cycles --dir DIR [--module MODULE] N`.
 ProgramRun wineCycles(const std::filesystem::path& dir, int cycles,
                       const std::filesystem::path& module = {});
 // `orbiter probe RuntimeProbe.dll`.
 ProgramRun wineProbe();
-// `tarnwick trace --dir DIR --module Tarnwick.so ACTIONS...`.
-ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions);
+// `tarnwick trace --dir DIR --module Tarnwick.so [--host STYLE] ACTIONS...`.
+ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,
+                      const std::string& style = {});
 
 // A fresh scratch folder `name` of this process, with Checklist\ holding copies of the named
 // fixtures, and an empty folder for each name that ends in "/" (no names: no Checklist

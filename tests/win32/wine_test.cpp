@@ -1,5 +1,6 @@
 // The real Tarnwick.dll in the Wine test host: its registration, its default checklist, real GDI
-// pixels, the load prompt, two displays and a thousand attach/detach cycles.
+// pixels, the load prompt, two displays, a thousand attach/detach cycles, and today's host's cast
+// and Sketchpad.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sketchpad_trace.h"
 #include "tests/win32/wine_run.h"
 
 namespace {
@@ -146,6 +148,69 @@ TEST(WineHost, FramesShowTheHeadingColourTheDoneMarkAndTheStrikeThrough) {
   EXPECT_GE(strokeLength, 60) << "at row " << strokeRow;  // 16 underscores of 5 pixels or more
   EXPECT_GE(strokeRow, 38);
   EXPECT_LT(strokeRow, 38 + 16);
+}
+
+// Today's host's dynamic_cast<MFD2*> (msvcrt.dll's __RTDynamicCast) finds the module's display an
+// MFD2 by the type records in front of its virtual table, and the Sketchpad frame draws the same
+// pixels as the device-context frame. The same module built without type records is taken for a
+// plain MFD: the runtime throws, the host's catch(...) gives null, and its display stays black, as
+// in today's host with its standard graphics client. The legacy host draws that module all the
+// same.
+TEST(WineHost, TodaysHostCastsTheDisplayByItsTypeRecordsAndWithoutThemDrawsItBlack) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const std::vector<std::string> actions = {"open", "key:0:27", "redraw:0"};
+  const auto untyped = win32BuildFile("TarnwickUntyped.dll");
+  struct Drawn {
+    ProgramRun run;
+    Frame frame;
+  };
+  auto drawn = [&](const std::string& tag, const std::filesystem::path& module,
+                   const std::string& style) {
+    const auto frames = hostFolder(testName() + "." + tag, {});
+    Drawn result{wineTrace(dir, actions, frames, module, {}, style), {}};
+    EXPECT_EQ(result.run.exitCode, 0) << tag << ": " << result.run.err;
+    result.frame = readFrame(frames / "frame-0.bmp");
+    return result;
+  };
+  const Drawn legacy = drawn("legacy", {}, "legacy");
+  const Drawn current = drawn("current", {}, "current");
+  const Drawn untypedLegacy = drawn("untyped-legacy", untyped, "legacy");
+  const Drawn untypedCurrent = drawn("untyped-current", untyped, "current");
+
+  EXPECT_TRUE(
+      contains(linesOfAction(current.run.out, "> redraw 0"), "Sketchpad::Text 25 45 3 \"OK!\""))
+      << current.run.out;
+  EXPECT_GT(countColour(current.frame, headingPixel, 0, 256, 0, 29), 100);
+  EXPECT_EQ(current.frame.pixels, legacy.frame.pixels);
+  EXPECT_EQ(untypedLegacy.run.out, legacy.run.out);
+  EXPECT_EQ(untypedLegacy.frame.pixels, legacy.frame.pixels);
+
+  // Opened, asked, never drawn: no call of the frame (the end of the run follows), not one lit
+  // pixel.
+  EXPECT_EQ(linesOfAction(untypedCurrent.run.out, "> redraw 0"),
+            (std::vector<std::string>{"MFD::~MFD", "oapiUnregisterMFDMode 1"}));
+  ASSERT_EQ(untypedCurrent.frame.width, 256);
+  EXPECT_EQ(countColour(untypedCurrent.frame, 0x000000, 0, 256, 0, 256), 256 * 256);
+}
+
+// A host that has the eight functions but not MFD2::Title still loads the module; if it asks for
+// the Sketchpad frame all the same, the frame lacks only the title.
+TEST(WineHost, WithoutTheSketchpadTitleTheModuleLoadsAndItsFrameLacksOnlyTheTitle) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const std::vector<std::string> actions = {"open", "redraw:0", "key:0:27", "redraw:0"};
+  const ProgramRun run =
+      wineTrace(dir, actions, {}, {}, wineHostNamed("host_eight.exe"), "current");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string expected;
+  for (const std::string& line : linesOf(asSketchpadTrace(linuxTrace(dir, actions).out))) {
+    if (line.rfind("MFD2::Title ", 0) != 0) {
+      expected += line + "\n";
+    }
+  }
+  EXPECT_NE(expected.find("Sketchpad::Text 3 45 "), std::string::npos) << expected;
+  EXPECT_EQ(run.out, expected);
 }
 
 TEST(WineHost, LoadKeyAndInputBoxLoadASecondChecklistAndAMissingOneChangesNothing) {

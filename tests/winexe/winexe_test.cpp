@@ -91,10 +91,12 @@ const std::pair<const char*, const char*> sameReasons[] = {
     {": The system cannot find the path specified", ": No such file or directory"},
 };
 
-// The Windows program's text as the Linux one writes it: LF line ends, Linux paths, the C
-// library's words for a failure.
+// The Windows program's text as the Linux one writes it: LF line ends, its own name as it was run
+// (here by its whole path on Wine's drive Z:) as the Linux program's, Linux paths, the C library's
+// words for a failure.
 std::string asLinuxText(std::string text, const std::vector<PathPair>& paths) {
   replaceAll(text, "\r\n", "\n");
+  replaceAll(text, windowsPath(TARNWICK_WINEXE), "tarnwick");
   for (const PathPair& path : paths) {
     replaceAll(text, path.windows, path.linux);
   }
@@ -326,7 +328,8 @@ TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
   const ProgramRun unknown = runWindows({"render", "clean.txt"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_NE(unknown.err.find("tarnwick: unknown subcommand render (check or fix"),
+  EXPECT_NE(asLinuxText(unknown.err, {})
+                .find("tarnwick: unknown subcommand render (check or fix; see tarnwick --help)"),
             std::string::npos)
       << unknown.err;
 }
@@ -458,6 +461,26 @@ TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
   ASSERT_GE(fixed.size(), 10u);
   EXPECT_EQ(fixed.substr(fixed.size() - 10, 3), "Go ");
   EXPECT_EQ(fixed.substr(fixed.size() - 6), " orbit");
+}
+
+// Run from the host's folder as the pilots' guide says, the program names itself as it was run, so
+// that its advice can be typed as it stands.
+TEST(WindowsProgramTest, NamesItselfAsItWasRun) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = scratchFolder();
+  fs::create_directories(folder / "Tools");
+  fs::copy_file(TARNWICK_WINEXE, folder / "Tools" / "tarnwick.exe");
+  std::ofstream(folder / "mine.txt", std::ios::binary) << "h\nh\nh\nh\nh\nh\n__\nHEAD\n\nItem\n";
+  const ProgramRun check =
+      runUnderWine({"cmd", "/c", "Tools\\tarnwick.exe check mine.txt"}, folder);
+  EXPECT_NE(check.out.find("(Tools\\tarnwick.exe fix does)"), std::string::npos) << check.out;
+  const ProgramRun fix = runUnderWine({"cmd", "/c", "Tools\\tarnwick.exe fix"}, folder);
+  EXPECT_EQ(fix.exitCode, 2);
+  EXPECT_NE(fix.err.find("Tools\\tarnwick.exe fix: no FILE given (see Tools\\tarnwick.exe fix "
+                         "--help)"),
+            std::string::npos)
+      << fix.err;
+  fs::remove_all(folder);
 }
 
 TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {

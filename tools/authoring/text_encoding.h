@@ -9,6 +9,9 @@
 
 bool hasBytesAbove7F(const std::string& bytes);
 
+// Appends the UTF-8 form of a code point up to U+10FFFF.
+void appendUtf8(uint32_t codePoint, std::string* out);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF).
 bool isValidUtf8(const std::string& bytes);

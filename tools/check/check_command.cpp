@@ -10,6 +10,7 @@
 
 #include "document/checklist_document.h"
 #include "tools/authoring/folder.h"
+#include "tools/authoring/tool_name.h"
 #include "tools/check/check_report.h"
 #include "tools/check/checklist_check.h"
 
@@ -33,7 +34,8 @@ bool parseWidth(const std::string& text, int32_t* width) {
 }
 
 int usageError(const std::string& message) {
-  std::cerr << "tarnwick check: " << message << " (see tarnwick check --help)\n";
+  std::cerr << commandName("check") << ": " << message << " (see " << commandName("check")
+            << " --help)\n";
   return checkUsageError;
 }
 
@@ -81,7 +83,7 @@ void showPositionalsAsRequired(CLI::App& command) {
 int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
   if (!createDocumentStorage()) {
-    err << "tarnwick check: no memory for the checklist document\n";
+    err << commandName("check") << ": no memory for the checklist document\n";
     return checkUsageError;
   }
   const CheckSettings settings{request.displayWidth};
@@ -95,12 +97,12 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
     std::vector<std::string> inFolder;
     std::string reason;
     if (!listChecklistsIn(argument, &inFolder, &reason)) {
-      err << "tarnwick check: cannot open " << argument << ": " << reason << '\n';
+      err << commandName("check") << ": cannot open " << argument << ": " << reason << '\n';
       status = checkUsageError;
       continue;
     }
     if (inFolder.empty()) {
-      err << "tarnwick check: the folder " << argument << " holds no .txt file\n";
+      err << commandName("check") << ": the folder " << argument << " holds no .txt file\n";
       status = checkUsageError;
     }
     files.insert(files.end(), inFolder.begin(), inFolder.end());
@@ -110,7 +112,7 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
     try {
       checks.push_back(checkChecklistFile(file, settings));
     } catch (const std::exception& failure) {
-      err << "tarnwick check: " << failure.what() << '\n';
+      err << commandName("check") << ": " << failure.what() << '\n';
       status = checkUsageError;
       continue;
     }
@@ -123,7 +125,7 @@ int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) 
     const bool fails =
         check.count(Severity::error) > 0 || (request.strict && check.count(Severity::warning) > 0);
     if (!check.opened) {
-      err << "tarnwick check: " << check.failure << '\n';
+      err << commandName("check") << ": " << check.failure << '\n';
       status = checkUsageError;
     } else if (fails && status == checkClean) {
       status = checkFoundErrors;

@@ -5,6 +5,7 @@
 
 #include "tools/authoring/text_encoding.h"
 #include "tools/check/load_verdict.h"
+#include "tools/check/message_texts.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ std::string figures(const FileCheck& check) {
   const bool loaded = check.outcome == LoadOutcome::loaded;
   // Past the read limit the figures count only the bytes that were read.
   const std::string atLeast = check.cut ? "at least " : "";
-  std::string text = atLeast + plural(check.storedLines, "stored line", "stored lines") + ", " +
-                     atLeast + plural(check.storedCharacters, "character", "characters") +
-                     " of stored text, " + atLeast +
-                     plural(check.markerLines, loaded ? "section" : "marker line",
-                            loaded ? "sections" : "marker lines");
+  std::string text =
+      words(Text::figures, {atLeast + plural(check.storedLines, "line", "lines"),
+                            atLeast + plural(check.storedCharacters, "character", "characters"),
+                            atLeast + plural(check.markerLines, loaded ? "section" : "marker line",
+                                             loaded ? "sections" : "marker lines")});
   text += "; " + plural(check.count(Severity::error), "error", "errors") + ", " +
           plural(check.count(Severity::warning), "warning", "warnings") + ", ";
   text += check.hiddenNotes > 0

@@ -2,6 +2,8 @@
 // line.
 #include "tools/check/checklist_check.h"
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -10,10 +12,14 @@
 #include "display/layout.h"
 #include "document/input_stream.h"
 #include "document/limits.h"
+#include "tools/authoring/character_verdict.h"
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/text_encoding.h"
+#include "tools/authoring/tool_name.h"
+#include "tools/check/colour_contrast.h"
 #include "tools/check/file_walk.h"
 #include "tools/check/load_verdict.h"
+#include "tools/check/message_texts.h"
 
 namespace {
 
@@ -92,10 +98,7 @@ class FileChecker {
  public:
   FileChecker(const FileWalk& walk, const std::string& bytes, const CheckSettings& settings,
               FileCheck& check)
-      : walk_(walk),
-        settings_(settings),
-        check_(check),
-        fileIsUtf8_(hasBytesAbove7F(bytes) && isValidUtf8(bytes)) {
+      : walk_(walk), settings_(settings), check_(check), coding_(fileCoding(bytes)) {
     collectSpans();
   }
 
@@ -150,19 +153,18 @@ class FileChecker {
     const std::string atLeast = check_.cut ? "at least " : "";
     if (crossings.lineOverLine >= 0) {
       add(crossings.lineOverLine, Severity::error, "too many lines",
-          atLeast + std::to_string(walk_.storedLines) + " stored lines: the module holds at most " +
-              std::to_string(maxStoredLines) + " and refuses the file");
+          words(Text::tooManyLines,
+                {atLeast, std::to_string(walk_.storedLines), std::to_string(maxStoredLines)}));
     }
     if (crossings.textOverLine >= 0) {
       add(crossings.textOverLine, Severity::error, "too much text",
-          atLeast + std::to_string(walk_.storedCharacters) +
-              " characters of stored text: the module holds at most " +
-              std::to_string(maxStoredCharacters) + " and refuses the file");
+          words(Text::tooMuchText, {atLeast, std::to_string(walk_.storedCharacters),
+                                    std::to_string(maxStoredCharacters)}));
     }
     if (crossings.sectionOverLine >= 0) {
       add(crossings.sectionOverLine, Severity::error, "too many sections",
-          atLeast + std::to_string(walk_.markerLines) + " marker lines: the module holds at most " +
-              std::to_string(sectionCapacity) + " sections and refuses the file");
+          words(Text::tooManySections,
+                {atLeast, std::to_string(walk_.markerLines), std::to_string(sectionCapacity)}));
     }
     check_.storedLines = walk_.storedLines;
     check_.storedCharacters = walk_.storedCharacters;
@@ -186,20 +188,19 @@ class FileChecker {
     }
     const int32_t lastHeadingLine = walk_.heading.back().fileLine;
     const std::string headingBlock =
-        (lastHeadingLine == 1 ? std::string("line 1 is")
-                              : "lines 1 to " + std::to_string(lastHeadingLine) + " are") +
-        " the heading block, which is never shown and never begins a section";
+        lastHeadingLine == 1 ? words(Text::headingBlockIsLine1)
+                             : words(Text::headingBlockIsLines, {std::to_string(lastHeadingLine)});
     const std::vector<int32_t> underscored = headingLinesWithUnderscores();
-    std::string message = "no marker line (a line with an underscore) after the heading block";
+    std::string detail;
     if (!underscored.empty()) {
-      message += ": " + headingBlock + ", and the underscores of line" +
-                 (underscored.size() == 1 ? " " : "s ") + joinedFigures(underscored) +
-                 " are in it; put six heading lines before the first marker line";
+      detail = words(Text::noMarkerUnderscoresInHeading,
+                     {headingBlock,
+                      (underscored.size() == 1 ? "line " : "lines ") + joinedFigures(underscored)});
     } else if (storedCount() == 0) {
-      message += ": " + headingBlock + ", and it takes the whole file";
+      detail = words(Text::noMarkerHeadingTakesFile, {headingBlock});
     }
     add(storedCount() == 0 ? lastPiece().fileLine : fileLineOf(0), Severity::error,
-        "no marker line", message + "; the module refuses the file");
+        "no marker line", words(Text::noMarkerLine, {detail}));
   }
 
   // Six pieces are skipped, not six lines: a long heading line eats into the count.
@@ -214,23 +215,19 @@ class FileChecker {
       // end.
       const bool endless = span.firstPiece + span.pieceCount == pieceTotal() &&
                            (check_.cut || walk_.storedLines > storedCount());
-      std::string message = "heading line of " + std::string(endless ? "at least " : "") +
-                            std::to_string(span.characters) + " characters fills " +
-                            std::to_string(headingCount) + " of the " +
-                            std::to_string(headingPieces) + " heading pieces";
-      if (headingCount > 1) {
-        message += ", so fewer than six lines are skipped";
-      }
+      std::string consequence = headingCount > 1 ? words(Text::longHeadingFewerSkipped) : "";
       if (endless && storedPart > 0) {
-        message += ", and the rest of it becomes the stored lines from 0 on";
-      } else if (storedPart > 0) {
-        message += storedPart == 1 ? ", and the rest of it becomes stored line 0"
-                                   : ", and the rest of it becomes stored lines 0 to " +
-                                         std::to_string(storedPart - 1);
+        consequence += words(Text::longHeadingRestFromStart);
+      } else if (storedPart == 1) {
+        consequence += words(Text::longHeadingRestFirstLine);
+      } else if (storedPart > 1) {
+        consequence += words(Text::longHeadingRestLines, {std::to_string(storedPart)});
       } else if (storedCount() > 0) {
-        message += ": the stored lines begin at line " + std::to_string(fileLineOf(0));
+        consequence += words(Text::longHeadingChecklistBegins, {std::to_string(fileLineOf(0))});
       }
-      add(span.fileLine, Severity::warning, "long heading line", message);
+      add(span.fileLine, Severity::warning, "long heading line",
+          words(Text::longHeading, {endless ? "at least " : "", std::to_string(span.characters),
+                                    std::to_string(headingCount), consequence}));
     }
   }
 
@@ -243,11 +240,13 @@ class FileChecker {
       for (int32_t index = span.firstPiece; index < span.firstPiece + span.pieceCount; ++index) {
         lengths.push_back(piece(index).taken);
       }
+      splitLines_.push_back(span.fileLine);
       add(span.fileLine, Severity::warning, "long line",
-          "line of " + std::to_string(span.characters) + " characters is split into " +
-              std::to_string(span.pieceCount) + " stored lines (" + joinedFigures(lengths) +
-              " characters): every later line's role shifts by " +
-              std::to_string(span.pieceCount - 1));
+          words(Text::longLine,
+                {std::to_string(span.characters), std::to_string(span.pieceCount),
+                 joinedFigures(lengths),
+                 span.pieceCount == 2 ? std::string("row")
+                                      : std::to_string(span.pieceCount - 1) + " rows"}));
     }
   }
 
@@ -258,9 +257,8 @@ class FileChecker {
         const WalkedPiece& walked = piece(index);
         if (index >= headingPieces && walked.taken > walked.length) {
           add(span.fileLine, Severity::warning, "NUL byte",
-              "NUL byte at character " + std::to_string(offset + walked.length + 1) +
-                  ": the module drops the " + std::to_string(walked.taken - walked.length) +
-                  " characters of this stored line from the NUL on");
+              words(Text::nulByte, {std::to_string(offset + walked.length + 1),
+                                    std::to_string(walked.taken - walked.length)}));
         }
         offset += walked.taken;
       }
@@ -273,8 +271,7 @@ class FileChecker {
       for (int32_t index = span.firstPiece; index < span.firstPiece + span.pieceCount; ++index) {
         if (piece(index).hasLoneCr) {
           add(span.fileLine, Severity::warning, "lone carriage return",
-              "carriage return without a line feed after it stays in the line as a character (a "
-              "file with CR line ends reads as one long line; tarnwick fix makes them CR LF)");
+              words(Text::loneCarriageReturn, {commandName("fix")}));
           break;
         }
       }
@@ -285,8 +282,8 @@ class FileChecker {
     const int64_t after = walk_.bytesAfterEndMark;
     if (walk_.endMarkMet && after > 0) {
       add(lastPiece().fileLine, Severity::warning, "end mark",
-          "0x1A byte ends the input: the " + std::string(check_.cut ? "at least " : "") +
-              std::to_string(after) + (after == 1 ? " byte" : " bytes") + " after it are ignored");
+          words(Text::endMark, {check_.cut ? "at least " : "",
+                                std::to_string(after) + (after == 1 ? " byte" : " bytes")}));
     }
   }
 
@@ -302,14 +299,9 @@ class FileChecker {
     }
     const std::string message =
         firstMarker == 1
-            ? "stored line 0 (line " + std::to_string(fileLineOf(0)) +
-                  ") comes before the first marker line: it belongs to no section and is never "
-                  "shown"
-            : std::to_string(firstMarker) + " stored lines (lines " +
-                  std::to_string(fileLineOf(0)) + " to " +
-                  std::to_string(fileLineOf(firstMarker - 1)) +
-                  ") come before the first marker line: they belong to no section and are never "
-                  "shown";
+            ? words(Text::linesBeforeMarkerOne, {std::to_string(fileLineOf(0))})
+            : words(Text::linesBeforeMarkerMany,
+                    {std::to_string(fileLineOf(0)), std::to_string(fileLineOf(firstMarker - 1))});
     add(fileLineOf(0), Severity::note, "lines before the first marker", message);
   }
 
@@ -333,12 +325,11 @@ class FileChecker {
       return;
     }
     add(fileLineOf(0), Severity::warning, "strike-through pattern",
-        "the first stored line is the pattern of every strike-through and holds more than "
-        "underscores: a checked item is crossed out with " +
-            quotedFileText(checklistDocument.text,
-                           std::min(longest, checklistDocument.lineStart[storedCount()])) +
-            " instead of a line; write this line as underscores only, at least " +
-            std::to_string(longest) + " of them (the longest item)");
+        words(Text::strikeThroughPattern,
+              {std::to_string(fileLineOf(0)),
+               quotedFileText(checklistDocument.text,
+                              std::min(longest, checklistDocument.lineStart[storedCount()])),
+               std::to_string(longest)}));
   }
 
   void checkSection(int32_t section) {
@@ -365,13 +356,12 @@ class FileChecker {
     // A short section before another one is told at the marker line that cut it short.
     if (section == checklistDocument.lastSection && items < 0) {
       add(fileLineOf(marker), Severity::warning, "short last section",
-          name + (items == -2 ? " has only its marker line before the end of the file: no "
-                                "heading line, no items"
-                              : " has only its marker line and heading line before the end of "
-                                "the file: no items"));
+          words(items == -2 ? Text::shortLastSectionMarkerOnly : Text::shortLastSectionNoItems,
+                {name}));
     }
     if (items == 0) {
-      add(fileLineOf(marker), Severity::note, "section without items", name + " has no items");
+      add(fileLineOf(marker), Severity::note, "section without items",
+          words(Text::sectionWithoutItems, {name}));
     }
   }
 
@@ -386,11 +376,12 @@ class FileChecker {
 
   // What every drawn text is checked for: its width, bytes the cockpit draws otherwise than an
   // editor shows them.
-  void checkShownText(int32_t line, int32_t from, int32_t length, const char* what) {
+  void checkShownText(int32_t line, int32_t from, int32_t length, const char* what,
+                      bool item = false) {
     const char* text = lineText(checklistDocument, line) + from;
-    checkRowWidth(line, what, length);
+    checkRowLength(line, what, length, item);
     checkTab(line, text, length, from);
-    checkBytesAbove7F(line, text, length);
+    checkBytesAbove7F(line, text, length, from);
   }
 
   void checkTab(int32_t line, const char* text, int32_t length, int32_t from) {
@@ -402,23 +393,43 @@ class FileChecker {
     }
   }
 
-  void checkBytesAbove7F(int32_t line, const char* text, int32_t length) {
+  // One diagnostic a line, by the gravest verdict among its characters; its advice is what fix
+  // does with them.
+  void checkBytesAbove7F(int32_t line, const char* text, int32_t length, int32_t from) {
     const std::string shown(text, static_cast<size_t>(length));
-    if (!hasBytesAbove7F(shown)) {
+    const std::vector<CharacterAbove7F> characters = charactersAbove7F(shown, coding_);
+    if (characters.empty()) {
       return;
     }
-    std::string message =
-        "bytes above 0x7F: the cockpit draws them in its Windows code page, "
-        "on a western system (Windows-1252) as " +
-        quotedFileText(text, length);
-    if (fileIsUtf8_) {
-      message += "; the file is UTF-8";
-      if (isValidUtf8(shown)) {
-        message += ", where this reads \"" + shown + "\"";
+    const std::string cockpit = quotedFileText(text, length);
+    std::string lacking;
+    const CharacterAbove7F* undefined = nullptr;
+    for (const CharacterAbove7F& character : characters) {
+      if (character.verdict == CharacterVerdict::noWindows1252) {
+        lacking += (lacking.empty() ? "\"" : ", \"") +
+                   shown.substr(character.offset, character.length) + "\" (" +
+                   codePointName(character.codePoint) + ")";
+      } else if (character.verdict == CharacterVerdict::undefinedByte && undefined == nullptr) {
+        undefined = &character;
       }
-      message += ": tarnwick fix converts it to Windows-1252";
     }
-    add(fileLineOf(line), Severity::warning, "bytes above 0x7F", message);
+    const int32_t fileLine = fileLineOf(line);
+    if (coding_ == FileCoding::utf8) {
+      add(fileLine, Severity::warning, "UTF-8 text",
+          lacking.empty() ? words(Text::utf8Converted, {cockpit, shown, commandName("fix")})
+                          : words(Text::utf8LacksWindows1252,
+                                  {cockpit, shown, lacking, commandName("fix") + " --translit"}));
+    } else if (undefined != nullptr) {
+      char byte[8];
+      snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(shown[undefined->offset]));
+      add(fileLine, Severity::warning, "byte undefined in Windows-1252",
+          words(Text::undefinedByte,
+                {cockpit, std::string("byte ") + byte,
+                 std::to_string(from + static_cast<int32_t>(undefined->offset) + 1),
+                 commandName("fix")}));
+    } else {
+      add(fileLine, Severity::note, "bytes above 0x7F", words(Text::codePageByte, {cockpit}));
+    }
   }
 
   // The third line is never shown. An author may write a subtitle there, or leave it empty; a line
@@ -437,14 +448,13 @@ class FileChecker {
                              isColourCode(text + backgroundCodeStart);
     if (colourCoded || mostOtherThirdLinesAreEmpty(section)) {
       add(fileLineOf(thirdLine), Severity::warning, "swallowed item",
-          "the third line of " + name + " is never shown, and it reads like an item: " + quoted +
-              (colourCoded ? " is colour-coded"
-                           : " stands where the other sections leave it empty") +
-              "; if it is an item, put an empty line (or a subtitle) after the heading line");
+          words(Text::swallowedItem, {name, quoted,
+                                      words(colourCoded ? Text::swallowedItemColourCoded
+                                                        : Text::swallowedItemWhereOthersEmpty)}));
       return;
     }
     add(fileLineOf(thirdLine), Severity::note, "third line",
-        "the third line of " + name + " is never shown: " + quoted);
+        words(Text::thirdLine, {name, quoted}));
   }
 
   bool mostOtherThirdLinesAreEmpty(int32_t section) const {
@@ -477,22 +487,47 @@ class FileChecker {
       return;
     }
     add(fileLineOf(marker), Severity::warning, "underscore",
-        "line holds an underscore, so it begins section " + std::to_string(section + 1) +
-            " instead of being " + role + " of section " + std::to_string(section) + " (line " +
-            std::to_string(fileLineOf(previousMarker)) + ")");
+        words(Text::underscoreStartsSection,
+              {std::to_string(section + 1), role, std::to_string(section),
+               std::to_string(fileLineOf(previousMarker))}));
   }
 
-  void checkRowWidth(int32_t line, const char* what, int32_t characters) {
-    const int64_t pixels = textLeft + int64_t{displayCellWidth} * characters;
-    if (pixels <= settings_.displayWidth) {
-      return;
+  int32_t fittingCharacters() const {
+    return std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
+  }
+
+  int64_t pixelsFor(int32_t characters) const {
+    return textLeft + int64_t{displayCellWidth} * characters;
+  }
+
+  // A row wider than the display; for an item also a strike-through that runs past the row of
+  // underscores it is drawn from, where the pilot can see it. One warning says both.
+  void checkRowLength(int32_t line, const char* what, int32_t characters, bool item) {
+    if (std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end()) {
+      return;  // the long line's own warning tells what the pilot sees
     }
-    const int32_t fitting = std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
-    add(fileLineOf(line), Severity::warning, "too wide",
-        std::string(what) + " of " + std::to_string(characters) + " characters needs " +
-            std::to_string(pixels) + " pixels from the left edge: the display is " +
-            std::to_string(settings_.displayWidth) + " pixels wide and shows " +
-            std::to_string(fitting) + " characters");
+    const int32_t fitting = fittingCharacters();
+    const int32_t pattern = lineLength(checklistDocument, 0);
+    const bool tooWide = characters > fitting;
+    const bool strikeRunsOn = item && pattern < std::min(characters, fitting);
+    const std::string pixels = std::to_string(pixelsFor(characters));
+    const std::string width = std::to_string(settings_.displayWidth);
+    const std::string patternLine = std::to_string(fileLineOf(0));
+    if (tooWide && strikeRunsOn) {
+      add(fileLineOf(line), Severity::warning, "too wide",
+          words(Text::tooWideAndLongerThanStrikeThrough,
+                {std::to_string(characters), pixels, width, std::to_string(fitting),
+                 std::to_string(pattern), patternLine}));
+    } else if (tooWide) {
+      add(fileLineOf(line), Severity::warning, "too wide",
+          words(Text::tooWide,
+                {what, std::to_string(characters), pixels, width, std::to_string(fitting)}));
+    } else if (strikeRunsOn) {
+      add(fileLineOf(line), Severity::warning, "longer than the strike-through",
+          words(Text::longerThanStrikeThrough,
+                {std::to_string(characters), patternLine, std::to_string(pattern),
+                 std::to_string(std::min(longestShownItem(), fitting))}));
+    }
   }
 
   static bool isColourCoded(int32_t line) {
@@ -510,17 +545,13 @@ class FileChecker {
       return;
     }
     const int32_t shown = shownLength(line);
-    if (!isColourCoded(line) && isBlank(lineText(checklistDocument, line), shown)) {
+    const bool partOfLongLine =
+        std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end();
+    if (!isColourCoded(line) && !partOfLongLine &&
+        isBlank(lineText(checklistDocument, line), shown)) {
       checkEmptyItem(section, line);
     }
-    const int32_t pattern = lineLength(checklistDocument, 0);
-    if (shown > pattern) {
-      add(fileLineOf(line), Severity::warning, "longer than the strike-through",
-          "shown text of " + std::to_string(shown) + " characters is longer than stored line 0 (" +
-              std::to_string(pattern) + " characters, line " + std::to_string(fileLineOf(0)) +
-              "): its strike-through is drawn from the text of later lines");
-    }
-    checkShownText(line, isColourCoded(line) ? codedTextStart : 0, shown, "shown text");
+    checkShownText(line, isColourCoded(line) ? codedTextStart : 0, shown, "item", true);
   }
 
   void checkEmptyItem(int32_t section, int32_t line) {
@@ -529,15 +560,11 @@ class FileChecker {
                                     piece(pieceTotal() - 2).end == PieceEnd::lineFeed;
     if (madeByFinalLineEnd) {
       add(fileLineOf(line), Severity::warning, finalLineEndKind,
-          "the file's final line end makes an empty last item of section " +
-              std::to_string(section + 1) +
-              ": the pilot must check off an empty row; end the file without a line end after "
-              "its last line (tarnwick fix does)");
+          words(Text::finalLineEnd,
+                {"section " + std::to_string(section + 1), commandName("fix")}));
       return;
     }
-    add(fileLineOf(line), Severity::warning, "empty item",
-        "empty item: the pilot sees an empty row and must still check it off with \"OK!\"; "
-        "remove the line, or give it text");
+    add(fileLineOf(line), Severity::warning, "empty item", words(Text::emptyItem));
   }
 
   void checkColourCode(int32_t line, const char* which, const char* code) {
@@ -546,11 +573,10 @@ class FileChecker {
     }
     const std::string meant = meantCode(code);
     add(fileLineOf(line), Severity::warning, "unknown colour code",
-        std::string(which) + " colour code " + quotedFileText(code, colourCodeLength) +
-            " is not a colour code: drawn black; " +
-            (meant.empty() ? "a code is an intensity L, N or B, then a hue B, C, G, M, R, W or Y, "
-                             "in capitals"
-                           : "write \"" + meant + "\""));
+        words(Text::unknownColourCode,
+              {which, quotedFileText(code, colourCodeLength),
+               meant.empty() ? words(Text::unknownColourCodeRule)
+                             : words(Text::unknownColourCodeMeant, {meant})}));
   }
 
   // Gives false when the item draws nothing at all, so that nothing more is said of it.
@@ -559,22 +585,37 @@ class FileChecker {
     const char* text = lineText(checklistDocument, line);
     if (length <= codedTextStart) {
       add(fileLineOf(line), Severity::warning, "colour-coded item without text",
-          "colour-coded item of " + std::to_string(length) +
-              " characters: nothing is drawn (its text starts at character 6)");
+          words(Text::colourCodedWithoutText, {std::to_string(length)}));
       return false;
     }
     checkColourCode(line, "text", text + textCodeStart);
     checkColourCode(line, "background", text + backgroundCodeStart);
-    const COLORREF textColour = colourOfCode(text + textCodeStart);
-    if (isColourCode(text + textCodeStart) && isColourCode(text + backgroundCodeStart) &&
-        textColour == colourOfCode(text + backgroundCodeStart)) {
-      add(fileLineOf(line), Severity::warning, "same colours",
-          "text colour code " + quotedFileText(text + textCodeStart, colourCodeLength) +
-              " and background colour code " +
-              quotedFileText(text + backgroundCodeStart, colourCodeLength) +
-              " give the same colour: the text cannot be seen");
+    if (isColourCode(text + textCodeStart) && isColourCode(text + backgroundCodeStart)) {
+      checkContrast(line, text + textCodeStart, text + backgroundCodeStart);
     }
     return true;
+  }
+
+  // Text the pilot cannot read at a glance: too little contrast between its two colours.
+  void checkContrast(int32_t line, const char* textCode, const char* backgroundCode) {
+    const COLORREF textColour = colourOfCode(textCode);
+    const COLORREF background = colourOfCode(backgroundCode);
+    const double ratio = contrastRatio(textColour, background);
+    if (ratio >= leastReadableContrast) {
+      return;
+    }
+    const std::string quotedText = quotedFileText(textCode, colourCodeLength);
+    const std::string quotedBackground = quotedFileText(backgroundCode, colourCodeLength);
+    const std::string readable = readableTextCode(textCode, backgroundCode);
+    if (textColour == background) {
+      add(fileLineOf(line), Severity::warning, "same colours",
+          words(Text::sameColours, {quotedText, quotedBackground, readable}));
+      return;
+    }
+    char shownRatio[16];
+    snprintf(shownRatio, sizeof shownRatio, "%.1f", ratio);
+    add(fileLineOf(line), Severity::warning, "low contrast",
+        words(Text::lowContrast, {quotedText, quotedBackground, shownRatio, readable}));
   }
 
   void summarise(int32_t section) {
@@ -590,8 +631,9 @@ class FileChecker {
   const FileWalk& walk_;
   const CheckSettings& settings_;
   FileCheck& check_;
-  const bool fileIsUtf8_;
+  const FileCoding coding_;
   std::vector<FileLineSpan> spans_;
+  std::vector<int32_t> splitLines_;  // file lines the module cut into more than one line
 };
 
 // The walk and the module read the same bytes with the same code; should their figures differ,
@@ -630,11 +672,11 @@ void collapseRepeats(std::vector<Diagnostic>* diagnostics) {
     }
     if (copy == copiesPerKind + 1) {
       const int32_t more = total[key] - copiesPerKind;
-      kept.push_back({diagnostic.line, diagnostic.severity,
-                      std::to_string(more) + " more " + severityName(diagnostic.severity) +
-                          "s of this kind (" + diagnostic.kind +
-                          "), the first of them at this line",
-                      diagnostic.kind, more});
+      kept.push_back(
+          {diagnostic.line, diagnostic.severity,
+           words(Text::moreOfThisKind,
+                 {std::to_string(more), severityName(diagnostic.severity), diagnostic.kind}),
+           diagnostic.kind, more});
     }
   }
   *diagnostics = std::move(kept);

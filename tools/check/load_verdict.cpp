@@ -14,10 +14,11 @@ std::string loadOutcomeWords(LoadOutcome outcome) {
     case LoadOutcome::readError:
       return "a read error before its end";
     case LoadOutcome::tooManyLines:
-      return "too many lines: more than " + std::to_string(maxStoredLines) + " stored lines";
+      return "too many lines: more than " + std::to_string(maxStoredLines) +
+             " lines after the heading block";
     case LoadOutcome::tooMuchText:
       return "too much text: more than " + std::to_string(maxStoredCharacters) +
-             " characters of stored lines";
+             " characters in the lines after the heading block";
     case LoadOutcome::tooManySections:
       return "too many sections: more than " + std::to_string(sectionCapacity);
     case LoadOutcome::noMarkerLine:

@@ -1,18 +1,20 @@
 // Fixing a checklist's bytes: UTF-8 to Windows-1252, CR LF line ends, no final empty item.
 #include "tools/fix/checklist_fix.h"
 
-#include <stdio.h>
-
 #include <algorithm>
 
+#include "tools/authoring/character_verdict.h"
 #include "tools/authoring/code_page.h"
 #include "tools/authoring/text_encoding.h"
+#include "tools/authoring/tool_name.h"
 #include "tools/check/checklist_check.h"
+#include "tools/check/message_texts.h"
 
 namespace {
 
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
+constexpr char endMark = '\x1A';
 const std::string byteOrderMark = "\xEF\xBB\xBF";
 const std::string lineEnd = "\r\n";
 // Lines named one by one before the rest are counted.
@@ -41,12 +43,6 @@ class LineCounter {
   std::vector<size_t> lineStarts_{0};
 };
 
-std::string codePointName(uint32_t codePoint) {
-  char name[16];
-  snprintf(name, sizeof name, "U+%04X", codePoint);
-  return name;
-}
-
 // " (lines 4, 9 and 12)", the first few then how many more; nothing for a single line, which the
 // change's own FILE:LINE already names.
 std::string lineList(const std::vector<int32_t>& lines) {
@@ -69,16 +65,34 @@ bool removeByteOrderMark(std::string* text, FixResult* result) {
     return false;
   }
   text->erase(0, byteOrderMark.size());
-  result->changes.push_back({1,
-                             "removed the UTF-8 byte order mark, which the cockpit would "
-                             "draw as \"ï»¿\""});
+  result->changes.push_back({1, words(Text::removedByteOrderMark)});
   return true;
 }
 
-// Gives false, with the result refused, when a character has no Windows-1252 form.
-bool convertToWindows1252(std::string* text, bool transliterate, FixResult* result) {
-  if (!hasBytesAbove7F(*text) || !isValidUtf8(*text)) {
-    return true;  // already 8-bit text: the file is taken to be Windows-1252
+// Each character of a UTF-8 file that Windows-1252 lacks, by the verdict check gives it.
+void refuseLackingCharacters(const std::string& text, const LineCounter& lines, FixResult* result) {
+  for (const CharacterAbove7F& character : charactersAbove7F(text, FileCoding::utf8)) {
+    if (character.verdict != CharacterVerdict::noWindows1252) {
+      continue;
+    }
+    const int32_t line = lines.lineOf(character.offset);
+    const auto column =
+        static_cast<int32_t>(utf8Characters(text, lines.startOf(line), character.offset)) + 1;
+    result->refusals.push_back(
+        {line, column,
+         words(Text::refusedCharacter,
+               {text.substr(character.offset, character.length), codePointName(character.codePoint),
+                commandName("fix") + " --translit"})});
+  }
+  result->refused = !result->refusals.empty();
+}
+
+// A UTF-8 file becomes Windows-1252; 8-bit text is taken to be Windows-1252 already. A character
+// Windows-1252 lacks is refused unless `transliterate`; the rest of the fix still goes on, written
+// with likenesses, so that every change it would make is told.
+void convertToWindows1252(std::string* text, bool transliterate, FixResult* result) {
+  if (fileCoding(*text) != FileCoding::utf8) {
+    return;
   }
   const LineCounter lines(*text);
   std::vector<int32_t> converted;
@@ -89,31 +103,27 @@ bool convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
       converted.push_back(line);
     }
   }
-  CodePageConversion conversion = utf8ToWindows1252(*text, transliterate);
+  if (!transliterate) {
+    refuseLackingCharacters(*text, lines, result);
+  }
+  CodePageConversion conversion = utf8ToWindows1252(*text, transliterate || result->refused);
   if (!conversion.converted) {
-    const int32_t line = lines.lineOf(conversion.failedAt);
-    const Utf8Character character = utf8CharacterAt(*text, conversion.failedAt);
+    // Valid UTF-8 converts, with likenesses where needed; only the system can fail it here.
     result->refused = true;
-    result->refusedLine = line;
-    result->refusedColumn =
-        static_cast<int32_t>(utf8Characters(*text, lines.startOf(line), conversion.failedAt)) + 1;
-    result->reason = "\"" + text->substr(conversion.failedAt, character.length) + "\" (" +
-                     codePointName(character.codePoint) + "): " + conversion.reason +
-                     "; write it otherwise, or let --translit choose a likeness";
-    return false;
+    result->refusals.push_back({lines.lineOf(conversion.failedAt), 1, conversion.reason});
+    return;
   }
   *text = std::move(conversion.bytes);
-  result->changes.push_back(
-      {converted.front(), std::string("converted from UTF-8 to Windows-1252") +
-                              (transliterate ? ", transliterating what it lacks" : "") +
-                              lineList(converted)});
-  return true;
+  result->changes.push_back({converted.front(), words(transliterate ? Text::convertedWithLikenesses
+                                                                    : Text::convertedToWindows1252,
+                                                      {lineList(converted)})});
 }
 
 // "3 line ends LF to CR LF (lines 1, 4 and 9)", "1 line end CR to CR LF".
 std::string lineEndChange(const std::vector<int32_t>& lines, const char* written) {
-  return std::to_string(lines.size()) + (lines.size() == 1 ? " line end " : " line ends ") +
-         written + " to CR LF" + lineList(lines);
+  return words(Text::lineEndsToCrLf,
+               {std::to_string(lines.size()) + (lines.size() == 1 ? " line end" : " line ends"),
+                written, lineList(lines)});
 }
 
 void makeLineEndsCrLf(std::string* text, FixResult* result) {
@@ -143,10 +153,12 @@ void makeLineEndsCrLf(std::string* text, FixResult* result) {
   *text = std::move(out);
 }
 
-// The module's own reading decides: only a final line end that makes an empty item goes.
+// The module's own reading decides: only a final line end that makes an empty item goes. The
+// module's input ends at the file's end or at a 0x1A byte, whichever comes first.
 void removeFinalEmptyItem(std::string* text, FixResult* result) {
-  if (text->size() < lineEnd.size() ||
-      text->compare(text->size() - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
+  const size_t inputEnd = std::min(text->find(endMark), text->size());
+  if (inputEnd < lineEnd.size() ||
+      text->compare(inputEnd - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
     return;
   }
   const FileCheck check = checkChecklistBytes("", *text, false, CheckSettings{});
@@ -156,9 +168,8 @@ void removeFinalEmptyItem(std::string* text, FixResult* result) {
   if (finalItem == check.diagnostics.end()) {
     return;
   }
-  text->resize(text->size() - lineEnd.size());
-  result->changes.push_back(
-      {finalItem->line - 1, "removed the final line end, which made an empty last item"});
+  text->erase(inputEnd - lineEnd.size(), lineEnd.size());
+  result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
 }
 
 }  // namespace
@@ -167,13 +178,13 @@ FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   FixResult result;
   std::string text = bytes;
   removeByteOrderMark(&text, &result);
-  if (!convertToWindows1252(&text, transliterate, &result)) {
-    return result;
-  }
+  convertToWindows1252(&text, transliterate, &result);
   makeLineEndsCrLf(&text, &result);
   removeFinalEmptyItem(&text, &result);
   std::stable_sort(result.changes.begin(), result.changes.end(),
                    [](const FixChange& a, const FixChange& b) { return a.line < b.line; });
-  result.bytes = std::move(text);
+  if (!result.refused) {
+    result.bytes = std::move(text);
+  }
   return result;
 }

@@ -12,12 +12,18 @@ struct FixChange {
   std::string message;
 };
 
+// A character that cannot be written in Windows-1252 without --translit.
+struct FixRefusal {
+  int32_t line;
+  int32_t column;  // in characters, counted from 1
+  std::string message;
+};
+
 struct FixResult {
-  bool refused = false;  // nothing may be written
-  int32_t refusedLine = 0;
-  int32_t refusedColumn = 0;  // in characters, counted from 1
-  std::string reason;
-  std::string bytes;  // the fixed file
+  bool refused = false;              // some character was refused: nothing may be written
+  std::vector<FixRefusal> refusals;  // each refused character, in file order
+  std::string bytes;                 // the fixed file, when nothing was refused
+  // Every change, also those that a refusal keeps from being written.
   std::vector<FixChange> changes;
 };
 

@@ -2,14 +2,17 @@
 #include "tools/fix/fix_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include "document/checklist_document.h"
 #include "tools/authoring/replace_file.h"
 #include "tools/authoring/source_file.h"
+#include "tools/authoring/tool_name.h"
 #include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
+#include "tools/check/message_texts.h"
 #include "tools/fix/checklist_fix.h"
 
 namespace {
@@ -22,7 +25,8 @@ struct FixArguments {
 };
 
 int usageError(const std::string& message) {
-  std::cerr << "tarnwick fix: " << message << " (see tarnwick fix --help)\n";
+  std::cerr << commandName("fix") << ": " << message << " (see " << commandName("fix")
+            << " --help)\n";
   return fixUsageError;
 }
 
@@ -54,24 +58,37 @@ void printChanges(const std::string& file, const std::vector<FixChange>& changes
 int fixFile(const std::string& file, const FixRequest& request, std::ostream& out,
             std::ostream& err) {
   if (file == standardInputName) {
-    err << "tarnwick fix: fix rewrites files, and standard input is none: name the file\n";
+    err << commandName("fix")
+        << ": fix rewrites files, and standard input is none: name the file\n";
     return fixUsageError;
   }
   const SourceFile source = readSourceFile(file, checkReadLimit);
   if (source.status != SourceStatus::read) {
-    err << "tarnwick fix: cannot read " << file << ": " << source.reason << '\n';
+    err << commandName("fix") << ": cannot read " << file << ": " << source.reason << '\n';
     return fixUsageError;
   }
   if (source.cut) {
-    err << "tarnwick fix: " << file << " is larger than " << checkReadLimit
+    err << commandName("fix") << ": " << file << " is larger than " << checkReadLimit
         << " bytes, far more than the module loads: left as it is\n";
     return fixUsageError;
   }
   const FixResult result = fixChecklist(source.bytes, request.transliterate);
   if (result.refused) {
-    err << file << ':' << result.refusedLine << ':' << result.refusedColumn
-        << ": error: " << result.reason << '\n'
-        << "tarnwick fix: " << file << " left as it is\n";
+    // Every change is told, so that one fix run shows all there is to do; nothing is written.
+    printChanges(file, result.changes, "would fix", out);
+    const size_t told = std::min(result.refusals.size(), size_t{copiesPerKind});
+    for (size_t k = 0; k < told; ++k) {
+      const FixRefusal& refusal = result.refusals[k];
+      err << file << ':' << refusal.line << ':' << refusal.column << ": error: " << refusal.message
+          << '\n';
+    }
+    if (told < result.refusals.size()) {
+      err << file << ':' << result.refusals[told].line << ": error: "
+          << words(Text::moreRefusedCharacters, {std::to_string(result.refusals.size() - told),
+                                                 std::to_string(result.refusals[told].line)})
+          << '\n';
+    }
+    err << commandName("fix") << ": " << words(Text::leftAsItIs, {file}) << '\n';
     return fixRefused;
   }
   const std::string target = request.output.empty() ? file : request.output;
@@ -89,7 +106,7 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
   // The changes are told only once they are on disk: a failed write fixed nothing.
   std::string reason;
   if (!replaceFile(target, result.bytes, &reason)) {
-    err << "tarnwick fix: " << reason << "; " << target << " left as it was\n";
+    err << commandName("fix") << ": " << reason << "; " << target << " left as it was\n";
     return fixUsageError;
   }
   printChanges(file, result.changes, "fixed", out);
@@ -104,7 +121,7 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
 int runFix(const FixRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
   if (!createDocumentStorage()) {
-    err << "tarnwick fix: no memory for the checklist document\n";
+    err << commandName("fix") << ": no memory for the checklist document\n";
     return fixUsageError;
   }
   int status = fixDone;
@@ -122,8 +139,9 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       "fix", "Rewrite checklist files into the form the cockpit wants, where a fix is mechanical");
   command->footer(
       "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
-      "Windows-1252 lacks is refused with its line and column, unless --translit), makes every\n"
-      "line end CR LF, and removes the final line end that makes an empty last item. Writes the\n"
+      "Windows-1252 lacks is refused with its line and column, unless --translit: every other\n"
+      "change is still listed, and nothing is written), makes every line end CR LF, and\n"
+      "removes the final line end that makes an empty last item. Writes the\n"
       "file whole or not at all (a temporary file beside it, then a rename), then prints each\n"
       "change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would fix: ...; a write that\n"
       "fails prints none). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/win32/heap.h"
+#include "tools/authoring/tool_name.h"
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
 
@@ -42,14 +43,14 @@ bool namesUnknownSubcommand(CLI::App& app, int argc, char** argv) {
       return false;
     }
   }
-  std::cerr << "tarnwick: unknown subcommand " << argv[1]
-            << " (check or fix; see tarnwick --help)\n";
+  std::cerr << toolName() << ": unknown subcommand " << argv[1] << " (check or fix; see "
+            << toolName() << " --help)\n";
   return true;
 }
 
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
-               "tarnwick"};
+               toolName()};
   app.require_subcommand(1);
   int exitCode = checkClean;
   addCheckCommand(app, exitCode);
@@ -69,9 +70,14 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Messages and advice name the program as the author ran it, so that a suggested command can be
+  // typed as it stands: "Tools\tarnwick.exe fix", not a name the shell does not know.
+  if (argc > 0 && argv[0] != nullptr) {
+    setToolName(argv[0]);
+  }
   // The module's allocator takes its memory from this heap, as in the DLL.
   if (!createModuleHeap()) {
-    std::cerr << "tarnwick: cannot create the module's heap\n";
+    std::cerr << toolName() << ": cannot create the module's heap\n";
     return checkUsageError;
   }
   int exitCode = checkUsageError;

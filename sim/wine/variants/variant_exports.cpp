@@ -11,7 +11,12 @@
 //                                  protected;
 //   VARIANT_BASE_BYTES=N           a display base of N bytes, most of them guard bytes that the
 //                                  constructor fills and the destructor and every Title check;
-//   VARIANT_WITHOUT_DATE2INT       one of the eight, Date2Int, missing.
+//   VARIANT_WITHOUT_DATE2INT       one of the eight, Date2Int, missing;
+//   VARIANT_PUBLISHED_CLASSES      the plain choice, and the display base classes as today's host
+//                                  publishes them and exports them whole: MFD with Update(HDC) in
+//                                  slot 1 and its inline members, and MFD2 with its inline
+//                                  members, Update(oapi::Sketchpad*) and Title(oapi::Sketchpad*,
+//                                  const char*).
 //
 // Every variant also checks that each display object it is given is 8-byte aligned.
 #include <stddef.h>
@@ -21,6 +26,13 @@
 #include "sim/wine/host_calls.h"
 
 #define HOST_EXPORT __declspec(dllexport)
+#if defined(VARIANT_PUBLISHED_CLASSES)
+#define CLASS_EXPORT HOST_EXPORT
+#define MEMBER_EXPORT
+#else
+#define CLASS_EXPORT
+#define MEMBER_EXPORT HOST_EXPORT
+#endif
 
 struct HINSTANCE__;
 struct HDC__;
@@ -63,12 +75,16 @@ struct MFDMODESPEC {
 
 typedef Truth (*BoxCallback)(void* box, EntryText entry, void* userData);
 
-class MFD {
-  MEMBER_ACCESS : HOST_EXPORT MFD(DisplayValue width, DisplayValue height, VESSEL* vessel);
+class CLASS_EXPORT MFD {
+  MEMBER_ACCESS : MEMBER_EXPORT MFD(DisplayValue width, DisplayValue height, VESSEL* vessel);
 
  public:
-  HOST_EXPORT virtual ~MFD();
+  MEMBER_EXPORT virtual ~MFD();
+#if defined(VARIANT_PUBLISHED_CLASSES)
+  virtual void Update(DrawingHandle hdc) = 0;
+#else
   virtual void Redraw(DrawingHandle hdc) = 0;
+#endif
   virtual bool ConsumeKeyBuffered(unsigned long key);
   virtual bool ConsumeKeyImmediate(char* keyState);
   virtual bool ConsumeButton(int button, int event);
@@ -79,21 +95,51 @@ class MFD {
   virtual void StoreStatus() const;
   virtual void RecallStatus();
 
-  MEMBER_ACCESS : HOST_EXPORT void Title(DrawingHandle hdc, TitleText title) const;
+  MEMBER_ACCESS : MEMBER_EXPORT void Title(DrawingHandle hdc, TitleText title) const;
 
- private:
+ protected:
   // Ends the run with `failure` when a guard byte has changed.
   void checkGuard(const char* failure) const;
 
+  // In the host's order: today's host writes the character cell and its own pointer into them.
   [[maybe_unused]] DisplayValue width_;
   DisplayValue height_;
+  [[maybe_unused]] DisplayValue charWidth_ = 0;
+  [[maybe_unused]] DisplayValue charHeight_ = 0;
   [[maybe_unused]] VESSEL* vessel_;
+  [[maybe_unused]] void* instrument_ = nullptr;
 #if defined(VARIANT_BASE_BYTES)
-  static constexpr size_t guardBytes =
-      VARIANT_BASE_BYTES - sizeof(void*) - 2 * sizeof(DisplayValue) - sizeof(VESSEL*);
+  static constexpr size_t guardBytes = VARIANT_BASE_BYTES - sizeof(void*) -
+                                       4 * sizeof(DisplayValue) - sizeof(VESSEL*) - sizeof(void*);
   unsigned char guard_[guardBytes];
 #endif
 };
+
+#if defined(VARIANT_PUBLISHED_CLASSES)
+namespace oapi {
+class Sketchpad;
+}
+
+class CLASS_EXPORT MFD2 : public MFD {
+ public:
+  MFD2(DisplayValue width, DisplayValue height, VESSEL* vessel) : MFD(width, height, vessel) {}
+  ~MFD2() override {}
+  DisplayValue GetWidth() const { return width_; }
+  DisplayValue GetHeight() const { return height_; }
+  void Update(DrawingHandle /*hdc*/) override {}
+  virtual bool Update(oapi::Sketchpad* skp);
+  void Title(oapi::Sketchpad* skp, TitleText title) const;
+};
+
+bool MFD2::Update(oapi::Sketchpad* /*skp*/) {
+  return false;
+}
+
+void MFD2::Title(oapi::Sketchpad* skp, TitleText title) const {
+  checkGuard("the display base's guard bytes were overwritten before a Title");
+  hostCalls::sketchpadTitle(skp, title, static_cast<uint32_t>(height_));
+}
+#endif
 
 #if defined(VARIANT_BASE_BYTES)
 static_assert(sizeof(MFD) == VARIANT_BASE_BYTES, "the variant's base has the size it names");
@@ -113,8 +159,8 @@ unsigned char guardByte(size_t at) {
 
 }  // namespace
 
-HOST_EXPORT void InitLib(InstanceHandle /*module*/) {
-  hostCalls::initLib();
+HOST_EXPORT void InitLib(InstanceHandle module) {
+  hostCalls::initLib(module);
 }
 
 HOST_EXPORT SignedValue oapiRegisterMFDMode(REGISTRATION registration) {

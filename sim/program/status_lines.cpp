@@ -1,0 +1,84 @@
+// The status lines' words and the nearest names to a missing one.
+#include "sim/program/status_lines.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t namesAfterMissingLoad = 5;
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Insertions, deletions and substitutions that make one name the other.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> previous(b.size() + 1);
+  std::vector<size_t> current(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) {
+    previous[j] = j;
+  }
+  for (size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t substitution = previous[j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+    }
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) {
+    out += (out.empty() ? "" : ", ") + name;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string placeLine(const PilotPlace& place, bool hasChecklist) {
+  if (!hasChecklist) {
+    return "no checklist loaded: L loads one";
+  }
+  if (!place.known) {
+    return "the display shows no place in the file as it was loaded";
+  }
+  std::string line = "section " + std::to_string(place.section) + " of " +
+                     std::to_string(place.sections) + ", page " + std::to_string(place.page) +
+                     " of " + std::to_string(place.pages) + ", " + std::to_string(place.checked) +
+                     " of " + std::to_string(place.items) + " items checked";
+  return place.complete ? line + "; checklist complete" : line;
+}
+
+std::vector<std::string> closestNames(const std::string& wanted,
+                                      const std::vector<std::string>& names, size_t most) {
+  std::vector<std::pair<size_t, std::string>> ranked;
+  for (const std::string& name : names) {
+    ranked.emplace_back(editDistance(wanted, name), name);
+  }
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<std::string> closest;
+  for (size_t k = 0; k < ranked.size() && k < most; ++k) {
+    closest.push_back(ranked[k].second);
+  }
+  return closest;
+}
+
+std::string missingLoadHint(const std::string& entry, const std::vector<std::string>& names,
+                            const std::string& folder) {
+  if (names.empty()) {
+    return folder + " holds no checklist (.txt file)";
+  }
+  const std::string meant = entry + ".txt";
+  const bool lacksExtension = std::find(names.begin(), names.end(), meant) != names.end();
+  const std::string holds =
+      folder + " holds " + joined(closestNames(entry, names, namesAfterMissingLoad));
+  return lacksExtension ? "type " + meant + " (with .txt); " + holds : holds;
+}
+
+std::string promptFolderLine(const std::string& folder) {
+  return "the load prompt (L) reads " + folder;
+}

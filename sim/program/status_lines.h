@@ -1,0 +1,27 @@
+// The words of `tarnwick run`'s lines under the display, in one place: where the pilot stands, and
+// what a load that found no file could have meant.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/program/pilot_place.h"
+
+// "section 2 of 7, page 1 of 2, 3 of 14 items checked", then "; checklist complete" once every
+// section is done; the words for no checklist, or for a frame that shows no place in the file.
+std::string placeLine(const PilotPlace& place, bool hasChecklist);
+
+// Up to `most` of `names`, closest to `wanted` first (edit distance, letters in any case), ties in
+// name order.
+std::vector<std::string> closestNames(const std::string& wanted,
+                                      const std::vector<std::string>& names, size_t most);
+
+// The second status line after a load found no file `entry` in the folder shown as `folder`,
+// which holds the checklists `names`: the name meant when only ".txt" is missing, and the closest
+// names it does hold.
+std::string missingLoadHint(const std::string& entry, const std::vector<std::string>& names,
+                            const std::string& folder);
+
+// What the status lines say under `run --watch` at the start, after each reload and while the
+// prompt is open: the folder the load prompt reads, which is not the watched file's.
+std::string promptFolderLine(const std::string& folder);

@@ -1,0 +1,202 @@
+// check's advice on the bytes above 0x7F is what fix does with them, and a file that fix wrote
+// gives check nothing more for fix to do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/checklist_document.h"
+#include "tests/support/program_run.h"
+#include "tools/check/checklist_check.h"
+#include "tools/fix/checklist_fix.h"
+
+namespace {
+
+const std::string fixtureDir = TARNWICK_CHECK_FIXTURES;
+const std::string itemLine = "10";
+
+// What both tools make of a line's bytes above 0x7F.
+enum class Advice {
+  convert,               // check warns and names fix; fix converts the file
+  refuseUnlessTranslit,  // check warns and names fix --translit; fix refuses, --translit converts
+  leaveWithWarning,      // check warns (a byte Windows-1252 leaves undefined); fix leaves it
+  leaveWithNote,         // check notes how other code pages show it; fix leaves it
+};
+
+struct AdviceCase {
+  const char* name;
+  std::string item;   // the first item of the only section, at line 10
+  std::string later;  // a further item, for a byte elsewhere in the file
+  Advice advice;
+};
+
+std::ostream& operator<<(std::ostream& out, const AdviceCase& adviceCase) {
+  return out << adviceCase.name;
+}
+
+const AdviceCase adviceCases[] = {
+    {"utf8_degree", "Cap 270\xC2\xB0", "Item", Advice::convert},
+    {"utf8_euro_and_accent", "\xE2\x82\xAC 5 CAF\xC3\x89", "Item", Advice::convert},
+    {"utf8_arrow", "Go \xE2\x86\x92 left", "Item", Advice::refuseUnlessTranslit},
+    {"utf8_arrow_beside_degree", "270\xC2\xB0 \xE2\x86\x92 90\xC2\xB0", "Item",
+     Advice::refuseUnlessTranslit},
+    {"windows_1252_accent", "CAF\xC9", "Item", Advice::leaveWithNote},
+    {"windows_1252_euro", "\x80 5", "Item", Advice::leaveWithNote},
+    // The file decides: one byte that is no UTF-8 elsewhere makes the whole file 8-bit text.
+    {"utf8_bytes_in_an_8_bit_file", "Cap 270\xC2\xB0", "CAF\xC9", Advice::leaveWithNote},
+    {"undefined_0x81",
+     "A\x81"
+     "B",
+     "Item", Advice::leaveWithWarning},
+    {"undefined_0x9D", "\x9D", "Item", Advice::leaveWithWarning},
+};
+
+std::string checklistWith(const AdviceCase& adviceCase) {
+  return "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n" + std::string(36, '_') + "\r\nHEAD\r\n\r\n" +
+         adviceCase.item + "\r\n" + adviceCase.later;
+}
+
+// check's diagnostic on the bytes of the item's line, if any.
+const Diagnostic* byteDiagnostic(const FileCheck& check) {
+  for (const Diagnostic& diagnostic : check.diagnostics) {
+    if (diagnostic.line == 10 &&
+        (diagnostic.kind == "UTF-8 text" || diagnostic.kind == "bytes above 0x7F" ||
+         diagnostic.kind == "byte undefined in Windows-1252")) {
+      return &diagnostic;
+    }
+  }
+  return nullptr;
+}
+
+Advice adviceOfCheck(const std::string& bytes) {
+  const FileCheck check = checkChecklistBytes("case.txt", bytes, false, CheckSettings{});
+  const Diagnostic* diagnostic = byteDiagnostic(check);
+  if (diagnostic == nullptr) {
+    ADD_FAILURE() << "check says nothing of the bytes";
+    return Advice::leaveWithNote;
+  }
+  if (diagnostic->kind == "UTF-8 text") {
+    EXPECT_EQ(diagnostic->severity, Severity::warning);
+    const bool translit = diagnostic->message.find("tarnwick fix --translit") != std::string::npos;
+    EXPECT_TRUE(translit ||
+                diagnostic->message.find("tarnwick fix converts it") != std::string::npos)
+        << diagnostic->message;
+    return translit ? Advice::refuseUnlessTranslit : Advice::convert;
+  }
+  if (diagnostic->kind == "byte undefined in Windows-1252") {
+    EXPECT_EQ(diagnostic->severity, Severity::warning);
+    return Advice::leaveWithWarning;
+  }
+  EXPECT_EQ(diagnostic->severity, Severity::note);
+  return Advice::leaveWithNote;
+}
+
+bool converts(const FixResult& result) {
+  return std::any_of(result.changes.begin(), result.changes.end(), [](const FixChange& change) {
+    return change.message.find("converted from UTF-8") != std::string::npos;
+  });
+}
+
+class AdviceTest : public testing::TestWithParam<AdviceCase> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(createDocumentStorage()); }
+  void TearDown() override { releaseDocumentStorage(); }
+};
+
+TEST_P(AdviceTest, CheckAdvisesWhatFixDoes) {
+  const AdviceCase& adviceCase = GetParam();
+  const std::string bytes = checklistWith(adviceCase);
+  EXPECT_EQ(adviceOfCheck(bytes), adviceCase.advice);
+
+  const FixResult plain = fixChecklist(bytes, false);
+  const FixResult translit = fixChecklist(bytes, true);
+  switch (adviceCase.advice) {
+    case Advice::convert:
+      EXPECT_FALSE(plain.refused);
+      EXPECT_TRUE(converts(plain));
+      break;
+    case Advice::refuseUnlessTranslit:
+      EXPECT_TRUE(plain.refused);
+      ASSERT_FALSE(plain.refusals.empty());
+      EXPECT_EQ(plain.refusals[0].line, 10);
+      EXPECT_FALSE(translit.refused);
+      EXPECT_TRUE(converts(translit));
+      break;
+    case Advice::leaveWithWarning:
+    case Advice::leaveWithNote:
+      EXPECT_FALSE(plain.refused);
+      EXPECT_EQ(plain.bytes, bytes);
+      break;
+  }
+  // What fix wrote leaves check nothing of fix's to say: at most how another code page shows
+  // it, or the undefined byte that no fix can know the meaning of.
+  const FileCheck after = checkChecklistBytes("fixed.txt", translit.bytes, false, CheckSettings{});
+  const Diagnostic* left = byteDiagnostic(after);
+  if (left == nullptr) {
+    // A likeness may be plain ASCII ("->").
+    EXPECT_EQ(adviceCase.advice, Advice::refuseUnlessTranslit);
+    return;
+  }
+  EXPECT_NE(left->kind, "UTF-8 text") << left->message;
+  EXPECT_EQ(left->severity,
+            adviceCase.advice == Advice::leaveWithWarning ? Severity::warning : Severity::note);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, AdviceTest, testing::ValuesIn(adviceCases),
+                         [](const auto& named) { return std::string(named.param.name); });
+
+// The findings that fix removes and that leave nothing behind. A lone carriage return, made a line
+// end, brings out the line the author meant, which check then judges as any other.
+bool fixLeavesNothing(const Diagnostic& diagnostic) {
+  return diagnostic.kind == "UTF-8 text" || diagnostic.kind == finalLineEndKind;
+}
+
+bool isFixable(const Diagnostic& diagnostic) {
+  return fixLeavesNothing(diagnostic) || diagnostic.kind == "lone carriage return";
+}
+
+bool failsStrict(const FileCheck& check) {
+  return check.count(Severity::error) > 0 || check.count(Severity::warning) > 0;
+}
+
+// Every fixture: once fixed (with likenesses where a character has none), check finds nothing
+// that fix would change, and a file whose only findings were fix's passes --strict.
+TEST(FixThenCheck, EveryFixtureIsLeftWithNothingForFix) {
+  ASSERT_TRUE(createDocumentStorage());
+  std::vector<std::filesystem::path> fixtures;
+  for (const char* folder : {TARNWICK_CHECK_FIXTURES, TARNWICK_WINEXE_FIXTURES}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() == ".txt") {
+        fixtures.push_back(entry.path());
+      }
+    }
+  }
+  ASSERT_GT(fixtures.size(), 20u);
+  int strictAfterFix = 0;
+  for (const std::filesystem::path& fixture : fixtures) {
+    const std::string bytes = readWholeFile(fixture);
+    const FileCheck before = checkChecklistBytes(fixture.string(), bytes, false, CheckSettings{});
+    const FixResult fixed = fixChecklist(bytes, true);
+    ASSERT_FALSE(fixed.refused) << fixture;
+    const FileCheck after =
+        checkChecklistBytes(fixture.string(), fixed.bytes, false, CheckSettings{});
+    for (const Diagnostic& diagnostic : after.diagnostics) {
+      EXPECT_FALSE(isFixable(diagnostic))
+          << fixture << ":" << diagnostic.line << ": " << diagnostic.message;
+    }
+    const bool onlyFixable = std::all_of(
+        before.diagnostics.begin(), before.diagnostics.end(),
+        [](const Diagnostic& d) { return d.severity == Severity::note || fixLeavesNothing(d); });
+    if (onlyFixable && before.outcome == LoadOutcome::loaded) {
+      EXPECT_FALSE(failsStrict(after)) << fixture << " fails check --strict after fix";
+      strictAfterFix += failsStrict(before) ? 1 : 0;
+    }
+  }
+  // utf8.txt, final_line_feed.txt, crlf.txt and others failed --strict before fix.
+  EXPECT_GE(strictAfterFix, 3);
+  releaseDocumentStorage();
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Every text that `check` and `fix` say about a checklist file, in one table, so that the words an
+// author or a pilot reads are reviewed in one place. A text's {1}, {2}, ... are filled in by
+// `words`.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+enum class Text {
+  // The module refuses the file.
+  tooManyLines,
+  tooMuchText,
+  tooManySections,
+  noMarkerLine,
+  noMarkerUnderscoresInHeading,
+  noMarkerHeadingTakesFile,
+  headingBlockIsLine1,
+  headingBlockIsLines,
+  // How the module reads the lines.
+  longHeading,
+  longHeadingFewerSkipped,
+  longHeadingRestFromStart,
+  longHeadingRestFirstLine,
+  longHeadingRestLines,
+  longHeadingChecklistBegins,
+  longLine,
+  nulByte,
+  loneCarriageReturn,
+  endMark,
+  linesBeforeMarkerOne,
+  linesBeforeMarkerMany,
+  strikeThroughPattern,
+  // The bytes above 0x7F, one verdict each.
+  utf8Converted,
+  utf8LacksWindows1252,
+  undefinedByte,
+  codePageByte,
+  // Sections and their rows.
+  swallowedItem,
+  swallowedItemColourCoded,
+  swallowedItemWhereOthersEmpty,
+  thirdLine,
+  underscoreStartsSection,
+  shortLastSectionMarkerOnly,
+  shortLastSectionNoItems,
+  sectionWithoutItems,
+  tooWide,
+  longerThanStrikeThrough,
+  tooWideAndLongerThanStrikeThrough,
+  tab,
+  emptyItem,
+  finalLineEnd,
+  unknownColourCode,
+  unknownColourCodeRule,
+  unknownColourCodeMeant,
+  colourCodedWithoutText,
+  sameColours,
+  lowContrast,
+  moreOfThisKind,
+  // The figures of a file.
+  figures,
+  // What fix did, or would do.
+  removedByteOrderMark,
+  convertedToWindows1252,
+  convertedWithLikenesses,
+  lineEndsToCrLf,
+  removedFinalLineEnd,
+  refusedCharacter,
+  moreRefusedCharacters,
+  leftAsItIs,
+  count
+};
+
+// The text of `id` with {k} replaced by the k-th of `values`.
+std::string words(Text id, std::initializer_list<std::string> values = {});
