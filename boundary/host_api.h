@@ -4,8 +4,9 @@
 //
 // The module, the stand-in on Linux and the Wine test host on Windows include this one header
 // (the Wine host's variants, sim/wine/variants/, declare the interface in their own ways). On the
-// 32-bit Windows host every pointer and integer below is 32 bits wide; on our 64-bit Linux
-// stand-in the values that carry a pointer are pointer-sized.
+// 32-bit Windows host every pointer and integer below is 32 bits wide; on the 64-bit Windows host
+// and our 64-bit Linux stand-in the values that carry a pointer are pointer-sized, the others stay
+// 32 bits wide.
 //
 // On Windows the module imports nothing from the host's executable: platform/win32/host_binding.cpp
 // finds the host's functions in it at start, by name, and defines the functions and the MFD members
@@ -37,7 +38,14 @@ typedef HINSTANCE__* HINSTANCE;
 struct HDC__;
 typedef HDC__* HDC;
 
-#if defined(_WIN32)
+#if defined(_WIN64)
+typedef unsigned long DWORD;
+typedef unsigned int UINT;
+typedef unsigned long long WPARAM;
+typedef long long LPARAM;
+// The message procedure gives a display object's address: the system's LRESULT, 64 bits wide.
+typedef long long MODE_RESULT;
+#elif defined(_WIN32)
 typedef unsigned long DWORD;
 typedef unsigned int UINT;
 typedef unsigned int WPARAM;

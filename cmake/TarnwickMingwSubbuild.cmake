@@ -34,12 +34,17 @@ ExternalProject_Add(tarnwick_winexe
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TARNWICK_WINEXE})
 
-# The distributable folder (laid out by the Windows module's build) holds the program in Tools\,
-# beside Modules\ and Checklist\, where an author runs it from the host's folder.
-set(TARNWICK_WINEXE_DIST ${CMAKE_BINARY_DIR}/dist/Tools/tarnwick.exe)
-add_custom_command(OUTPUT ${TARNWICK_WINEXE_DIST}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist/Tools
-                   COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_WINEXE} ${TARNWICK_WINEXE_DIST}
-                   DEPENDS tarnwick_winexe ${TARNWICK_WINEXE}
-                   COMMENT "Distributable folder: Tools/tarnwick.exe")
-add_custom_target(tarnwick_winexe_dist ALL DEPENDS ${TARNWICK_WINEXE_DIST})
+# Each Windows target's distributable folder (laid out by its module's build) holds the program in
+# Tools\, beside Modules\ and Checklist\, where an author runs it from the host's folder. The
+# one 32-bit program serves every target: 64-bit Windows runs it as it is.
+set(TARNWICK_WINEXE_DISTS)
+foreach(target IN LISTS TARNWICK_BUILT_WINDOWS_TARGETS)
+  set(copy ${TARNWICK_${target}_DIST}/Tools/tarnwick.exe)
+  add_custom_command(OUTPUT ${copy}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_${target}_DIST}/Tools
+                     COMMAND ${CMAKE_COMMAND} -E copy ${TARNWICK_WINEXE} ${copy}
+                     DEPENDS tarnwick_winexe ${TARNWICK_WINEXE}
+                     COMMENT "Distributable folder of ${target}: Tools/tarnwick.exe")
+  list(APPEND TARNWICK_WINEXE_DISTS ${copy})
+endforeach()
+add_custom_target(tarnwick_winexe_dist ALL DEPENDS ${TARNWICK_WINEXE_DISTS})

@@ -1,9 +1,10 @@
-# The pilots' zip: `cmake --build build --target package` packs the distributable folder that the
-# Windows subbuilds lay out (build/dist/: Modules/Plugin/Tarnwick.dll, Checklist/, the pilots'
-# guide, and Tools/tarnwick.exe where MinGW-w64 is there) into Tarnwick-<version>-win32.zip, with
-# those at its root, for unpacking into the host's folder.
-# Only that folder goes in: the Linux program's own install rules are of another component.
-if(NOT TARNWICK_DIST_DIR)
+# The pilots' zips: `cmake --build build --target package` packs each Windows target's
+# distributable folder that its subbuild lays out (build/dist/<target>/: Modules/Plugin/Tarnwick.dll,
+# Checklist/, the pilots' guide, and Tools/tarnwick.exe where MinGW-w64 is there) into
+# Tarnwick-<version>-<suffix>.zip, the suffix the target's own (cmake/TarnwickWindowsTargets.cmake),
+# with those at its root, for unpacking into the host's folder.
+# Only those folders go in: the Linux program's own install rules are of another component.
+if(NOT TARNWICK_BUILT_WINDOWS_TARGETS)
   return()
 endif()
 
@@ -15,15 +16,24 @@ if(NOT CMAKE_MATCH_1)
 endif()
 set(TARNWICK_VERSION ${CMAKE_MATCH_1})
 
-# EXCLUDE_FROM_ALL: `cmake --install` of the Linux program leaves it out; the package asks for it.
-install(DIRECTORY ${TARNWICK_DIST_DIR}/ DESTINATION . COMPONENT pilots EXCLUDE_FROM_ALL)
+# One component per target, each packed as an archive of its own named as above. EXCLUDE_FROM_ALL:
+# `cmake --install` of the Linux program leaves them out; the package asks for them.
+set(CPACK_COMPONENTS_ALL)
+foreach(target IN LISTS TARNWICK_BUILT_WINDOWS_TARGETS)
+  tarnwick_windows_target_field(suffix ${target} ZIP_SUFFIX)
+  install(DIRECTORY ${TARNWICK_${target}_DIST}/ DESTINATION . COMPONENT pilots_${target}
+          EXCLUDE_FROM_ALL)
+  string(TOUPPER "pilots_${target}" component)
+  set(CPACK_ARCHIVE_${component}_FILE_NAME Tarnwick-${TARNWICK_VERSION}-${suffix})
+  set(TARNWICK_${target}_PACKAGE_FILE Tarnwick-${TARNWICK_VERSION}-${suffix}.zip)
+  list(APPEND CPACK_COMPONENTS_ALL pilots_${target})
+endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Tarnwick)
 set(CPACK_PACKAGE_VERSION ${TARNWICK_VERSION})
-set(CPACK_PACKAGE_FILE_NAME Tarnwick-${TARNWICK_VERSION}-win32)
-set(TARNWICK_PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.zip)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING IGNORE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-# Packs the one component, as one archive named as above.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Tarnwick;pilots;/")
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 include(CPack)

@@ -1,11 +1,17 @@
-# The Windows side, built with cmake/toolchain-win32.cmake (preset win32, or the default Linux
-# build's win32 subbuild): Tarnwick.dll for the 32-bit host, the Wine test host in sim/wine/,
-# and the distributable folder.
+# The Windows side, built with cmake/toolchain-windows.cmake for one target of
+# cmake/TarnwickWindowsTargets.cmake (presets win32 and win64, or the default Linux build's
+# subbuilds): Tarnwick.dll for that build of the host, the Wine test host in sim/wine/, and the
+# distributable folder. ("Win32" is the name of the system's interface, on 64-bit Windows too.)
 #
 # Nothing here links a C runtime or a Windows SDK library. The import libraries are made at build
 # time from our own .def files, so the DLL can import nothing but what those files list: system
 # functions only. The host's functions are found at start in whatever executable loaded the module
 # (platform/win32/host_binding.cpp).
+
+foreach(field TRIPLE MACHINE DLLTOOL DEF_DECORATED ENTRY SYSTEM_VERSION CODE_FLAGS)
+  tarnwick_windows_target_field(TARNWICK_TARGET_${field} ${TARNWICK_WINDOWS_TARGET} ${field})
+endforeach()
+message(STATUS "Tarnwick: Windows target ${TARNWICK_WINDOWS_TARGET} (${TARNWICK_TARGET_TRIPLE})")
 
 set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
     "Where the distributable folder (the DLL and the shipped checklist) is laid out")
@@ -21,20 +27,31 @@ set(TARNWICK_WIN32_FLAGS -ffreestanding -nostdlibinc -fno-exceptions -fno-rtti
 # runtime address they name), so the module still needs no runtime.
 set(TARNWICK_WIN32_TYPE_RECORD_FLAGS -frtti)
 # No default library and no C runtime at link time.
-set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib LINKER:/machine:x86)
+set(TARNWICK_WIN32_LINK_FLAGS -nostdlib LINKER:/nodefaultlib
+    LINKER:/machine:${TARNWICK_TARGET_MACHINE})
 
 # The platform's default libraries come from an SDK that is not here.
 set(CMAKE_CXX_STANDARD_LIBRARIES "")
 
 set(TARNWICK_IMPORT_DIR ${CMAKE_BINARY_DIR}/imports)
 
-# tarnwick_import_library(NAME DEF): NAME.lib from DEF. The stdcall "@N" suffixes are dropped from
-# the imported names, as the system libraries export them.
+# tarnwick_import_library(NAME DEF): NAME.lib from DEF. The .def files give the system functions
+# with their stdcall "@N" suffixes, which only 32-bit x86 names carry: there the suffixes are
+# dropped from the imported names alone (--kill-at), as the system libraries export them; on other
+# processors a copy of DEF without them is made first.
 function(tarnwick_import_library name def)
   set(library ${TARNWICK_IMPORT_DIR}/${name}.lib)
+  if(NOT TARNWICK_TARGET_DEF_DECORATED)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+    file(READ ${def} text)
+    string(REGEX REPLACE "@[0-9]+(\r?\n|$)" "\\1" text "${text}")
+    set(def ${TARNWICK_IMPORT_DIR}/${name}.def)
+    file(CONFIGURE OUTPUT ${def} CONTENT "${text}" @ONLY)
+  endif()
   add_custom_command(OUTPUT ${library}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_IMPORT_DIR}
-                     COMMAND ${TARNWICK_DLLTOOL} -m i386 --kill-at -d ${def} -l ${library}
+                     COMMAND ${TARNWICK_DLLTOOL} -m ${TARNWICK_TARGET_DLLTOOL} --kill-at -d ${def}
+                             -l ${library}
                      DEPENDS ${def}
                      COMMENT "Import library ${name}.lib")
   add_custom_target(tarnwick_import_${name} DEPENDS ${library})
@@ -52,6 +69,32 @@ function(tarnwick_win32_target target)
   tarnwick_warnings(${target})
 endfunction()
 
+# The table of the host's decorated names for this target, from every declaration of the host
+# interface compiled for it (platform/win32/host_binding.cpp includes it).
+find_program(TARNWICK_NM NAMES llvm-nm-14 llvm-nm REQUIRED)
+set(TARNWICK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(TARNWICK_HOST_NAMES ${TARNWICK_GENERATED_DIR}/host_names.h)
+set(TARNWICK_HOST_DECLARATIONS_FILE ${CMAKE_SOURCE_DIR}/platform/win32/host_declarations.cmake)
+add_custom_command(OUTPUT ${TARNWICK_HOST_NAMES}
+                   COMMAND ${CMAKE_COMMAND} -DCLANG=${CMAKE_CXX_COMPILER}
+                           -DTRIPLE=${TARNWICK_TARGET_TRIPLE} -DNM=${TARNWICK_NM}
+                           -DDECLARATIONS=${TARNWICK_HOST_DECLARATIONS_FILE}
+                           -DWORK=${CMAKE_BINARY_DIR}/host_declarations
+                           -DOUTPUT=${TARNWICK_HOST_NAMES}
+                           -P ${CMAKE_SOURCE_DIR}/cmake/TarnwickHostNames.cmake
+                   DEPENDS ${TARNWICK_HOST_DECLARATIONS_FILE}
+                           ${CMAKE_SOURCE_DIR}/cmake/TarnwickHostNames.cmake
+                   COMMENT "The host's decorated names for ${TARNWICK_TARGET_TRIPLE}")
+add_custom_target(tarnwick_host_names DEPENDS ${TARNWICK_HOST_NAMES})
+
+# tarnwick_module_target(TARGET): a build of the module, binding the host by the generated names.
+function(tarnwick_module_target target)
+  tarnwick_win32_target(${target})
+  target_include_directories(${target} PRIVATE ${TARNWICK_GENERATED_DIR})
+  target_compile_options(${target} PRIVATE ${TARNWICK_TARGET_CODE_FLAGS})
+  add_dependencies(${target} tarnwick_host_names)
+endfunction()
+
 tarnwick_import_library(module_kernel32 ${CMAKE_SOURCE_DIR}/platform/win32/kernel32.def)
 tarnwick_import_library(module_gdi32 ${CMAKE_SOURCE_DIR}/platform/win32/gdi32.def)
 
@@ -62,15 +105,13 @@ file(GLOB TARNWICK_WIN32_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docu
 file(GLOB TARNWICK_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(Tarnwick SHARED ${TARNWICK_WIN32_CORE_SOURCES} ${TARNWICK_WIN32_PLATFORM_SOURCES})
-tarnwick_win32_target(Tarnwick)
-# The loader classifies its input sixteen bytes at a time; SSE2 (every x86 processor since 2003)
-# does that in a few instructions, where plain i686 code goes byte by byte.
-target_compile_options(Tarnwick PRIVATE -msse2 ${TARNWICK_WIN32_TYPE_RECORD_FLAGS})
-# Subsystem and operating-system version 5.01 in the PE header: loaders of older Windows refuse
-# a module that asks for a newer system than theirs, and the module needs nothing newer.
-# (-Xlinker passes the comma through; LINKER: would split the value at it.)
-target_link_options(Tarnwick PRIVATE LINKER:/entry:_DllMainCRTStartup@12
-                    "SHELL:-Xlinker /subsystem:windows,5.01")
+tarnwick_module_target(Tarnwick)
+target_compile_options(Tarnwick PRIVATE ${TARNWICK_WIN32_TYPE_RECORD_FLAGS})
+# The oldest Windows of the target as subsystem and operating-system version in the PE header:
+# loaders of older Windows refuse a module that asks for a newer system than theirs, and the
+# module needs nothing newer. (-Xlinker passes the comma through; LINKER: would split the value.)
+target_link_options(Tarnwick PRIVATE LINKER:/entry:${TARNWICK_TARGET_ENTRY}
+                    "SHELL:-Xlinker /subsystem:windows,${TARNWICK_TARGET_SYSTEM_VERSION}")
 target_link_libraries(Tarnwick PRIVATE tarnwick_imports_module_kernel32
                       tarnwick_imports_module_gdi32)
 set_target_properties(Tarnwick PROPERTIES PREFIX "" SUFFIX ".dll"

@@ -1,6 +1,6 @@
 # Cross-building the authors' program tarnwick.exe for 32-bit Windows with MinGW-w64 (GCC and
 # its own C++ library, linked in statically): a console program, unlike the module, which is
-# built with clang for the Microsoft ABI and no runtime (cmake/toolchain-win32.cmake).
+# built with clang for the Microsoft ABI and no runtime (cmake/toolchain-windows.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 

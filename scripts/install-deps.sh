@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing Tarnwick needs and that a machine lacks.
 # Run it as yourself: every step that needs root goes through sudo when you are not root.
 #   scripts/install-deps.sh           the build, the tests and the stand-in cockpit
-#   scripts/install-deps.sh --wine    also Wine (32-bit), for the tests of the Windows module
+#   scripts/install-deps.sh --wine    also Wine (32-bit and 64-bit), for the tests of the Windows
+#                                     modules
 # Installs nothing when everything is there already. A package manager busy elsewhere (another
 # apt or dpkg holding its lock) is waited for, five minutes at most, tried again every
 # INSTALL_DEPS_RETRY_SECONDS (5 unless set).
@@ -22,7 +23,8 @@ Usage: scripts/install-deps.sh [--wine | -h | --help]
 Installs the Debian packages that building and testing Tarnwick needs and that this machine
 lacks, and nothing when all of them are there.
   (no option)   the build, the tests and the stand-in cockpit
-  --wine        also the 32-bit Wine (adding the i386 architecture), for the Windows module's tests
+  --wine        also Wine for 32-bit and 64-bit programs (adding the i386 architecture), for the
+                tests of the Windows modules
 Run it as yourself: every step that needs root goes through sudo when you are not root; without
 root or sudo it names the commands to have run as root. A package manager busy elsewhere (another
 apt or dpkg holding its lock) is waited for, five minutes at most, and tried again every
@@ -65,8 +67,9 @@ need_i386=false
 if $with_wine && ! dpkg --print-foreign-architectures | grep -qx i386; then
   need_i386=true
 fi
+# wine32 runs the 32-bit module and tools, wine64 the 64-bit module.
 if $with_wine; then
-  for package in wine wine32; do
+  for package in wine wine32 wine64; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

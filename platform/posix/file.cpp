@@ -47,23 +47,40 @@ int descriptorOf(const PlatformFile* file) {
 const PosixFileCalls posixSystemFileCalls = systemCalls;
 PosixFileCalls posixFileCalls = systemCalls;
 
-bool platformOpenFile(const char* path, PlatformFile* file) {
-  char native[PATH_MAX];
-  if (!toNativePath(path, native, sizeof native)) {
-    return false;
-  }
+int posixOpenRegularFile(const char* path, PosixOpenFailure* failure) {
   // Read-only and without O_CREAT: a missing file is never made. POSIX takes no share locks, so
   // other openers may read and write the file meanwhile. O_NONBLOCK keeps the open itself from
   // waiting, as it would on a FIFO without a writer; only a regular file is then read, since a FIFO
   // or a device could keep a read waiting for ever and a folder holds no text. O_NOCTTY: a terminal
   // named at the prompt is refused without first becoming the host's controlling terminal.
-  int descriptor = posixFileCalls.openFile(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int descriptor =
+      posixFileCalls.openFile(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) {
-    return false;
+    *failure = {errno, 0};
+    return -1;
   }
   struct stat status;
-  if (posixFileCalls.statFile(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (posixFileCalls.statFile(descriptor, &status) != 0) {
+    *failure = {errno, 0};
     posixFileCalls.closeFile(descriptor);
+    return -1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    *failure = {0, static_cast<mode_t>(status.st_mode & S_IFMT)};
+    posixFileCalls.closeFile(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+bool platformOpenFile(const char* path, PlatformFile* file) {
+  char native[PATH_MAX];
+  if (!toNativePath(path, native, sizeof native)) {
+    return false;
+  }
+  PosixOpenFailure failure;
+  const int descriptor = posixOpenRegularFile(native, &failure);
+  if (descriptor < 0) {
     return false;
   }
   file->handle = descriptor;

@@ -20,3 +20,13 @@ struct PosixFileCalls {
 extern const PosixFileCalls posixSystemFileCalls;
 // The calls the layer makes: the system's, unless a test has put others in.
 extern PosixFileCalls posixFileCalls;
+
+// Opens `path` as given (no separator is translated) for reading without waiting, and keeps it only
+// when it is a regular file. Gives the descriptor, or -1 with `failure` filled: the system's error
+// number for an open or a status query that failed, or the kind of file it is when it is another
+// kind. The module's layer and the tools' bounded reader both open through this, with the table.
+struct PosixOpenFailure {
+  int systemError;  // 0 when the file opened but is no regular file
+  mode_t kind;      // the file's type bits (S_IFDIR, S_IFIFO, ...) when systemError is 0
+};
+int posixOpenRegularFile(const char* path, PosixOpenFailure* failure);

@@ -14,9 +14,18 @@ int32_t blocksInUse = 0;
 
 }  // namespace
 
+#if defined(TARNWICK_TEST_HIGH_HEAP)
+// A test build's heap above the first 4 GiB of address space (tests/win32/counted/high_heap.cpp).
+HANDLE createTestHeap();
+#endif
+
 bool createModuleHeap() {
+#if defined(TARNWICK_TEST_HIGH_HEAP)
+  moduleHeap = createTestHeap();
+#else
   // Growable, no initial commitment beyond a page; blocks are freed one by one or with the heap.
   moduleHeap = HeapCreate(0, 0, 0);
+#endif
   return moduleHeap != nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "sim/host/device_context.h"
 #include "sim/host/sketchpad.h"
+#include "tools/authoring/regular_file.h"
 
 namespace {
 
@@ -77,6 +78,16 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
   // A path without a slash would be looked up in the loader's search path instead of the folder.
   const std::string path =
       modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath;
+  // The loader would wait on a FIFO and read a device without end: the file is first opened the
+  // tools' bounded way and must be a regular one. It is then loaded by its path rather than by
+  // /proc/self/fd/N, so that the module's own name for itself (which it looks its exports up by)
+  // stays a real path after the descriptor is closed.
+  RegularFile file = openRegularFile(path);
+  closeRegularFile(&file);
+  if (file.fault != FileFault::none) {
+    *error = modulePath + ": " + file.reason;
+    return false;
+  }
   loadingPath_ = &path;
   startedInInitLib_ = false;
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

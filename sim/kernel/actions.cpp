@@ -76,7 +76,6 @@ bool parseMagnitude(const char* digits, size_t length, uint64_t high, uint64_t* 
 }
 
 constexpr int64_t intLowest = -2147483647 - 1;
-constexpr int64_t intHighest = 2147483647;
 constexpr uint64_t unsignedHighest = 4294967295u;
 
 template <typename Target>
@@ -89,24 +88,37 @@ bool parseUnsignedField(const Fields& fields, int k, uint64_t high, Target* targ
   return true;
 }
 
-// An int, with a "-" of its own but no "+".
+// An int, with a "-" of its own but no "+". Any 32 bits are taken, as the help promises: 2^31 to
+// 2^32 - 1 are the same bits as the negative ints the host's int parameter receives for them.
 bool parseSignedField(const Fields& fields, int k, int* target) {
   const char* field = fields.start[k];
   const size_t length = fields.length[k];
   const bool negative = length > 0 && field[0] == '-';
-  const uint64_t most = negative ? static_cast<uint64_t>(-intLowest) : intHighest;
+  const uint64_t most = negative ? static_cast<uint64_t>(-intLowest) : unsignedHighest;
   uint64_t magnitude = 0;
   if (!parseMagnitude(field + (negative ? 1 : 0), length - (negative ? 1 : 0), most, &magnitude)) {
     return false;
   }
   const int64_t value =
       negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-  *target = static_cast<int>(value);
+  *target = static_cast<int>(static_cast<uint32_t>(value));
   return true;
 }
 
+// Any 32 bits; a display past 2^31 - 1 is never open (a run opens no more), so it is told as an
+// unknown display rather than as a malformed action.
 bool parseDisplay(const Fields& fields, int k, int* display) {
-  return parseUnsignedField(fields, k, intHighest, display);
+  uint32_t value = 0;
+  if (!parseUnsignedField(fields, k, unsignedHighest, &value)) {
+    return false;
+  }
+  *display = static_cast<int>(value);
+  return true;
+}
+
+// A display as written: the 32 bits unsigned.
+uint32_t displayNumber(const Action& action) {
+  return static_cast<uint32_t>(action.display);
 }
 
 // The keys a pilot types, by name and by the character on the key: their scan codes.
@@ -308,27 +320,30 @@ void writeEchoWords(TextWriter& out, const Action& action) {
       out.text("message ").unsignedNumber(action.message).character(' ').text(action.wordText);
       return;
     case Action::Kind::close:
-      out.text("close ").number(action.display);
+      out.text("close ").unsignedNumber(displayNumber(action));
       return;
     case Action::Kind::redraw:
-      out.text("redraw ").number(action.display);
+      out.text("redraw ").unsignedNumber(displayNumber(action));
       return;
     case Action::Kind::key:
-      out.text("key ").number(action.display).character(' ').unsignedNumber(action.code);
+      out.text("key ")
+          .unsignedNumber(displayNumber(action))
+          .character(' ')
+          .unsignedNumber(action.code);
       return;
     case Action::Kind::button:
       out.text("button ")
-          .number(action.display)
+          .unsignedNumber(displayNumber(action))
           .character(' ')
           .number(action.button)
           .character(' ')
           .number(action.event);
       return;
     case Action::Kind::label:
-      out.text("label ").number(action.display).character(' ').number(action.button);
+      out.text("label ").unsignedNumber(displayNumber(action)).character(' ').number(action.button);
       return;
     case Action::Kind::menu:
-      out.text("menu ").number(action.display);
+      out.text("menu ").unsignedNumber(displayNumber(action));
       return;
     case Action::Kind::input:
       out.text("input ").quotedText(action.text);
@@ -447,10 +462,13 @@ void writeActionAsWritten(TextWriter& out, const Action& action) {
 bool check(ActionHost& host, const Action& action, const ActionOutput& output) {
   TextWriter& errors = *output.errors;
   if (needsDisplay(action.kind) && !host.isOpen(action.display)) {
-    errors.text(output.program).text(": unknown display ").number(action.display).text(" in '");
+    errors.text(output.program)
+        .text(": unknown display ")
+        .unsignedNumber(displayNumber(action))
+        .text(" in '");
     writeActionAsWritten(errors, action);
     errors.text("': display ")
-        .number(action.display)
+        .unsignedNumber(displayNumber(action))
         .text(
             " is not open; add `open` before this action (displays count from 0 in the order "
             "they open)")

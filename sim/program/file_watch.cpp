@@ -16,6 +16,9 @@ constexpr size_t eventBufferSize = 64 * 1024;
 // A file made in place is heard of when its writer closes it, not when it is still empty.
 constexpr uint32_t savedEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
 constexpr uint32_t goneEvents = IN_DELETE | IN_MOVED_FROM;
+// The folder itself removed or renamed away; the system then ends the watch (IN_IGNORED).
+constexpr uint32_t folderGoneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
+constexpr uint32_t watchedEvents = savedEvents | goneEvents | IN_DELETE_SELF | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -30,23 +33,35 @@ std::unique_ptr<FileWatch> FileWatch::start(const std::string& path, std::string
     *error = std::string("cannot watch files: ") + std::strerror(errno);
     return nullptr;
   }
-  if (inotify_add_watch(descriptor, folder.c_str(), savedEvents | goneEvents) < 0) {
+  const int watch = inotify_add_watch(descriptor, folder.c_str(), watchedEvents);
+  if (watch < 0) {
     *error = "cannot watch the folder '" + folder + "': " + std::strerror(errno);
     close(descriptor);
     return nullptr;
   }
-  return std::unique_ptr<FileWatch>(new FileWatch(descriptor, file.filename().string()));
+  return std::unique_ptr<FileWatch>(
+      new FileWatch(descriptor, folder, file.filename().string(), watch));
 }
 
-FileWatch::FileWatch(int descriptor, std::string name)
-    : descriptor_(descriptor), name_(std::move(name)) {}
+FileWatch::FileWatch(int descriptor, std::string folder, std::string name, int watch)
+    : descriptor_(descriptor), folder_(std::move(folder)), name_(std::move(name)), watch_(watch) {}
+
+FileWatch::Change FileWatch::watchFolderAgain() {
+  watch_ = inotify_add_watch(descriptor_, folder_.c_str(), watchedEvents);
+  if (watch_ < 0) {
+    return Change::none;  // not there yet
+  }
+  const std::filesystem::path file = std::filesystem::path(folder_) / name_;
+  std::error_code ignored;
+  return std::filesystem::exists(file, ignored) ? Change::saved : Change::none;
+}
 
 FileWatch::~FileWatch() {
   close(descriptor_);
 }
 
 FileWatch::Change FileWatch::takeChanges() {
-  Change change = Change::none;
+  Change change = watch_ < 0 ? watchFolderAgain() : Change::none;
   alignas(inotify_event) char buffer[eventBufferSize];
   for (;;) {
     const ssize_t got = read(descriptor_, buffer, sizeof buffer);
@@ -63,7 +78,15 @@ FileWatch::Change FileWatch::takeChanges() {
         change = Change::saved;  // events were lost: a save may be among them
         continue;
       }
-      if (event->len == 0 || name_ != event->name) {
+      if (event->wd == watch_ && (event->mask & folderGoneEvents) != 0) {
+        // A renamed folder would be watched where it went: the watch ends and waits for a folder
+        // of the old name.
+        inotify_rm_watch(descriptor_, watch_);
+        watch_ = -1;
+        change = Change::gone;
+        continue;
+      }
+      if (event->wd != watch_ || event->len == 0 || name_ != event->name) {
         continue;
       }
       if ((event->mask & goneEvents) != 0) {

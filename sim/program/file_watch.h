@@ -21,12 +21,18 @@ class FileWatch {
 
   // Reads every waiting event without blocking and tells what they did to the file, the last
   // word winning: saved (closed after writing, or renamed into place), gone (removed
-  // or renamed away), or none (only other files of the folder changed).
+  // or renamed away), or none (only other files of the folder changed). When the folder itself
+  // is removed or renamed away the file is gone too, and each later call looks for a folder made
+  // again under its name: once there, the watch goes on in it, and a file already in it counts
+  // as saved.
   Change takeChanges();
 
  private:
-  FileWatch(int descriptor, std::string name);
+  FileWatch(int descriptor, std::string folder, std::string name, int watch);
+  Change watchFolderAgain();
 
   int descriptor_;
+  std::string folder_;
   std::string name_;
+  int watch_;  // the watch on the folder, or -1 while the folder is gone
 };

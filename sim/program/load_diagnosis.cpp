@@ -1,27 +1,27 @@
 // The diagnosis of a checklist file that the module did not load.
 #include "sim/program/load_diagnosis.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "document/checklist_document.h"
+#include "tools/authoring/regular_file.h"
 #include "tools/check/load_verdict.h"
 
 namespace {
 
 // The reason the file cannot be read at all, or empty when it is a regular file we can open.
 std::string openFailure(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) {
-    return errno == ENOENT ? std::string("missing") : std::string(strerror(errno));
+  RegularFile file = openRegularFile(path);
+  closeRegularFile(&file);
+  switch (file.fault) {
+    case FileFault::none:
+      return std::string();
+    case FileFault::missing:
+      return "missing";
+    case FileFault::folder:
+    case FileFault::notRegular:
+      return "not a regular file";
+    default:
+      return file.reason;
   }
-  struct stat status;
-  const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-  close(descriptor);
-  return regular ? std::string() : std::string("not a regular file");
 }
 
 }  // namespace

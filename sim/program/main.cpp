@@ -6,6 +6,7 @@
 
 #include "sim/host/actions.h"
 #include "sim/program/commands.h"
+#include "tools/authoring/end_of_options.h"
 #include "tools/fix/fix_command.h"
 
 namespace {
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
     return exitUsage;
   }
   try {
-    app.parse(argc, argv);
+    SplitCommandLine split = splitAtEndOfOptions(argc, argv);
+    setOperandsAfterEndOfOptions(std::move(split.operands));
+    app.parse(static_cast<int>(split.arguments.size()), split.arguments.data());
   } catch (const CLI::ParseError& error) {
     // Help gives 0; every other parse error is a usage error.
     return app.exit(error) == 0 ? exitSuccess : exitUsage;

@@ -15,6 +15,7 @@
 #include "sim/program/render_options.h"
 #include "sim/surfaces/cell_surface.h"
 #include "sim/surfaces/cockpit_view.h"
+#include "sim/surfaces/picture.h"
 #include "sim/surfaces/png_file.h"
 
 namespace {
@@ -103,15 +104,12 @@ class SheetSurfaces : public SurfaceFactory {
         layout_(layout),
         review_(review),
         shots_(std::move(shots)),
-        shotFrames_(std::move(shotFrames)),
-        sheet_(static_cast<int>(layout.width), static_cast<int>(layout.height)) {
-    sheet_.fill(sheetBackground);
-  }
+        shotFrames_(std::move(shotFrames)) {}
 
   Surface& surfaceFor(int, DWORD width, DWORD height) override {
     raster_ =
         std::make_unique<RasterSurface>(font_, static_cast<int>(width), static_cast<int>(height));
-    raster_->setFrameEndListener([this](const RgbFrame& frame) { frameEnded(frame); });
+    raster_->setFrameEndListener([this](const FrameRecording& frame) { frameEnded(frame); });
     tee_ = std::make_unique<TeeSurface>(*raster_, witness_);
     return *tee_;
   }
@@ -119,10 +117,12 @@ class SheetSurfaces : public SurfaceFactory {
   int pagesPlaced() const { return placed_; }
   // Empty while every page showed what the check said it would.
   const std::string& mismatch() const { return mismatch_; }
-  RgbFrame& sheet() { return sheet_; }
+  // Each page's frame, in the order of the shots.
+  const std::vector<FrameRecording>& pages() const { return pages_; }
+  const std::vector<PageShot>& shots() const { return shots_; }
 
  private:
-  void frameEnded(const RgbFrame& frame) {
+  void frameEnded(const FrameRecording& frame) {
     if (shotFrames_.count(++frames_) == 0 || placed_ >= static_cast<int>(shots_.size())) {
       return;
     }
@@ -137,29 +137,8 @@ class SheetSurfaces : public SurfaceFactory {
       mismatch_ = "page " + std::to_string(shot.page + 1) + " of section " +
                   std::to_string(section.number) + " shows checked items";
     }
-    placeFrame(frame, layout_.displayAt(placed_));
-    placeCaption(section, shot.page, layout_.captionAt(placed_));
+    pages_.push_back(frame);
     ++placed_;
-  }
-
-  void placeFrame(const RgbFrame& frame, SheetPoint at) {
-    for (int y = 0; y < frame.height; ++y) {
-      const uint8_t* row = &frame.pixels[static_cast<size_t>(y) * frame.width * 3];
-      uint8_t* target = &sheet_.pixels[(static_cast<size_t>(at.y + y) * sheet_.width + at.x) * 3];
-      std::copy(row, row + static_cast<size_t>(frame.width) * 3, target);
-    }
-  }
-
-  void placeCaption(const ReviewedSection& section, int page, SheetPoint at) {
-    const std::string lines[captionTextRows] = {
-        "Section " + std::to_string(section.number) + ": " + section.heading,
-        "page " + std::to_string(page + 1) + " of " + std::to_string(section.pages)};
-    const int fits = layout_.tileWidth() / font_.cellWidth();
-    for (int row = 0; row < captionTextRows; ++row) {
-      const int count = std::min(static_cast<int>(lines[row].size()), fits);
-      font_.drawText(sheet_, at.x, at.y + row * font_.cellHeight(), lines[row].data(), count,
-                     captionColour, nullptr);
-    }
   }
 
   const GlyphFont& font_;
@@ -167,13 +146,56 @@ class SheetSurfaces : public SurfaceFactory {
   const ChecklistReview& review_;
   std::vector<PageShot> shots_;
   std::set<int> shotFrames_;
-  RgbFrame sheet_;
+  std::vector<FrameRecording> pages_;
   std::unique_ptr<RasterSurface> raster_;
   FrameWitness witness_;
   std::unique_ptr<TeeSurface> tee_;
   int frames_ = 0;
   int placed_ = 0;
   std::string mismatch_;
+};
+
+// The sheet, painted a band of rows at a time from the pages' recorded frames.
+class SheetPicture : public Picture {
+ public:
+  SheetPicture(const GlyphFont& font, const SheetLayout& layout, const ChecklistReview& review,
+               const SheetSurfaces& surfaces)
+      : font_(font), layout_(layout), review_(review), surfaces_(surfaces) {}
+
+  int width() const override { return static_cast<int>(layout_.width); }
+  int height() const override { return static_cast<int>(layout_.height); }
+
+  void paintRows(RgbFrame& band) const override {
+    band.fill(sheetBackground);
+    for (size_t page = 0; page < surfaces_.pages().size(); ++page) {
+      const SheetPoint caption = layout_.captionAt(static_cast<int>(page));
+      if (caption.y >= band.top + band.height || caption.y + layout_.tileHeight() <= band.top) {
+        continue;
+      }
+      const PageShot& shot = surfaces_.shots()[page];
+      placeCaption(band, review_.sections[shot.section], shot.page, caption);
+      const SheetPoint display = layout_.displayAt(static_cast<int>(page));
+      paintPlaced(ScreenPicture(surfaces_.pages()[page], font_), display.x, display.y, band);
+    }
+  }
+
+ private:
+  void placeCaption(RgbFrame& band, const ReviewedSection& section, int page, SheetPoint at) const {
+    const std::string lines[captionTextRows] = {
+        "Section " + std::to_string(section.number) + ": " + section.heading,
+        "page " + std::to_string(page + 1) + " of " + std::to_string(section.pages)};
+    const int fits = layout_.tileWidth() / font_.cellWidth();
+    for (int row = 0; row < captionTextRows; ++row) {
+      const int count = std::min(static_cast<int>(lines[row].size()), fits);
+      font_.drawText(band, at.x, at.y + row * font_.cellHeight(), lines[row].data(), count,
+                     captionColour, nullptr);
+    }
+  }
+
+  const GlyphFont& font_;
+  const SheetLayout& layout_;
+  const ChecklistReview& review_;
+  const SheetSurfaces& surfaces_;
 };
 
 int pageCount(const ChecklistReview& review) {
@@ -236,7 +258,9 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
     return exitFailure;
   }
   std::string error;
-  if (!writePng(request.output, scaleFrame(surfaces.sheet(), request.scale), &error)) {
+  const SheetPicture sheet(font, layout, review, surfaces);
+  if (!writePng(request.output, ScaledPicture(sheet, request.scale), &error,
+                request.outputAsWritten)) {
     errors << "tarnwick render: " << error << '\n';
     return exitFailure;
   }

@@ -16,7 +16,8 @@ struct PageSheetRequest {
   int displayWidth = 256;
   int displayHeight = 256;
   int scale = 1;
-  std::string output;  // absolute
+  std::string output;           // absolute
+  std::string outputAsWritten;  // for messages
 };
 
 // Checks the file with check's rules for its sections and pages, drives the module through every

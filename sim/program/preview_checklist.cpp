@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/host/stand_in_host.h"
+#include "tools/authoring/regular_file.h"
 
 namespace {
 
@@ -64,15 +65,20 @@ const char checklistOptionHelp[] =
     "(the host starts it in a private folder whose Checklist\\spccheck.txt links to FILE, then "
     "enters --dir, so the load prompt still looks in --dir's Checklist\\)";
 
+// Opened the tools' bounded way, as the module will open it: a file it cannot read (no read
+// permission, say) is refused here with the reason, not left for the module to refuse in silence.
 std::string previewableProblem(const std::string& checklist) {
-  struct stat status;
-  if (stat(checklist.c_str(), &status) != 0) {
-    return "cannot open the checklist '" + checklist + "': " + systemReason();
+  RegularFile file = openRegularFile(checklist);
+  closeRegularFile(&file);
+  switch (file.fault) {
+    case FileFault::none:
+      return std::string();
+    case FileFault::folder:
+    case FileFault::notRegular:
+      return "the checklist '" + checklist + "' is not a regular file: " + file.reason;
+    default:
+      return "cannot open the checklist '" + checklist + "': " + file.reason;
   }
-  if (!S_ISREG(status.st_mode)) {
-    return "the checklist '" + checklist + "' is not a regular file";
-  }
-  return std::string();
 }
 
 std::unique_ptr<PreviewStartFolder> PreviewStartFolder::create(const std::string& checklist,

@@ -31,6 +31,7 @@ struct RenderOptions {
   HostStyle hostStyle = HostStyle::legacy;
   std::string size = "256x256";
   std::string output = "tarnwick.png";
+  std::string outputAsWritten;  // for messages: output is made absolute
   std::string framesFolder;
   std::string font;
   int scale = 1;
@@ -53,7 +54,9 @@ module starts on (--checklist FILE, else Checklist/spccheck.txt under --dir); a 
 refuses is not drawn.
 A picture, the bezel and --scale counted, may hold at most 64 million pixels; a larger --size,
 --scale or open:W:H is refused before anything is drawn. Every PNG is written under a temporary
-name beside its place and renamed into it, so a failed write leaves an earlier file untouched.
+name beside its place and renamed into it, so a failed write leaves an earlier file untouched;
+only a regular file is replaced (a symbolic link's target, keeping its owner and mode), never a
+folder, a device or a FIFO.
 Exit status: 0 done; 1 a PNG cannot be written, no font can be read, or (--all-pages) the
 module refuses the file; 2 a malformed action or option, a picture over the bound, an unknown
 display, a checklist file that cannot be opened, or a module that cannot be loaded.)";
@@ -98,13 +101,13 @@ class RenderSurfaces : public SurfaceFactory {
     auto surface =
         std::make_unique<RasterSurface>(font_, static_cast<int>(width), static_cast<int>(height));
     surface->setFrameEndListener(
-        [this, display](const RgbFrame& frame) { frameEnded(display, frame); });
+        [this, display](const FrameRecording& frame) { frameEnded(display, frame); });
     surfaces_[display] = std::move(surface);
     return *surfaces_[display];
   }
 
   bool anyFrame() const { return lastFrame_.has_value(); }
-  const RgbFrame& lastFrame() const { return *lastFrame_; }
+  const FrameRecording& lastFrame() const { return *lastFrame_; }
   const ButtonLabels& lastLabels() const { return lastLabels_; }
   // Empty while every frame could be written.
   const std::string& writeError() const { return writeError_; }
@@ -112,7 +115,7 @@ class RenderSurfaces : public SurfaceFactory {
   const std::string& refusal() const { return refusal_; }
 
  private:
-  void frameEnded(int display, const RgbFrame& frame) {
+  void frameEnded(int display, const FrameRecording& frame) {
     lastFrame_ = frame;
     StandInHost* host = StandInHost::active();
     for (int button = 0; button < cockpitButtonCount; ++button) {
@@ -126,7 +129,8 @@ class RenderSurfaces : public SurfaceFactory {
     char name[32];
     snprintf(name, sizeof name, "frame-%04d.png", framesWritten_);
     std::string error;
-    if (!writePng((std::filesystem::path(framesFolder_) / name).string(), frame, &error)) {
+    if (!writePng((std::filesystem::path(framesFolder_) / name).string(),
+                  ScreenPicture(frame, font_), &error)) {
       writeError_ = error;
     }
   }
@@ -137,7 +141,7 @@ class RenderSurfaces : public SurfaceFactory {
   RefusedSurface refused_;
   std::string refusal_;
   std::map<int, std::unique_ptr<RasterSurface>> surfaces_;
-  std::optional<RgbFrame> lastFrame_;
+  std::optional<FrameRecording> lastFrame_;
   ButtonLabels lastLabels_;
   int framesWritten_ = 0;
   std::string writeError_;
@@ -152,10 +156,14 @@ std::vector<Action> completeActions(std::vector<Action> actions, const DisplaySi
   bool opens = false;
   int lastOpened = 0;
   int opened = 0;
+  bool lastClosed = false;
   for (const Action& action : actions) {
     if (opensDisplay(action)) {
       opens = true;
       lastOpened = opened++;
+      lastClosed = false;
+    } else if (action.kind == Action::Kind::close && action.display == lastOpened) {
+      lastClosed = true;
     }
   }
   if (!opens) {
@@ -165,7 +173,8 @@ std::vector<Action> completeActions(std::vector<Action> actions, const DisplaySi
     open.height = size.height;
     actions.insert(actions.begin(), open);
   }
-  if (actions.back().kind != Action::Kind::redraw) {
+  // A display the actions closed is not drawn again: the picture is its last frame, if any.
+  if (actions.back().kind != Action::Kind::redraw && !lastClosed) {
     Action redraw;
     redraw.kind = Action::Kind::redraw;
     redraw.display = lastOpened;
@@ -195,13 +204,15 @@ int writePicture(const RenderSurfaces& surfaces, const GlyphFont& font,
     return exitOutputFailed;
   }
   if (!surfaces.anyFrame()) {
-    std::cerr << "tarnwick render: no frame was drawn (the module made no display)\n";
+    std::cerr << "tarnwick render: no frame was drawn: the module made no display, or the actions "
+                 "closed it before any redraw:D\n";
     return exitOutputFailed;
   }
-  const RgbFrame picture =
-      scaleFrame(composeCockpit(surfaces.lastFrame(), surfaces.lastLabels(), font), options.scale);
+  const ScreenPicture screen(surfaces.lastFrame(), font);
+  const CockpitPicture cockpit(screen, surfaces.lastLabels(), font);
   std::string error;
-  if (!writePng(options.output, picture, &error)) {
+  if (!writePng(options.output, ScaledPicture(cockpit, options.scale), &error,
+                options.outputAsWritten)) {
     std::cerr << "tarnwick render: " << error << '\n';
     return exitOutputFailed;
   }
@@ -234,6 +245,7 @@ int renderAllPages(const RenderOptions& options, const DisplaySize& size,
   request.displayHeight = size.height;
   request.scale = options.scale;
   request.output = options.output;
+  request.outputAsWritten = options.outputAsWritten;
   return renderPageSheet(request, font, std::cerr);
 }
 
@@ -286,6 +298,7 @@ int runRender(RenderOptions options) {
     }
   }
   const std::filesystem::path here = std::filesystem::current_path();
+  options.outputAsWritten = options.output.empty() ? "''" : options.output;
   options.output = absoluteFrom(options.output, here);
   options.framesFolder = absoluteFrom(options.framesFolder, here);
   bool createdFramesFolder = false;
@@ -330,5 +343,8 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");
   render->footer(std::string(renderHelp) + "\n\n" + actionHelpText);
-  render->callback([options, &exitCode] { exitCode = runRender(*options); });
+  render->callback([options, &exitCode] {
+    takeOperandsAfterEndOfOptions(&options->actions);
+    exitCode = runRender(*options);
+  });
 }

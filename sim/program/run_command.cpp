@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +35,7 @@
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
 #include "tools/authoring/folder.h"
+#include "tools/authoring/regular_file.h"
 
 namespace {
 
@@ -319,22 +321,44 @@ class PilotLoop {
     if (watch_ != nullptr) {
       terminal.alsoWakeOn(watch_->descriptor());
     }
+    bool frameDue = true;
     for (;;) {
-      redraw(terminal);
+      // The module draws a frame after every key and at every refresh, as the host does; the
+      // screen shows it at once unless more keys wait (a paste), and then at least once a refresh.
+      if (frameDue || Clock::now() >= nextRedraw_) {
+        drawFrame();
+      }
+      const bool backlog = terminal.inputPending() && Clock::now() < nextShow_;
+      if (!backlog) {
+        show(terminal);
+      }
       if (!pngError_.empty() || !restartError_.empty()) {
         return exitFailed;
       }
-      const TerminalKey key = terminal.readKey(millisecondsToNextRedraw());
+      const TerminalKey key = terminal.readKey(backlog ? 0 : millisecondsToNextRedraw());
       if (watch_ != nullptr) {
         takeSaves();
       }
       if (!restartError_.empty()) {
         return exitFailed;  // no display is left for the key
       }
+      // Typing at the prompt changes only the host's line, not the module's frame.
+      frameDue = !(prompt_.open && (key.kind == TerminalKey::Kind::character ||
+                                    key.kind == TerminalKey::Kind::backspace));
       const std::optional<int> exitCode = handle(key);
       if (exitCode) {
         return *exitCode;
       }
+    }
+  }
+
+  // The module starts on a --checklist file with no word of whether it took it: when it did
+  // not (an empty, sparse or binary file, say), the status line says why from the start.
+  void explainStartOn(const std::string& checklist) {
+    const std::string reason = whyNotLoaded(checklist);
+    if (!reason.empty()) {
+      say(std::filesystem::path(checklist).filename().string() + " not loaded: " + reason,
+          "tarnwick check '" + checklist + "' tells more");
     }
   }
 
@@ -427,18 +451,26 @@ class PilotLoop {
   void takeSaves() {
     const FileWatch::Change change = watch_->settle();
     const std::string name = std::filesystem::path(watch_->checklist()).filename().string();
+    // The reason comes first and the file by its name alone, so that 80 columns hold it.
     if (change == FileWatch::Change::gone) {
-      say(name + " is gone; it is shown again once it is saved");
+      say(name + " is gone (or its folder is); still watching",
+          "it is shown again once it is saved, also in a folder made again");
     } else if (change == FileWatch::Change::saved) {
       watch_->recheck();
       // What took the file's place may be no file to start on; the cockpit stays as it was.
-      const std::string problem = previewableProblem(watch_->checklist());
-      if (!problem.empty()) {
-        say(problem, "it is shown again once it is saved as a file");
+      RegularFile file = openRegularFile(watch_->checklist());
+      closeRegularFile(&file);
+      if (file.fault != FileFault::none) {
+        say(name + " is not shown: " + file.reason, "it is shown again once it is saved as a file");
         return;
       }
       restartModule();
-      say("reloaded " + name + " as saved", promptFolderLine(promptFolder()));
+      const std::string refusal = whyNotLoaded(watch_->checklist());
+      if (refusal.empty()) {
+        say("reloaded " + name + " as saved", promptFolderLine(promptFolder()));
+      } else {
+        say(name + " saved, not loaded: " + refusal, "the lines below say why and where");
+      }
     }
   }
 
@@ -483,9 +515,18 @@ class PilotLoop {
         }
         break;
       case TerminalKey::Kind::character:
-        if (static_cast<unsigned char>(key.character) >= 0x20 &&
-            prompt_.entry.size() < maxEntryLength) {
+        if (static_cast<unsigned char>(key.character) < 0x20) {
+          break;
+        }
+        if (prompt_.entry.size() < maxEntryLength) {
           prompt_.entry += key.character;
+        } else {
+          // Far past the longest name the module takes, so a too-long name still reaches it and
+          // is refused there; what goes on past this is refused here, and said.
+          say("the prompt takes at most " + std::to_string(maxEntryLength) +
+                  " characters: the rest is refused",
+              "Enter tries the name (the module takes at most " +
+                  std::to_string(longestChecklistName) + "), Escape cancels");
         }
         break;
       default:
@@ -553,7 +594,7 @@ class PilotLoop {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
   }
 
-  void redraw(RawTerminal& terminal) {
+  void drawFrame() {
     nextRedraw_ = Clock::now() + refresh_;
     Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(observed_);
     host_.redraw(display_, surface);
@@ -563,6 +604,10 @@ class PilotLoop {
       labels_[button] = label != nullptr ? label : "";
     }
     savePng();
+  }
+
+  void show(RawTerminal& terminal) {
+    nextShow_ = Clock::now() + refresh_;
     int columns = 0;
     int rows = 0;
     terminal.size(&columns, &rows);
@@ -582,7 +627,8 @@ class PilotLoop {
     char name[32];
     snprintf(name, sizeof name, "frame-%04d.png", ++framesSaved_);
     std::string error;
-    if (!writePng((std::filesystem::path(pngFolder_) / name).string(), raster_->frame(), &error)) {
+    if (!writePng((std::filesystem::path(pngFolder_) / name).string(),
+                  ScreenPicture(raster_->recording(), *font_), &error)) {
       pngError_ = error;
     }
   }
@@ -603,6 +649,7 @@ class PilotLoop {
   RunStatus status_;
   Clock::duration refresh_;
   Clock::time_point nextRedraw_;
+  Clock::time_point nextShow_;
   int framesSaved_ = 0;
   std::string pngError_;
   ChecklistWatch* watch_ = nullptr;
@@ -611,11 +658,29 @@ class PilotLoop {
   std::string restartError_;
 };
 
+// Not a number and infinity pass any range check (every comparison with NaN is false), and a NaN
+// refresh would never come round: both are refused as what they are.
+const CLI::Validator finiteNumber(
+    [](std::string& text) {
+      char* end = nullptr;
+      const double value = strtod(text.c_str(), &end);
+      if (end != text.c_str() && !std::isfinite(value)) {
+        return "a number of seconds must be finite, not " + text;
+      }
+      return std::string();
+    },
+    "FINITE");
+
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
     std::cerr << "tarnwick run: --size wants WxH with W and H from 1 to 4096, not '" << options.size
               << "'\n";
+    return exitUsage;
+  }
+  if (!options.font.empty() && options.pngFolder.empty()) {
+    std::cerr << "tarnwick run: --font draws the frames that --png-dir saves; without --png-dir "
+                 "it has nothing to draw\n";
     return exitUsage;
   }
   std::unique_ptr<GlyphFont> font;
@@ -681,6 +746,9 @@ int runPilot(RunOptions options) {
         if (watch) {
           loop.watchChecklist(*watch, modulePath);
         }
+        if (!checklist.empty()) {
+          loop.explainStartOn(checklist);
+        }
         exitCode = loop.run(terminal);
         failure = loop.restartError().empty()
                       ? loop.pngError()
@@ -724,6 +792,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->add_option("--refresh", options->refreshSeconds,
                   "Seconds between the redraws the host makes without a key, from 0.05 to 10; a "
                   "key, a button or a load redraws at once")
+      ->check(finiteNumber)
       ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
       ->capture_default_str();
   run->footer(R"(Keys: = next section (key 13), - previous section (12), ] check the next item (27),
@@ -744,5 +813,14 @@ Exit status: 0 quit; 1 a frame cannot be saved, no font can be read, or the modu
 restarted on a saved file; 2 no terminal on standard input, a bad option, a --checklist file
 that cannot be opened, or a module that cannot be loaded; 128 + N after signal N (130 for
 Ctrl-C).)");
-  run->callback([options, &exitCode] { exitCode = runPilot(*options); });
+  run->callback([options, &exitCode] {
+    std::vector<std::string> operands;
+    takeOperandsAfterEndOfOptions(&operands);
+    if (!operands.empty()) {
+      std::cerr << "tarnwick run: run takes no operands, not '" << operands.front() << "'\n";
+      exitCode = exitUsage;
+      return;
+    }
+    exitCode = runPilot(*options);
+  });
 }

@@ -3,6 +3,7 @@
 #include "sim/program/session_options.h"
 
 #include "sim/program/render_options.h"
+#include "tools/authoring/end_of_options.h"
 
 void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath,
                        HostStyle& hostStyle) {
@@ -33,4 +34,9 @@ std::string workingFolderOr(const std::string& folder) {
   }
   const std::string shipped = shippedChecklistFolder();
   return shipped.empty() ? std::string(".") : shipped;
+}
+
+void takeOperandsAfterEndOfOptions(std::vector<std::string>* operands) {
+  const std::vector<std::string>& after = operandsAfterEndOfOptions();
+  operands->insert(operands->end(), after.begin(), after.end());
 }

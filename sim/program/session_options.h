@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 #include "sim/kernel/host_constants.h"
 
@@ -15,3 +16,6 @@ void addSessionOptions(CLI::App& command, std::string& folder, std::string& modu
 // The working folder a command enters: `folder` as given, else the folder of the shipped
 // checklists, else the current one.
 std::string workingFolderOr(const std::string& folder);
+
+// Appends the operands given after `--` (tools/authoring/end_of_options.h) to `operands`.
+void takeOperandsAfterEndOfOptions(std::vector<std::string>* operands);

@@ -18,9 +18,12 @@ constexpr char escapeByte = 0x1B;
 constexpr char enterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
 constexpr char leaveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// The stop signals that `run` turns into a key, and SIGWINCH, which only asks for a redraw.
+// The stop signals that `run` turns into a key; SIGWINCH, which only asks for a redraw; SIGTSTP,
+// which suspends the program with the terminal given back; and SIGCONT, after which the terminal
+// is taken again (also after a SIGSTOP, which cannot be caught).
 constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr char suspendByte = 0x1A;  // Ctrl-Z, read as a key in raw mode
 constexpr size_t watchedCount = sizeof watchedSignals / sizeof watchedSignals[0];
 
 // The self-pipe: a signal handler may do little more than write(), so it writes the signal's
@@ -103,18 +106,52 @@ bool RawTerminal::start(std::string* error) {
     sigaction(watchedSignals[k], &action, &formerActions[k]);
   }
   started_ = true;
+  if (!takeTerminal()) {
+    *error = std::string("cannot set the terminal's mode: ") + strerror(errno);
+    restore();
+    return false;
+  }
+  return true;
+}
+
+bool RawTerminal::takeTerminal() {
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
-    *error = std::string("cannot set the terminal's mode: ") + strerror(errno);
-    restore();
+  // TCSADRAIN, not TCSAFLUSH: keys typed meanwhile are the pilot's and stay to be read.
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) {
     return false;
   }
   write(enterScreen);
   return true;
+}
+
+void RawTerminal::giveTerminalBack() {
+  write(leaveScreen);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+}
+
+// Stops the program as SIGTSTP would, with the terminal as it was before `run`; once continued,
+// takes it again. The caller redraws the whole screen.
+void RawTerminal::suspend() {
+  if (!started_) {
+    return;
+  }
+  giveTerminalBack();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours;
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  takeTerminal();
 }
 
 void RawTerminal::restore() {
@@ -130,6 +167,11 @@ void RawTerminal::restore() {
 }
 
 bool RawTerminal::readByte(char* byte, int timeoutMilliseconds) {
+  if (!pending_.empty()) {
+    *byte = pending_.front();
+    pending_.erase(0, 1);
+    return true;
+  }
   if (timeoutMilliseconds >= 0) {
     pollfd input = {input_, POLLIN, 0};
     if (poll(&input, 1, timeoutMilliseconds) <= 0) {
@@ -155,8 +197,12 @@ TerminalKey RawTerminal::readEscape() {
     key.kind = TerminalKey::Kind::escape;
     return key;
   }
+  // Escape, then a key that had queued behind it (while a frame was drawn, say): both are keys.
   if (next != '[' && next != 'O') {
-    return TerminalKey{};  // Alt with a key: not one of ours
+    pending_.push_back(next);
+    TerminalKey key;
+    key.kind = TerminalKey::Kind::escape;
+    return key;
   }
   std::string body(1, next);
   // The Linux console writes F1 to F5 as "[[A" to "[[E".
@@ -179,9 +225,12 @@ TerminalKey RawTerminal::readEscape() {
   return functionKey(vt220Function(body));
 }
 
-// Empties the signal pipe: a stop signal among its bytes wins over a change of size.
+// Empties the signal pipe: a stop signal among its bytes wins over the others. A suspension
+// happens here; after it, and after any SIGCONT, the caller's redraw paints the whole screen.
 TerminalKey RawTerminal::pendingSignal() {
   TerminalKey key;
+  bool suspendAsked = false;
+  bool continued = false;
   unsigned char numbers[64];
   ssize_t count = 0;
   while ((count = read(signalPipe[0], numbers, sizeof numbers)) > 0) {
@@ -190,16 +239,40 @@ TerminalKey RawTerminal::pendingSignal() {
         key.kind = TerminalKey::Kind::stopSignal;
         key.number = numbers[k];
       }
+      suspendAsked = suspendAsked || numbers[k] == SIGTSTP;
+      continued = continued || numbers[k] == SIGCONT;
     }
   }
+  if (key.kind == TerminalKey::Kind::stopSignal) {
+    return key;
+  }
+  if (suspendAsked) {
+    suspend();
+  } else if (continued && started_) {
+    takeTerminal();  // stopped by SIGSTOP, which gave no chance to give the terminal back
+  }
   return key;
+}
+
+bool RawTerminal::inputPending() const {
+  if (!pending_.empty()) {
+    return true;
+  }
+  pollfd input = {input_, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
 }
 
 TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
   TerminalKey key;
   pollfd watched[3] = {
       {input_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {wakeDescriptor_, POLLIN, 0}};
-  const int ready = poll(watched, wakeDescriptor_ >= 0 ? 3 : 2, timeoutMilliseconds);
+  // A byte read ahead is a key already there: the wait only looks for signals then.
+  const int ready =
+      poll(watched, wakeDescriptor_ >= 0 ? 3 : 2, pending_.empty() ? timeoutMilliseconds : 0) +
+      (pending_.empty() ? 0 : 1);
+  if (!pending_.empty()) {
+    watched[0].revents = POLLIN;
+  }
   if (ready < 0) {
     return key;  // interrupted: the pipe says by what at the next wait
   }
@@ -231,6 +304,9 @@ TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
       return key;
     case 0x04:  // Ctrl-D
       key.kind = TerminalKey::Kind::ended;
+      return key;
+    case suspendByte:
+      suspend();
       return key;
     default:
       key.kind = TerminalKey::Kind::character;

@@ -21,6 +21,8 @@ struct TerminalKey {
 // While it is started, SIGINT, SIGTERM, SIGHUP and SIGQUIT do not end the process: their handler
 // only writes the signal's number into a pipe that the key wait watches, so the loop that waits
 // learns of it as a key of its own and can end the normal way, through this object's restore.
+// SIGTSTP (and Ctrl-Z) give the terminal back before the process stops, and the terminal is taken
+// again once it continues; the wait then ends without a key, so the caller redraws.
 class RawTerminal {
  public:
   RawTerminal();
@@ -40,6 +42,8 @@ class RawTerminal {
   // of the function keys F1 to F4 in the xterm, VT220 and Linux console forms are read as one
   // key; an escape with nothing after it within a moment is the Escape key.
   TerminalKey readKey(int timeoutMilliseconds);
+  // Whether a key is there to be read at once.
+  bool inputPending() const;
   // From now on the wait for a key also ends, with Kind::none, when `descriptor` is readable.
   void alsoWakeOn(int descriptor) { wakeDescriptor_ = descriptor; }
 
@@ -53,8 +57,12 @@ class RawTerminal {
   bool readByte(char* byte, int timeoutMilliseconds);
   TerminalKey readEscape();
   TerminalKey pendingSignal();
+  bool takeTerminal();
+  void giveTerminalBack();
+  void suspend();
 
   int input_;
+  std::string pending_;  // bytes read ahead of the key they follow
   bool started_ = false;
   int wakeDescriptor_ = -1;
   termios saved_{};

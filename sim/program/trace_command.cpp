@@ -75,5 +75,8 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
   trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(std::string(actionHelpText) + exitStatusHelp);
-  trace->callback([options, &exitCode] { exitCode = runTrace(*options); });
+  trace->callback([options, &exitCode] {
+    takeOperandsAfterEndOfOptions(&options->actions);
+    exitCode = runTrace(*options);
+  });
 }

@@ -1,8 +1,6 @@
 // The cockpit picture: a frame in its bezel with the button labels beside it.
 #include "sim/surfaces/cockpit_view.h"
 
-#include <string.h>
-
 #include <algorithm>
 
 namespace {
@@ -40,32 +38,22 @@ CockpitGeometry cockpitGeometry(const GlyphFont& font) {
   return {gap + buttonWidth + gap + labelCharacters * font.cellWidth() + gap, 2 * gap + 6};
 }
 
-RgbFrame composeCockpit(const RgbFrame& screen, const ButtonLabels& labels, const GlyphFont& font) {
-  const CockpitGeometry geometry = cockpitGeometry(font);
-  RgbFrame picture(screen.width + 2 * geometry.sideWidth, screen.height + 2 * geometry.topHeight);
-  picture.fill(bezelColour);
-  const size_t stride = static_cast<size_t>(screen.width) * 3;
-  for (int row = 0; row < screen.height; ++row) {
-    const size_t target =
-        (static_cast<size_t>(row + geometry.topHeight) * picture.width + geometry.sideWidth) * 3;
-    memcpy(&picture.pixels[target], &screen.pixels[stride * static_cast<size_t>(row)], stride);
-  }
-  for (int button = 0; button < cockpitButtonCount; ++button) {
-    drawButton(picture, font, geometry, screen.width, screen.height, button, labels[button]);
-  }
-  return picture;
+CockpitPicture::CockpitPicture(const Picture& screen, const ButtonLabels& labels,
+                               const GlyphFont& font)
+    : screen_(screen), labels_(labels), font_(font), geometry_(cockpitGeometry(font)) {}
+
+int CockpitPicture::width() const {
+  return screen_.width() + 2 * geometry_.sideWidth;
 }
 
-RgbFrame scaleFrame(const RgbFrame& frame, int factor) {
-  factor = std::max(factor, 1);
-  RgbFrame scaled(frame.width * factor, frame.height * factor);
-  for (int y = 0; y < scaled.height; ++y) {
-    for (int x = 0; x < scaled.width; ++x) {
-      const uint8_t* source =
-          &frame.pixels[(static_cast<size_t>(y / factor) * frame.width + x / factor) * 3];
-      uint8_t* target = &scaled.pixels[(static_cast<size_t>(y) * scaled.width + x) * 3];
-      memcpy(target, source, 3);
-    }
+int CockpitPicture::height() const {
+  return screen_.height() + 2 * geometry_.topHeight;
+}
+
+void CockpitPicture::paintRows(RgbFrame& band) const {
+  band.fill(bezelColour);
+  paintPlaced(screen_, geometry_.sideWidth, geometry_.topHeight, band);
+  for (int button = 0; button < cockpitButtonCount; ++button) {
+    drawButton(band, font_, geometry_, screen_.width(), screen_.height(), button, labels_[button]);
   }
-  return scaled;
 }

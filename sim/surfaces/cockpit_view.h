@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "sim/surfaces/raster_surface.h"
+#include "sim/surfaces/picture.h"
 
 constexpr int cockpitButtonsPerSide = 6;
 constexpr int cockpitButtonCount = 2 * cockpitButtonsPerSide;
@@ -21,8 +21,19 @@ struct CockpitGeometry {
 
 CockpitGeometry cockpitGeometry(const GlyphFont& font);
 
-// The screen's place in the picture and the button positions follow from the screen's size.
-RgbFrame composeCockpit(const RgbFrame& screen, const ButtonLabels& labels, const GlyphFont& font);
+// The screen in its bezel: the screen's place in the picture and the button positions follow
+// from the screen's size.
+class CockpitPicture : public Picture {
+ public:
+  // The screen, the labels and the font must outlive the picture.
+  CockpitPicture(const Picture& screen, const ButtonLabels& labels, const GlyphFont& font);
+  int width() const override;
+  int height() const override;
+  void paintRows(RgbFrame& band) const override;
 
-// Each pixel becomes a `factor` x `factor` block: larger, never blurred. `factor` is at least 1.
-RgbFrame scaleFrame(const RgbFrame& frame, int factor);
+ private:
+  const Picture& screen_;
+  const ButtonLabels& labels_;
+  const GlyphFont& font_;
+  CockpitGeometry geometry_;
+};

@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
+
+#include "tools/authoring/regular_file.h"
+#include "tools/authoring/replace_file.h"
 
 namespace {
 
@@ -21,9 +24,10 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<FILE, FileCloser>;
 
-// What the write callbacks need: the stream, and the system's reason once a call fails.
+// What the write callbacks need: the replacement being written, and the system's reason once a
+// write fails.
 struct PngSink {
-  FILE* file;
+  Replacement* replacement;
   std::string* reason;
 };
 
@@ -39,29 +43,19 @@ void recordError(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-void failWithErrno(png_structp png, PngSink& sink) {
-  *sink.reason = errno != 0 ? strerror(errno) : "the write failed";
-  png_error(png, sink.reason->c_str());
-}
-
 void writeBytes(png_structp png, png_bytep data, size_t length) {
   auto& sink = *static_cast<PngSink*>(png_get_io_ptr(png));
-  errno = 0;
-  if (fwrite(data, 1, length, sink.file) != length) {
-    failWithErrno(png, sink);
+  if (!writeReplacement(sink.replacement, data, length, sink.reason)) {
+    png_error(png, sink.reason->c_str());
   }
 }
 
-void flushBytes(png_structp png) {
-  auto& sink = *static_cast<PngSink*>(png_get_io_ptr(png));
-  errno = 0;
-  if (fflush(sink.file) != 0) {
-    failWithErrno(png, sink);
-  }
-}
+// Every write goes straight to the file; the replacement flushes it to the disk at its end.
+void flushBytes(png_structp) {}
 
-// Encodes the frame into an open stream; false with the reason when libpng or a write fails.
-bool encodePng(FILE* file, const RgbFrame& frame, std::string* reason) {
+// Encodes the picture a band of rows at a time into the replacement; false with the reason when
+// libpng or a write fails.
+bool encodePng(Replacement* replacement, const Picture& picture, std::string* reason) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, reason, recordError, ignoreWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -70,19 +64,29 @@ bool encodePng(FILE* file, const RgbFrame& frame, std::string* reason) {
     *reason = "out of memory";
     return false;
   }
-  PngSink sink{file, reason};
+  PngSink sink{replacement, reason};
+  const int rows = bandRows(picture.width());
+  RgbFrame band(picture.width(), rows);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_set_write_fn(png, &sink, writeBytes, flushBytes);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
+               static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const size_t stride = static_cast<size_t>(frame.width) * 3;
-  for (int row = 0; row < frame.height; ++row) {
-    png_write_row(png, &frame.pixels[stride * static_cast<size_t>(row)]);
+  const size_t stride = static_cast<size_t>(picture.width()) * 3;
+  for (int top = 0; top < picture.height(); top += rows) {
+    const int height = std::min(rows, picture.height() - top);
+    if (height != band.height) {
+      band = RgbFrame(picture.width(), height);
+    }
+    band.top = top;
+    picture.paintRows(band);
+    for (int row = 0; row < height; ++row) {
+      png_write_row(png, &band.pixels[stride * static_cast<size_t>(row)]);
+    }
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -93,96 +97,47 @@ std::string systemReason() {
   return strerror(errno);
 }
 
-// Makes a new file beside `target` under a name of its own (".NAME.PID-N.tmp"), with the
-// permissions a new file gets from the umask. Gives -1 with the reason when none can be made.
-int createBeside(const std::filesystem::path& target, std::string* temporary, std::string* reason) {
-  static unsigned attempt = 0;
-  const std::filesystem::path folder = target.parent_path();
-  for (int tries = 0; tries < 100; ++tries) {
-    const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) +
-                             "-" + std::to_string(++attempt) + ".tmp";
-    *temporary = (folder / name).string();
-    const int descriptor =
-        open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (descriptor >= 0 || errno != EEXIST) {
-      if (descriptor < 0) {
-        *reason = systemReason();
-      }
-      return descriptor;
-    }
-  }
-  *reason = "no free temporary name";
-  return -1;
-}
-
-// Writes the encoded frame to the temporary file and makes sure it is all on disk.
-bool fillTemporary(int descriptor, const RgbFrame& frame, std::string* reason) {
-  FilePointer file(fdopen(descriptor, "wb"));
-  if (!file) {
-    *reason = systemReason();
-    close(descriptor);
-    return false;
-  }
-  if (!encodePng(file.get(), frame, reason)) {
-    return false;
-  }
-  errno = 0;
-  if (fflush(file.get()) != 0 || fsync(fileno(file.get())) != 0) {
-    *reason = systemReason();
-    return false;
-  }
-  FILE* stream = file.release();
-  if (fclose(stream) != 0) {
-    *reason = systemReason();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-bool writePng(const std::string& path, const RgbFrame& frame, std::string* error) {
-  if (frame.width <= 0 || frame.height <= 0) {
-    *error = "cannot write an empty frame to " + path;
+bool writePng(const std::string& path, const Picture& picture, std::string* error,
+              const std::string& shownAs) {
+  const std::string shown = !shownAs.empty() ? shownAs : path.empty() ? "''" : path;
+  if (picture.width() <= 0 || picture.height() <= 0) {
+    *error = "cannot write an empty frame to " + shown;
     return false;
   }
-  std::string temporary;
+  Replacement replacement;
   std::string reason;
-  const int descriptor = createBeside(std::filesystem::path(path), &temporary, &reason);
-  if (descriptor < 0) {
-    *error = "cannot create " + path + ": " + reason;
+  if (!beginReplacement(path, &replacement, &reason)) {
+    *error = "cannot create " + shown + ": " + replacement.why;
     return false;
   }
-  if (!fillTemporary(descriptor, frame, &reason)) {
-    unlink(temporary.c_str());
-    *error = "cannot write " + path + ": " + reason;
+  if (!encodePng(&replacement, picture, &reason)) {
+    abandonReplacement(&replacement);
+    *error = "cannot write " + shown + ": " + reason;
     return false;
   }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    reason = systemReason();
-    unlink(temporary.c_str());
-    *error = "cannot write " + path + ": " + reason;
+  if (!commitReplacement(&replacement, &reason)) {
+    *error = "cannot write " + shown + ": " + reason;
     return false;
   }
   return true;
 }
 
 bool readPng(const std::string& path, RgbFrame* frame, std::string* error) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    *error = "cannot open " + path + ": " + systemReason();
+  RegularFile opened = openRegularFile(path);
+  if (opened.fault == FileFault::missing || opened.fault == FileFault::cannotOpen) {
+    *error = "cannot open " + path + ": " + opened.reason;
     return false;
   }
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
-    *error = "cannot read " + path + ": not a regular file";
+  if (opened.fault != FileFault::none) {
+    *error = "cannot read " + path + ": " + opened.reason;
     return false;
   }
-  FilePointer file(fdopen(descriptor, "rb"));
+  FilePointer file(fdopen(static_cast<int>(opened.handle), "rb"));
   if (!file) {
     *error = "cannot read " + path + ": " + systemReason();
-    close(descriptor);
+    closeRegularFile(&opened);
     return false;
   }
   std::string reason;

@@ -4,14 +4,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <errno.h>
-#include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
+
+#include "sim/surfaces/picture.h"
+#include "tools/authoring/regular_file.h"
 
 namespace {
 
@@ -38,44 +37,26 @@ uint32_t codePointOf(uint8_t byte) {
 constexpr FT_UInt scalablePixelSize = 12;
 
 // No font we can use is anywhere near this; a larger file is not read at all.
-constexpr off_t largestFontBytes = 64 << 20;
+constexpr size_t largestFontBytes = 64 << 20;
 
-// Reads a whole font file. Opens without blocking and takes only a regular file, so that a FIFO
-// or a device named as the font is refused at once instead of hanging the program.
-bool readFontFile(const std::string& path, std::vector<FT_Byte>* bytes, std::string* error) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) {
-    *error = "cannot open font " + path + ": " + strerror(errno);
+// Reads a whole font file through the tools' one bounded opening, so that a FIFO or a device named
+// as the font is refused at once instead of hanging the program.
+bool readFontFile(const std::string& path, std::string* bytes, std::string* error) {
+  FileBytes file = readRegularFile(path, largestFontBytes, true);
+  if (file.fault == FileFault::missing || file.fault == FileFault::cannotOpen) {
+    *error = "cannot open font " + path + ": " + file.reason;
     return false;
   }
-  struct stat status;
-  bool complete = false;
-  if (fstat(descriptor, &status) != 0) {
-    *error = "cannot read font " + path + ": " + strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    *error = "cannot read font " + path + ": not a regular file";
-  } else if (status.st_size > largestFontBytes) {
+  if (file.fault == FileFault::tooLarge) {
     *error = "font " + path + " is larger than " + std::to_string(largestFontBytes >> 20) + " MiB";
-  } else {
-    bytes->resize(static_cast<size_t>(status.st_size));
-    size_t done = 0;
-    while (done < bytes->size()) {
-      const ssize_t count = ::read(descriptor, bytes->data() + done, bytes->size() - done);
-      if (count < 0 && errno == EINTR) {
-        continue;
-      }
-      if (count <= 0) {
-        break;
-      }
-      done += static_cast<size_t>(count);
-    }
-    complete = done == bytes->size();
-    if (!complete) {
-      *error = "cannot read font " + path + ": " + (errno != 0 ? strerror(errno) : "it shrank");
-    }
+    return false;
   }
-  close(descriptor);
-  return complete;
+  if (file.fault != FileFault::none) {
+    *error = "cannot read font " + path + ": " + file.reason;
+    return false;
+  }
+  *bytes = std::move(file.bytes);
+  return true;
 }
 
 int roundedPixels(FT_Pos value) {
@@ -105,17 +86,17 @@ RgbFrame::RgbFrame(int frameWidth, int frameHeight)
       pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0) {}
 
 void RgbFrame::fill(COLORREF colour) {
-  fillRect(0, 0, width, height, colour);
+  fillRect(0, top, width, height, colour);
 }
 
-void RgbFrame::fillRect(int left, int top, int rectWidth, int rectHeight, COLORREF colour) {
+void RgbFrame::fillRect(int left, int rectTop, int rectWidth, int rectHeight, COLORREF colour) {
   const int x0 = std::max(left, 0);
-  const int y0 = std::max(top, 0);
+  const int y0 = std::max(rectTop, top);
   const int x1 = std::min(left + rectWidth, width);
-  const int y1 = std::min(top + rectHeight, height);
+  const int y1 = std::min(rectTop + rectHeight, top + height);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+      uint8_t* pixel = &pixels[(static_cast<size_t>(y - top) * width + x) * 3];
       pixel[0] = redOf(colour);
       pixel[1] = greenOf(colour);
       pixel[2] = blueOf(colour);
@@ -124,17 +105,17 @@ void RgbFrame::fillRect(int left, int top, int rectWidth, int rectHeight, COLORR
 }
 
 void RgbFrame::blend(int x, int y, COLORREF colour, uint8_t coverage) {
-  if (x < 0 || y < 0 || x >= width || y >= height || coverage == 0) {
+  if (x < 0 || y < top || x >= width || y >= top + height || coverage == 0) {
     return;
   }
-  uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+  uint8_t* pixel = &pixels[(static_cast<size_t>(y - top) * width + x) * 3];
   pixel[0] = mix(pixel[0], redOf(colour), coverage);
   pixel[1] = mix(pixel[1], greenOf(colour), coverage);
   pixel[2] = mix(pixel[2], blueOf(colour), coverage);
 }
 
 COLORREF RgbFrame::at(int x, int y) const {
-  const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+  const uint8_t* pixel = &pixels[(static_cast<size_t>(y - top) * width + x) * 3];
   return static_cast<COLORREF>(pixel[0]) | static_cast<COLORREF>(pixel[1]) << 8 |
          static_cast<COLORREF>(pixel[2]) << 16;
 }
@@ -149,15 +130,15 @@ class GlyphFontLoader {
       return nullptr;
     }
     // The bytes outlive the face, which reads them in place.
-    std::vector<FT_Byte> bytes;
+    std::string bytes;
     if (!readFontFile(path, &bytes, error)) {
       FT_Done_FreeType(library);
       return nullptr;
     }
     FT_Face face = nullptr;
     std::unique_ptr<GlyphFont> font;
-    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) !=
-        0) {
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
       *error = "font " + path + " is no font FreeType can read";
     } else if (!setSize(face)) {
       *error = "font " + path + " has no usable size";
@@ -297,23 +278,48 @@ void GlyphFont::drawText(RgbFrame& frame, int x, int y, const char* text, int co
   }
 }
 
-RasterSurface::RasterSurface(const GlyphFont& font, int width, int height)
-    : font_(font), frame_(width, height) {}
+RasterSurface::RasterSurface(const GlyphFont& font, int width, int height) : font_(font) {
+  recording_.width = std::max(width, 0);
+  recording_.height = std::max(height, 0);
+}
 
-void RasterSurface::setFrameEndListener(std::function<void(const RgbFrame&)> listener) {
+void RasterSurface::setFrameEndListener(std::function<void(const FrameRecording&)> listener) {
   frameEndListener_ = std::move(listener);
+}
+
+RgbFrame RasterSurface::frame() const {
+  return paintWhole(ScreenPicture(recording_, font_));
 }
 
 // Every frame gets a fresh device context with the system's defaults, and a black display.
 void RasterSurface::beginFrame() {
-  frame_.fill(0x000000);
+  recording_.texts.clear();
   PaintingSurface::beginFrame();
 }
 
 void RasterSurface::endFrame() {
   if (frameEndListener_) {
-    frameEndListener_(frame_);
+    frameEndListener_(recording_);
   }
+}
+
+// Only the bytes that can show are kept: past the frame's right edge nothing more can, and text
+// drawn wholly above or below the frame never shows.
+void RasterSurface::record(int x, int y, const char* text, int count, COLORREF colour,
+                           const COLORREF* background) {
+  if (count <= 0 || y + font_.cellHeight() <= 0 || y >= recording_.height) {
+    return;
+  }
+  const int64_t room = std::max<int64_t>(int64_t{recording_.width} - x, 0) / font_.cellWidth() + 1;
+  const size_t visible = static_cast<size_t>(std::min<int64_t>(count, room));
+  DrawnText drawn;
+  drawn.x = x;
+  drawn.y = y;
+  drawn.text.assign(text, visible);
+  drawn.colour = colour;
+  drawn.opaque = background != nullptr;
+  drawn.background = background != nullptr ? *background : 0;
+  recording_.texts.push_back(std::move(drawn));
 }
 
 void RasterSurface::title(const char* text) {
@@ -321,8 +327,8 @@ void RasterSurface::title(const char* text) {
     return;
   }
   const int length = static_cast<int>(strnlen(text, 256));
-  const int x = frame_.width - titleRightMargin - length * font_.cellWidth();
-  font_.drawText(frame_, std::max(x, 0), 0, text, length, titleColour, nullptr);
+  const int x = recording_.width - titleRightMargin - length * font_.cellWidth();
+  record(std::max(x, 0), 0, text, length, titleColour, nullptr);
 }
 
 void RasterSurface::textOut(int x, int y, const char* text, int count) {
@@ -331,6 +337,5 @@ void RasterSurface::textOut(int x, int y, const char* text, int count) {
   }
   const TextSettings& now = settings();
   const bool opaque = now.backgroundMode == OPAQUE;
-  font_.drawText(frame_, x, y, text, count, now.textColour,
-                 opaque ? &now.backgroundColour : nullptr);
+  record(x, y, text, count, now.textColour, opaque ? &now.backgroundColour : nullptr);
 }

@@ -16,10 +16,13 @@
 
 #include "sim/surfaces/surface.h"
 
-// Width x height pixels, 3 bytes each (red, green, blue), rows from the top.
+// Width x height pixels, 3 bytes each (red, green, blue), rows from the top. A frame may be a band
+// of a larger picture: it holds the picture's rows from `top` on, and every drawing call takes the
+// picture's coordinates and touches only the rows the band holds.
 struct RgbFrame {
   int width = 0;
   int height = 0;
+  int top = 0;
   std::vector<uint8_t> pixels;
 
   RgbFrame() = default;
@@ -30,6 +33,23 @@ struct RgbFrame {
   // Mixes `colour` into the pixel by `coverage` (0 none, 255 full); outside the frame: nothing.
   void blend(int x, int y, COLORREF colour, uint8_t coverage);
   COLORREF at(int x, int y) const;
+};
+
+// A text call of a frame, as it is to be drawn.
+struct DrawnText {
+  int x = 0;
+  int y = 0;
+  std::string text;  // only what can show within the frame's width
+  COLORREF colour = 0;
+  bool opaque = false;
+  COLORREF background = 0;
+};
+
+// A frame as its drawing calls, painted into pixels only a band at a time (sim/surfaces/picture.h).
+struct FrameRecording {
+  int width = 0;
+  int height = 0;
+  std::vector<DrawnText> texts;
 };
 
 // One rendered glyph: coverage values, `width` x `height`, placed `left` pixels right of the
@@ -82,8 +102,10 @@ class RasterSurface : public PaintingSurface {
   RasterSurface(const GlyphFont& font, int width, int height);
 
   // Called with the finished frame each time a frame ends.
-  void setFrameEndListener(std::function<void(const RgbFrame&)> listener);
-  const RgbFrame& frame() const { return frame_; }
+  void setFrameEndListener(std::function<void(const FrameRecording&)> listener);
+  const FrameRecording& recording() const { return recording_; }
+  // The last frame in pixels, whole: for tests.
+  RgbFrame frame() const;
 
   void beginFrame() override;
   void endFrame() override;
@@ -91,9 +113,12 @@ class RasterSurface : public PaintingSurface {
   void textOut(int x, int y, const char* text, int count) override;
 
  private:
+  void record(int x, int y, const char* text, int count, COLORREF colour,
+              const COLORREF* background);
+
   const GlyphFont& font_;
-  RgbFrame frame_;
-  std::function<void(const RgbFrame&)> frameEndListener_;
+  FrameRecording recording_;
+  std::function<void(const FrameRecording&)> frameEndListener_;
 };
 
 // The title's look in the stand-in host: a dim grey, right-aligned in the top row. The module

@@ -6,12 +6,15 @@
 
 namespace {
 
-// The parts of the PE image format that the walk reads.
+// The parts of the PE image format that the walk reads. The image is one of this program's own
+// kind, PE32 in a 32-bit program and PE32+ in a 64-bit one: the data directories start later in
+// a PE32+ header, and its lookup and address table entries are 8 bytes wide.
 constexpr uint32_t dosHeaderNewOffset = 0x3C;
 constexpr uint32_t peSignatureSize = 4;
 constexpr uint32_t fileHeaderSize = 20;
-constexpr uint32_t optionalHeaderImportDirectory = 104;  // data directory 1 of a PE32 header
-constexpr uint32_t ordinalFlag = 0x80000000u;
+constexpr uint32_t optionalHeaderImportDirectory =
+    sizeof(uintptr_t) == 8 ? 120 : 104;  // data directory 1
+constexpr uintptr_t ordinalFlag = static_cast<uintptr_t>(1) << (8 * sizeof(uintptr_t) - 1);
 
 struct ImportDescriptor {
   uint32_t nameTable;  // the import lookup table: hint/name entries
@@ -39,7 +42,7 @@ bool sameNameIgnoringCase(const char* a, const char* b) {
   }
 }
 
-bool writeEntry(uint32_t* entry, uint32_t value) {
+bool writeEntry(uintptr_t* entry, uintptr_t value) {
   DWORD previous = 0;
   if (VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &previous) == 0) {
     return false;
@@ -54,18 +57,20 @@ void findIn(const uint8_t* image, const ImportDescriptor& library, ImportRedirec
             int count) {
   const uint32_t names = library.nameTable != 0 ? library.nameTable : library.addressTable;
   for (uint32_t slot = 0;; ++slot) {
-    const uint32_t entry = *at<uint32_t>(image, names + 4 * slot);
+    const uintptr_t entry =
+        *at<uintptr_t>(image, names + static_cast<uint32_t>(sizeof(uintptr_t)) * slot);
     if (entry == 0) {
       return;
     }
     if ((entry & ordinalFlag) != 0) {
       continue;
     }
-    const char* name = at<char>(image, entry + 2);  // after the 16-bit hint
+    // A name entry holds the 31-bit offset of a 16-bit hint and the name after it.
+    const char* name = at<char>(image, static_cast<uint32_t>(entry) + 2);
     for (int k = 0; k < count; ++k) {
       if (textEqual(name, table[k].name)) {
-        table[k].entry =
-            const_cast<uint32_t*>(at<uint32_t>(image, library.addressTable + 4 * slot));
+        table[k].entry = const_cast<uintptr_t*>(at<uintptr_t>(
+            image, library.addressTable + static_cast<uint32_t>(sizeof(uintptr_t)) * slot));
       }
     }
   }

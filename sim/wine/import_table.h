@@ -7,16 +7,18 @@
 
 #include "boundary/host_api.h"
 
+// An entry of the import address table holds a function's address: 4 bytes in a 32-bit image,
+// 8 in a 64-bit one, as wide as a pointer of the program that reads it.
 struct ImportRedirection {
-  const char* name;   // the imported function
-  uint32_t wrapper;   // the address to point its entry at
-  uint32_t* entry;    // the module's entry, once found
-  uint32_t original;  // what the entry held before it was pointed at the wrapper
+  const char* name;    // the imported function
+  uintptr_t wrapper;   // the address to point its entry at
+  uintptr_t* entry;    // the module's entry, once found
+  uintptr_t original;  // what the entry held before it was pointed at the wrapper
 };
 
 // The address of a function as an entry holds it.
-inline uint32_t entryAddressOf(const void* function) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(function));
+inline uintptr_t entryAddressOf(const void* function) {
+  return reinterpret_cast<uintptr_t>(function);
 }
 
 // Finds the entry of every function of `table` among the module's imports from `library` (its

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "boundary/host_api.h"
+#include "platform/win32/memory_information.h"
 
 #define SYSTEM_API extern "C" __declspec(dllimport)
 #define SYSTEM_CALL __stdcall
@@ -27,16 +28,6 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD PAGE_READWRITE = 0x04;
 constexpr DWORD MEM_COMMIT = 0x1000;
 constexpr DWORD MEM_PRIVATE = 0x20000;
-
-struct MEMORY_BASIC_INFORMATION {
-  void* BaseAddress;
-  void* AllocationBase;
-  DWORD AllocationProtect;
-  size_t RegionSize;
-  DWORD State;
-  DWORD Protect;
-  DWORD Type;
-};
 
 struct BITMAPINFOHEADER {
   DWORD biSize;

@@ -179,7 +179,15 @@ TEST(FixThenCheck, EveryFixtureIsLeftWithNothingForFix) {
     const std::string bytes = readWholeFile(fixture);
     const FileCheck before = checkChecklistBytes(fixture.string(), bytes, false, CheckSettings{});
     const FixResult fixed = fixChecklist(bytes, true);
-    ASSERT_FALSE(fixed.refused) << fixture;
+    // What is no checklist (no text, or no marker line for the module once its line ends are
+    // fixed) fix leaves as it is.
+    const std::string name = fixture.filename().string();
+    const bool noChecklist = name == "nul_byte.txt" || name == "no_marker.txt" ||
+                             name == "heading_only.txt" || name == "heading_markers.txt";
+    ASSERT_EQ(fixed.refused, noChecklist) << fixture;
+    if (noChecklist) {
+      continue;
+    }
     const FileCheck after =
         checkChecklistBytes(fixture.string(), fixed.bytes, false, CheckSettings{});
     for (const Diagnostic& diagnostic : after.diagnostics) {

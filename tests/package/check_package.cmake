@@ -1,69 +1,80 @@
-# Packs the pilots' zip with CPack and checks it: exactly the DLL in Modules/Plugin/, each shipped
-# checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots' guide and, when
-# the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all from the zip's
-# root, so that it unpacks straight into the host's folder.
-# tests/support/scratch.sh cmake -DCPACK=... -DCONFIG=... -DZIP_NAME=... -DDLL=... -DCHECKLISTS=...
-#                          -DGUIDE=... [-DWINEXE=...] -P check_package.cmake
-# (the zip is packed into the scratch folder that scratch.sh makes and removes around it).
+# Packs the pilots' zips with CPack and checks each: exactly its target's DLL in Modules/Plugin/,
+# each shipped checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots'
+# guide and, when the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all
+# from the zip's root, so that it unpacks straight into the host's folder.
+# cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIPS=ZIP|DLL,... -DCHECKLISTS=... -DGUIDE=...
+#       [-DWINEXE=...] -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(WORK "$ENV{TARNWICK_SCRATCH}")
-if(NOT IS_DIRECTORY "${WORK}")
-  message(FATAL_ERROR "no scratch folder: run this script through tests/support/scratch.sh")
-endif()
+file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked)
 # CPack first brings the build up to date, as the package target does; after a build that is
 # nothing to do.
 execute_process(COMMAND ${CPACK} -G ZIP --config ${CONFIG} -B ${WORK}
                 RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(failed OR NOT EXISTS ${WORK}/${ZIP_NAME})
-  message(FATAL_ERROR "cpack made no ${ZIP_NAME}:\n${output}")
-endif()
-
-# The files in the zip, folders left out, in order.
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${WORK}/${ZIP_NAME} OUTPUT_VARIABLE listing
-                RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "${ZIP_NAME} cannot be listed")
-endif()
-string(REPLACE "\n" ";" entries "${listing}")
-list(FILTER entries EXCLUDE REGEX "(/|^)$")
-list(SORT entries)
-
-file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
-list(REMOVE_ITEM checklists CMakeLists.txt)
-set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.md)
-if(WINEXE)
-  list(APPEND expected Tools/tarnwick.exe)
-endif()
-foreach(name ${checklists})
-  list(APPEND expected Checklist/${name})
-endforeach()
-list(SORT expected)
-if(NOT entries STREQUAL expected)
-  message(FATAL_ERROR "${ZIP_NAME} holds\n  ${entries}\nnot\n  ${expected}")
+  message(FATAL_ERROR "cpack failed:\n${output}")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${WORK}/${ZIP_NAME}
-                WORKING_DIRECTORY ${WORK}/unpacked RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${ZIP_NAME} cannot be unpacked")
-endif()
-set(pairs "${DLL}|Modules/Plugin/Tarnwick.dll" "${GUIDE}|README-Tarnwick.md")
-if(WINEXE)
-  list(APPEND pairs "${WINEXE}|Tools/tarnwick.exe")
-endif()
-foreach(name ${checklists})
-  list(APPEND pairs "${CHECKLISTS}/${name}|Checklist/${name}")
-endforeach()
-foreach(pair ${pairs})
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 original)
-  list(GET pair 1 packed)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${original} ${WORK}/unpacked/${packed}
-                  RESULT_VARIABLE differs)
-  if(differs)
-    message(FATAL_ERROR "${packed} in ${ZIP_NAME} is not byte for byte ${original}")
+# check_zip(ZIP_NAME DLL): the zip CPack made, with DLL as its module.
+function(check_zip ZIP_NAME DLL)
+  if(NOT EXISTS ${WORK}/${ZIP_NAME})
+    message(FATAL_ERROR "cpack made no ${ZIP_NAME}:\n${output}")
   endif()
+
+  # The files in the zip, folders left out, in order.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${WORK}/${ZIP_NAME} OUTPUT_VARIABLE listing
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${ZIP_NAME} cannot be listed")
+  endif()
+  string(REPLACE "\n" ";" entries "${listing}")
+  list(FILTER entries EXCLUDE REGEX "(/|^)$")
+  list(SORT entries)
+
+  file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
+  list(REMOVE_ITEM checklists CMakeLists.txt)
+  set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.md)
+  if(WINEXE)
+    list(APPEND expected Tools/tarnwick.exe)
+  endif()
+  foreach(name ${checklists})
+    list(APPEND expected Checklist/${name})
+  endforeach()
+  list(SORT expected)
+  if(NOT entries STREQUAL expected)
+    message(FATAL_ERROR "${ZIP_NAME} holds\n  ${entries}\nnot\n  ${expected}")
+  endif()
+
+  set(unpacked ${WORK}/unpacked/${ZIP_NAME})
+  file(MAKE_DIRECTORY ${unpacked})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${WORK}/${ZIP_NAME}
+                  WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${ZIP_NAME} cannot be unpacked")
+  endif()
+  set(pairs "${DLL}|Modules/Plugin/Tarnwick.dll" "${GUIDE}|README-Tarnwick.md")
+  if(WINEXE)
+    list(APPEND pairs "${WINEXE}|Tools/tarnwick.exe")
+  endif()
+  foreach(name ${checklists})
+    list(APPEND pairs "${CHECKLISTS}/${name}|Checklist/${name}")
+  endforeach()
+  foreach(pair ${pairs})
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 original)
+    list(GET pair 1 packed)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${original} ${unpacked}/${packed}
+                    RESULT_VARIABLE differs)
+    if(differs)
+      message(FATAL_ERROR "${packed} in ${ZIP_NAME} is not byte for byte ${original}")
+    endif()
+  endforeach()
+  message(STATUS "${ZIP_NAME}: ${entries}")
+endfunction()
+
+string(REPLACE "," ";" zips "${ZIPS}")
+foreach(zip IN LISTS zips)
+  string(REPLACE "|" ";" zip "${zip}")
+  check_zip(${zip})
 endforeach()
-message(STATUS "${ZIP_NAME}: ${entries}")

@@ -65,7 +65,7 @@ grep -qx "dpkg --add-architecture i386 as root" "$work/log" || fail "dpkg --add-
 [[ $(grep -c "^dpkg --add-architecture" "$work/log") -eq 2 ]] || fail "the busy dpkg was not tried again"
 grep -q "waiting for it" "$work/out" || fail "the wait was not told: $(cat "$work/out")"
 grep -q "^apt-get -o DPkg::Lock::Timeout=300 -qq update as root$" "$work/log" || fail "apt-get update"
-grep -q "^apt-get -o DPkg::Lock::Timeout=300 -qq install -y .* wine wine32 as root$" "$work/log" ||
+grep -q "^apt-get -o DPkg::Lock::Timeout=300 -qq install -y .* wine wine32 wine64 as root$" "$work/log" ||
   fail "apt-get install"
 if grep -q " as user$" "$work/log"; then
   fail "a privileged step ran without sudo"

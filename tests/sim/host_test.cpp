@@ -2,6 +2,7 @@
 // that Date2Int reads.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "sim/host/actions.h"
@@ -113,7 +114,8 @@ TEST(Actions, RefuseWhatTheyCannotRead) {
                               "key:0:-1",
                               "key:0:4294967296",
                               "button:0:1",
-                              "button:0:2147483648:1",
+                              "button:0:4294967296:1",
+                              "button:0:-2147483649:1",
                               "label:0",
                               "menu:0:0",
                               "version:",
@@ -135,10 +137,29 @@ TEST(Actions, SayWhenANumberIsWiderThan32Bits) {
     EXPECT_FALSE(parseAction(text, &error));
     EXPECT_NE(error.find("is wider than 32 bits"), std::string::npos) << error;
   }
-  const std::string pastAnInt = "close:2147483648";
-  std::string error;
-  EXPECT_FALSE(parseAction(pastAnInt, &error));
-  EXPECT_EQ(error.find("wider"), std::string::npos) << error;  // 32 bits, but past an int
+}
+
+// The help allows any 32 bits: 2^31 to 2^32 - 1 are read, as the bits the host's int receives for a
+// button or an event, and as a display that is never open.
+TEST(Actions, TakeEvery32BitNumber) {
+  struct Read {
+    const char* written;
+    int display;
+    int button;
+    int event;
+  };
+  for (const Read& read :
+       {Read{"close:2147483648", -2147483647 - 1, 0, 0}, Read{"redraw:4294967295", -1, 0, 0},
+        Read{"button:0:2147483648:4294967295", 0, -2147483647 - 1, -1},
+        Read{"label:3:-2147483648", 3, -2147483647 - 1, 0}}) {
+    const std::string text = read.written;
+    std::string error;
+    const std::optional<Action> action = parseAction(text, &error);
+    ASSERT_TRUE(action.has_value()) << read.written << ": " << error;
+    EXPECT_EQ(action->display, read.display) << read.written;
+    EXPECT_EQ(action->button, read.button) << read.written;
+    EXPECT_EQ(action->event, read.event) << read.written;
+  }
 }
 
 }  // namespace

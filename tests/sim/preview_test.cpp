@@ -1,8 +1,11 @@
 // `--checklist FILE`: the module starts on FILE instead of Checklist\spccheck.txt, through a
 // private start folder that the trace cannot tell from a start on the default file, while the load
 // prompt keeps looking in --dir's Checklist\.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +102,46 @@ TEST(PreviewChecklist, RefusesWhatIsNoReadableFile) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(refused.message), std::string::npos) << run.err;
+  }
+}
+
+// A file the user may not read is said with the system's reason, before the module starts; the
+// module would refuse it in silence. Root reads every file, so as root the programs run as nobody.
+TEST(PreviewChecklist, AnUnreadableChecklistIsSaid) {
+  const bool root = geteuid() == 0;
+  if (root && !fs::exists("/usr/bin/setpriv")) {
+    GTEST_SKIP() << "as root, a file is unreadable only to another user: setpriv is missing";
+  }
+  const fs::path folder = scratchFolder();
+  fs::permissions(folder, fs::perms::all);
+  const fs::path secret = folder / "secret.txt";
+  fs::copy_file(laterFile, secret);
+  fs::permissions(secret, fs::perms::none);
+  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+  for (const char* command : {"trace", "render"}) {
+    std::vector<std::string> arguments = root ? asNobody : std::vector<std::string>();
+    const std::vector<std::string> rest = {TARNWICK_PROGRAM,
+                                           command,
+                                           "--module",
+                                           TARNWICK_MODULE,
+                                           "--dir",
+                                           noDefault,
+                                           "--checklist",
+                                           secret.string(),
+                                           "-o",
+                                           (folder / "picture.png").string()};
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    if (std::string(command) == "trace") {
+      arguments.erase(arguments.end() - 2, arguments.end());
+    }
+    const ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.exitCode, 2) << command << ": " << run.err;
+    EXPECT_NE(
+        run.err.find("cannot open the checklist '" + secret.string() + "': " + strerror(EACCES)),
+        std::string::npos)
+        << command << ": " << run.err;
+    EXPECT_FALSE(fs::exists(folder / "picture.png")) << command;
   }
 }
 

@@ -62,7 +62,11 @@ TEST(TerminalKeys, BytesAndEscapeSequencesAsKeys) {
       {"Linux console F4", "\x1B[[D", {{Kind::function, 4}}},
       {"Linux console F5 is not ours", "\x1B[[E", {{Kind::none, 0}}},
       {"arrow", "\x1B[A", {{Kind::none, 0}}},
-      {"Alt with a key", "\x1Bx", {{Kind::none, 0}}},
+      // Escape and a key typed while a frame was drawn arrive together: neither is lost (Alt with
+      // a key, which sends the same bytes, is no key of run's).
+      {"escape, then q queued behind it", "\x1Bq", {{Kind::escape, 0}, {Kind::character, 'q'}}},
+      {"escape, then Enter", "\x1B\r", {{Kind::escape, 0}, {Kind::enter, 0}}},
+      {"escape, then escape", "\x1B\x1B", {{Kind::escape, 0}, {Kind::escape, 0}}},
       {"a sequence, then a key", "\x1BOQ]", {{Kind::function, 2}, {Kind::character, ']'}}},
   };
   for (const auto& c : cases) {

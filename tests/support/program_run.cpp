@@ -114,9 +114,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
   return run;
 }
 
-void useWinePrefix(const std::string& prefix) {
+void useWinePrefix(const std::string& prefix, const std::string& architecture) {
   setenv("WINEPREFIX", prefix.c_str(), 1);
-  setenv("WINEARCH", "win32", 1);
+  setenv("WINEARCH", architecture.c_str(), 1);
   setenv("WINEDEBUG", "-all", 1);
   setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
   // Wine reads and names the host's files in the code page of the locale: a UTF-8 one, whatever

@@ -25,8 +25,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
                       const std::filesystem::path& standardInput = "/dev/null");
 
 // Sets this process's environment, which every program it runs inherits, for running Windows
-// programs under Wine: the 32-bit prefix `prefix`, a UTF-8 locale, no display, no Wine messages.
-void useWinePrefix(const std::string& prefix);
+// programs under Wine: the prefix `prefix` of the Wine architecture `architecture` ("win32" or
+// "win64"), a UTF-8 locale, no display, no Wine messages.
+void useWinePrefix(const std::string& prefix, const std::string& architecture);
 
 // The whole file, or empty when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);

@@ -6,9 +6,12 @@
 #   source tests/support/scratch.sh   sets `scratch` to the folder; `at_exit COMMAND` has COMMAND
 #                                     run as the test ends, before the folder goes (the last one
 #                                     given runs first). The script sets no EXIT trap of its own.
-#   tests/support/scratch.sh COMMAND...
-#                                     runs COMMAND with TARNWICK_SCRATCH naming the folder (for a
-#                                     `cmake -P` script) and ends with its exit status.
+#   tests/support/scratch.sh COMMAND [ARGUMENT...]
+#                                     runs COMMAND in the folder, with @SCRATCH@ in any argument
+#                                     replaced by the folder's path and TARNWICK_SCRATCH naming it,
+#                                     and ends with its exit status: for a test whose command is
+#                                     fixed when the build is configured (a `cmake -P` script,
+#                                     -DWORK=@SCRATCH@/work).
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-test.XXXXXX") || {
   echo "cannot make a scratch folder in ${TMPDIR:-/tmp}" >&2
   exit 1
@@ -38,7 +41,11 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
     echo "usage: scratch.sh COMMAND [ARGUMENT...]" >&2
     exit 2
   fi
+  scratch_arguments=()
+  for scratch_argument in "$@"; do
+    scratch_arguments+=("${scratch_argument//@SCRATCH@/$scratch}")
+  done
   scratch_status=0
-  TARNWICK_SCRATCH=$scratch "$@" || scratch_status=$?
+  (cd "$scratch" && TARNWICK_SCRATCH=$scratch exec "${scratch_arguments[@]}") || scratch_status=$?
   exit "$scratch_status"
 fi

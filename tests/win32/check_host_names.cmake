@@ -1,138 +1,69 @@
-# Checks the module's table of the host's decorated names (platform/win32/host_binding.cpp):
-#   - the table holds exactly the names the compiler gives every declaration of the eight host
-#     functions that the host interface allows, and of today's host's MFD2::Title: each
-#     declaration below is compiled for the 32-bit host and its symbol read back;
+# Checks one Windows target's table of the host's decorated names (BUILD_DIR/generated/host_names.h,
+# which platform/win32/host_binding.cpp includes):
+#   - it is the table that every declaration of platform/win32/host_declarations.cmake gives when
+#     compiled for the target now: made afresh here the same way, it must be the same text, so no
+#     name in it is typed by hand or left over from an older list;
+#   - its first name for each function is the one measured for today's host (EXPECTED), where
+#     names were measured for the target;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
 #     exactly the eight (the one without Date2Int the other seven); orbiter.exe and the variant
 #     with today's host's published classes, which export them whole, one of each of the nine.
-# tests/support/scratch.sh cmake -DCLANG=... -DNM=... -DREADOBJ=... -DTABLE=... -DWIN32_DIR=...
-#                          -P check_host_names.cmake
-# (the scratch folder is the one scratch.sh makes and removes around it).
+# cmake -DCLANG=... -DTRIPLE=... -DNM=... -DREADOBJ=... -DTARGET=... -DSOURCE_DIR=... -DBUILD_DIR=...
+#       -DWORK=... -DEXPECTED=... -P check_host_names.cmake
 cmake_minimum_required(VERSION 3.25)
-set(WORK "$ENV{TARNWICK_SCRATCH}")
-if(NOT IS_DIRECTORY "${WORK}")
-  message(FATAL_ERROR "no scratch folder: run this script through tests/support/scratch.sh")
-endif()
 
 function(fail message)
-  message(FATAL_ERROR "${message}")
+  message(FATAL_ERROR "${TARGET}: ${message}")
 endfunction()
 
-# Every declaration, one entry each: a free function, or "member|" and a member of MFD with its
-# access. Text pointers const or not, handles struct pointers or void*, signed values int or long,
-# truth values bool or int, the display's two values unsigned long or unsigned int.
-set(declarations)
-foreach(handle "HINSTANCE__*" "void*")
-  list(APPEND declarations "void InitLib(${handle})")
-endforeach()
-foreach(result int long)
-  foreach(record "MFDMODESPEC&" "const MFDMODESPEC&")
-    list(APPEND declarations "${result} oapiRegisterMFDMode(${record})")
-  endforeach()
-  foreach(truth bool int)
-    list(APPEND declarations "${truth} oapiUnregisterMFDMode(${result})")
-  endforeach()
-  foreach(date "char*" "const char*")
-    list(APPEND declarations "${result} Date2Int(${date})")
-  endforeach()
-  foreach(title "const char*" "char*")
-    foreach(truth bool int)
-      foreach(entry "char*" "const char*")
-        foreach(initial "const char*" "char*")
-          list(APPEND declarations "void oapiOpenInputBox(${title}, ${truth} (*)(void*, ${entry}, \
-void*), ${initial}, ${result}, void*)")
-        endforeach()
-      endforeach()
-    endforeach()
-  endforeach()
-endforeach()
-foreach(access public protected)
-  foreach(value "unsigned long" "unsigned int")
-    list(APPEND declarations "member|${access}: MFD(${value}, ${value}, VESSEL*)")
-  endforeach()
-  foreach(hdc "HDC__*" "void*")
-    foreach(title "const char*" "char*")
-      list(APPEND declarations "member|${access}: void Title(${hdc}, ${title}) const")
-    endforeach()
-  endforeach()
-endforeach()
-list(APPEND declarations "member|public: virtual ~MFD()")
-list(APPEND declarations "member2|public: void Title(oapi::Sketchpad*, const char*) const")
-
-# One source per declaration, defining it; a member inside an exported class, whose copy members
-# are deleted so that only the declared one is emitted.
-set(sources)
-set(index 0)
-foreach(declaration IN LISTS declarations)
-  set(text "struct HINSTANCE__;\nstruct HDC__;\nclass VESSEL;\nstruct MFDMODESPEC;\n")
-  string(APPEND text "namespace oapi {\nclass Sketchpad;\n}\n")
-  if(declaration MATCHES "^member2\\|(.*)$")
-    string(APPEND text "class __declspec(dllexport) MFD2 {\n  MFD2(const MFD2&) = delete;\n"
-           "  MFD2& operator=(const MFD2&) = delete;\n ${CMAKE_MATCH_1} {}\n};\n")
-  elseif(declaration MATCHES "^member\\|(.*)$")
-    string(APPEND text "class __declspec(dllexport) MFD {\n  MFD(const MFD&) = delete;\n"
-           "  MFD& operator=(const MFD&) = delete;\n ${CMAKE_MATCH_1} {}\n};\n")
-  else()
-    string(APPEND text "${declaration} {}\n")
-  endif()
-  file(WRITE ${WORK}/declaration${index}.cpp "${text}")
-  list(APPEND sources declaration${index}.cpp)
-  math(EXPR index "${index} + 1")
-endforeach()
-execute_process(COMMAND ${CLANG} --target=i686-pc-windows-msvc -Wno-return-type -c ${sources}
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status ERROR_VARIABLE errors)
+set(built ${BUILD_DIR}/generated/host_names.h)
+set(fresh ${WORK}/host_names.h)
+execute_process(COMMAND ${CMAKE_COMMAND} -DCLANG=${CLANG} -DTRIPLE=${TRIPLE} -DNM=${NM}
+                        -DDECLARATIONS=${SOURCE_DIR}/platform/win32/host_declarations.cmake
+                        -DWORK=${WORK}/declarations -DOUTPUT=${fresh}
+                        -P ${SOURCE_DIR}/cmake/TarnwickHostNames.cmake
+                RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
-  fail("${CLANG} cannot compile the host declarations:\n${errors}")
+  fail("the declarations give no table:\n${errors}")
 endif()
-list(TRANSFORM sources REPLACE "\\.cpp$" ".o")
-execute_process(COMMAND ${NM} --defined-only --just-symbol-name ${sources}
-                WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  fail("${NM} cannot read the compiled declarations")
-endif()
-string(REGEX MATCHALL "(^|\n)(\\?[^\n]*)" symbols "${listing}")
-set(compiled)
-foreach(symbol IN LISTS symbols)
-  string(STRIP "${symbol}" symbol)
-  # The host's functions only, not the exported class's table and deleting destructor.
-  if(symbol MATCHES "^\\?(InitLib|oapi[A-Za-z]+|Date2Int)@@|^\\?\\?[01]MFD@@|^\\?Title@MFD2?@@")
-    list(APPEND compiled "${symbol}")
-  endif()
-endforeach()
-list(LENGTH declarations declared)
-list(LENGTH compiled found)
-if(NOT declared EQUAL found)
-  fail("${declared} declarations compiled to ${found} host names:\n${compiled}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${built} ${fresh} RESULT_VARIABLE differs)
+if(differs)
+  fail("${built}, the table the module was built with, is not the one the declarations give "
+       "(${fresh})")
 endif()
 
-file(STRINGS ${TABLE} rows REGEX "^ *{host[A-Za-z0-9]+, \"")
+# The table's rows: {FUNCTION, "NAME"}, in order.
+file(STRINGS ${built} rows REGEX "^ *{host[A-Za-z0-9]+, \"")
 set(table)
+set(first_functions)
 foreach(row IN LISTS rows)
-  string(REGEX MATCH "\"([^\"]+)\"" ignored "${row}")
-  list(APPEND table "${CMAKE_MATCH_1}")
-endforeach()
-set(unique ${table})
-list(REMOVE_DUPLICATES unique)
-if(NOT unique STREQUAL table)
-  fail("${TABLE} holds a name twice")
-endif()
-foreach(name IN LISTS compiled)
-  if(NOT name IN_LIST table)
-    fail("${TABLE} lacks ${name}, the name of one of the host's declarations")
+  string(REGEX MATCH "{(host[A-Za-z0-9]+), \"([^\"]+)\"" ignored "${row}")
+  list(APPEND table "${CMAKE_MATCH_2}")
+  if(NOT CMAKE_MATCH_1 IN_LIST first_functions)
+    list(APPEND first_functions ${CMAKE_MATCH_1})
+    set(first_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
   endif()
 endforeach()
-foreach(name IN LISTS table)
-  if(NOT name IN_LIST compiled)
-    fail("${TABLE} holds ${name}, which no declaration of the host interface here has")
+
+file(STRINGS ${EXPECTED} measured REGEX "^${TARGET} ")
+if(NOT measured)
+  message(STATUS "${TARGET}: no names of today's host measured; its first names go unchecked")
+endif()
+foreach(line IN LISTS measured)
+  string(REPLACE " " ";" line "${line}")
+  list(GET line 1 function)
+  list(GET line 2 name)
+  if(NOT first_${function} STREQUAL name)
+    fail("the first name for ${function} is ${first_${function}}, not today's host's ${name}")
   endif()
 endforeach()
 
 # The exports of a Wine test host that name a host function.
 function(host_exports host out)
-  execute_process(COMMAND ${READOBJ} --coff-exports ${WIN32_DIR}/${host}
+  execute_process(COMMAND ${READOBJ} --coff-exports ${BUILD_DIR}/${host}
                   OUTPUT_VARIABLE text RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    fail("${READOBJ} cannot read ${WIN32_DIR}/${host}")
+    fail("${READOBJ} cannot read ${BUILD_DIR}/${host}")
   endif()
   string(REGEX MATCHALL "Name: [^\n]+" names "${text}")
   list(TRANSFORM names REPLACE "^Name: " "")
@@ -167,4 +98,6 @@ foreach(host orbiter.exe host_published.exe)
     fail("${host} exports ${matched} names of the module's table, not one for each of the nine")
   endif()
 endforeach()
-message(STATUS "${found} host names, each in the table; the test hosts export names of it")
+list(LENGTH table count)
+message(STATUS "${TARGET}: ${count} host names, from the declarations, today's host's first; "
+               "the test hosts export names of them")

@@ -1,11 +1,13 @@
-# Checks the PE tables of Tarnwick.dll and of the Wine test host with llvm-readobj:
-#   - the DLL is an i386 DLL exporting opcDLLInit, opcDLLExit and GetModuleVersion, undecorated,
-#     and nothing else (lld-link 14 leaves an unnamed, empty slot 0 in the address table: it
-#     exports nothing);
-#   - its PE header asks for Windows 5.01, as subsystem and as operating system;
+# Checks the PE tables of one Windows target's Tarnwick.dll with llvm-readobj:
+#   - the DLL is a DLL for the target's machine (MACHINE, as llvm-readobj names it), of the
+#     target's image format (MAGIC: 0x10B PE32, 0x20B PE32+), exporting opcDLLInit, opcDLLExit and
+#     GetModuleVersion, undecorated, and nothing else (lld-link 14 leaves an unnamed, empty slot 0
+#     in the address table: it exports nothing);
+#   - its PE header asks for the target's oldest Windows (VERSION, such as 5.01), as subsystem and
+#     as operating system;
 #   - it imports from kernel32.dll and gdi32.dll only (nothing from any executable), from gdi32
 #     exactly the four text calls.
-# cmake -DREADOBJ=... -DDLL=... -P check_tables.cmake
+# cmake -DREADOBJ=... -DDLL=... -DMACHINE=... -DMAGIC=... -DVERSION=... -P check_tables.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -39,8 +41,11 @@ function(exported_names text out)
 endfunction()
 
 readobj(${DLL} dll)
-if(NOT dll MATCHES "Machine: IMAGE_FILE_MACHINE_I386")
-  fail("${DLL} is not an i386 image")
+if(NOT dll MATCHES "Machine: ${MACHINE} ")
+  fail("${DLL} is not an image for ${MACHINE}")
+endif()
+if(NOT dll MATCHES "Magic: ${MAGIC}\n")
+  fail("${DLL} is not of the image format ${MAGIC} (0x10B PE32, 0x20B PE32+)")
 endif()
 if(NOT dll MATCHES "IMAGE_FILE_DLL")
   fail("${DLL} is not a DLL")
@@ -52,11 +57,13 @@ if(NOT exports STREQUAL "GetModuleVersion;opcDLLExit;opcDLLInit")
   fail("${DLL} exports [${exports}], not exactly GetModuleVersion, opcDLLExit and opcDLLInit")
 endif()
 
-if(NOT dll MATCHES "MajorOperatingSystemVersion: 5\n  MinorOperatingSystemVersion: 1\n")
-  fail("${DLL}: the operating-system version in the PE header is not 5.01")
+string(REGEX MATCH "^([0-9]+)\\.0*([0-9]+)$" ignored "${VERSION}")
+set(version "${CMAKE_MATCH_1}\n  Minor[A-Za-z]*Version: ${CMAKE_MATCH_2}\n")
+if(NOT dll MATCHES "MajorOperatingSystemVersion: ${version}")
+  fail("${DLL}: the operating-system version in the PE header is not ${VERSION}")
 endif()
-if(NOT dll MATCHES "MajorSubsystemVersion: 5\n  MinorSubsystemVersion: 1\n")
-  fail("${DLL}: the subsystem version in the PE header is not 5.01")
+if(NOT dll MATCHES "MajorSubsystemVersion: ${version}")
+  fail("${DLL}: the subsystem version in the PE header is not ${VERSION}")
 endif()
 if(NOT dll MATCHES "Subsystem: IMAGE_SUBSYSTEM_WINDOWS_GUI")
   fail("${DLL}: the subsystem in the PE header is not Windows")
@@ -83,4 +90,5 @@ list(SORT modules)
 if(NOT modules STREQUAL "gdi32.dll;kernel32.dll")
   fail("${DLL} imports from [${modules}], not from kernel32.dll and gdi32.dll alone")
 endif()
-message(STATUS "Tarnwick.dll: i386, version 5.01, 3 exports, imports [${modules}]")
+message(STATUS "Tarnwick.dll: ${MACHINE}, ${MAGIC}, version ${VERSION}, 3 exports, "
+               "imports [${modules}]")

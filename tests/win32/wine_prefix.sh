@@ -1,22 +1,25 @@
 #!/bin/sh
-# Creates the Wine prefix that every Windows test shares, once per build (the first wineboot is
-# slow), and with --end, after the last of those tests, stops the prefix's Wine server and removes
-# the folder it keeps in $TMPDIR, so that a test run leaves nothing there. Exits 77, which CTest
-# reports as skipped, when Wine is not installed.
-#   wine_prefix.sh WINE PREFIX [--end]
+# Creates the Wine prefix that every Windows test of one target shares, once per build (the first
+# wineboot is slow), and with --end, after the last of those tests, stops the prefix's Wine server
+# and removes the folder it keeps in $TMPDIR, so that a test run leaves nothing there. Exits 77,
+# which CTest reports as skipped, when that target's Wine is not installed.
+#   wine_prefix.sh WINE PREFIX ARCHITECTURE [--end]   (ARCHITECTURE win32 or win64, Wine's WINEARCH)
 wine="$1"
 prefix="$2"
+architecture="$3"
 if [ -z "$wine" ] || ! [ -x "$wine" ]; then
-  echo "Wine is not installed, so the Windows tests are skipped. Install it with:" >&2
-  echo "  dpkg --add-architecture i386 && apt-get update && apt-get install wine wine32" >&2
+  echo "The Wine for $architecture programs is not installed, so the Windows tests are skipped." \
+    "Install it with:" >&2
+  echo "  scripts/install-deps.sh --wine" >&2
   exit 77
 fi
 unset DISPLAY
-export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+export WINEPREFIX="$prefix" WINEARCH="$architecture" WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree=d;mshtml=d"
 # The locale the tests run Wine in (tests/support/program_run.cpp), whatever the caller's.
 export LC_ALL=C.UTF-8
 
-if [ "${3:-}" = --end ]; then
+if [ "${4:-}" = --end ]; then
   [ -d "$prefix" ] || exit 0
   wineserver="$(dirname "$wine")/wineserver"
   [ -x "$wineserver" ] || wineserver=wineserver
@@ -35,6 +38,6 @@ fi
 
 mkdir -p "$prefix" || exit 1
 if ! "$wine" wineboot --init; then
-  echo "wineboot cannot set up the prefix $prefix (is wine32 installed?)" >&2
+  echo "wineboot cannot set up the $architecture prefix $prefix (see scripts/install-deps.sh --wine)" >&2
   exit 1
 fi

@@ -10,8 +10,9 @@
 std::string wineMissingReason() {
   const std::string wine = TARNWICK_WINE;
   if (wine.empty() || access(wine.c_str(), X_OK) != 0) {
-    return "Wine is not installed, so the Windows tests are skipped. Install it with: "
-           "dpkg --add-architecture i386 && apt-get update && apt-get install wine wine32";
+    return std::string("The Wine for ") + TARNWICK_WINEARCH +
+           " programs is not installed, so the Windows tests are skipped. Install it with: "
+           "scripts/install-deps.sh --wine";
   }
   return "";
 }
@@ -19,21 +20,22 @@ std::string wineMissingReason() {
 namespace {
 
 ProgramRun runWineHost(std::vector<std::string> arguments, const std::filesystem::path& host = {}) {
-  useWinePrefix(TARNWICK_WINE_PREFIX);  // the one prefix every Wine test of the build shares
+  // The one prefix every Wine test of the target shares.
+  useWinePrefix(TARNWICK_WINE_PREFIX, TARNWICK_WINEARCH);
   arguments.insert(
       arguments.begin(),
-      {TARNWICK_WINE, host.empty() ? std::string(TARNWICK_WIN32_HOST) : host.string()});
+      {TARNWICK_WINE, host.empty() ? std::string(TARNWICK_WINDOWS_HOST) : host.string()});
   return runProgram(arguments);
 }
 
 }  // namespace
 
 std::filesystem::path wineHostNamed(const std::string& fileName) {
-  return win32BuildFile(fileName);
+  return windowsBuildFile(fileName);
 }
 
-std::filesystem::path win32BuildFile(const std::string& fileName) {
-  return std::filesystem::path(TARNWICK_WIN32_HOST).parent_path() / fileName;
+std::filesystem::path windowsBuildFile(const std::string& fileName) {
+  return std::filesystem::path(TARNWICK_WINDOWS_HOST).parent_path() / fileName;
 }
 
 ProgramRun wineTrace(const std::filesystem::path& dir, const std::vector<std::string>& actions,

@@ -14,8 +14,8 @@ std::string wineMissingReason();
 
 // A Wine test host of the build by its file name ("orbiter.exe", "host_other.exe", ...).
 std::filesystem::path wineHostNamed(const std::string& fileName);
-// A file of the Windows build beside the hosts ("TarnwickCounted.dll", ...).
-std::filesystem::path win32BuildFile(const std::string& fileName);
+// A file of the target's Windows build beside the hosts ("TarnwickCounted.dll", ...).
+std::filesystem::path windowsBuildFile(const std::string& fileName);
 
 // `HOST trace --dir DIR [--frames FRAMES] [--module MODULE] [--host STYLE] ACTIONS...` under
 // Wine, in the shared prefix, HOST orbiter.exe unless named, STYLE the host's default unless given.

@@ -160,7 +160,7 @@ TEST(WineHost, TodaysHostCastsTheDisplayByItsTypeRecordsAndWithoutThemDrawsItBla
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
   const std::vector<std::string> actions = {"open", "key:0:27", "redraw:0"};
-  const auto untyped = win32BuildFile("TarnwickUntyped.dll");
+  const auto untyped = windowsBuildFile("TarnwickUntyped.dll");
   struct Drawn {
     ProgramRun run;
     Frame frame;
@@ -298,7 +298,7 @@ CycleReport readCycleReport(const ProgramRun& run, int cycles) {
 TEST(WineHost, AThousandAttachDetachCyclesLeaveNoBlockAndTheProcessMemoryAsItWas) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
-  const ProgramRun run = wineCycles(dir, 1000, win32BuildFile("TarnwickCounted.dll"));
+  const ProgramRun run = wineCycles(dir, 1000, windowsBuildFile("TarnwickCounted.dll"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const CycleReport report = readCycleReport(run, 1000);
   EXPECT_EQ(report.blocksLeft, "0");
@@ -311,7 +311,7 @@ TEST(WineHost, AThousandAttachDetachCyclesLeaveNoBlockAndTheProcessMemoryAsItWas
 TEST(WineHost, ABlockTheModuleNeverReleasesIsCountedAtItsExit) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
-  const ProgramRun run = wineCycles(dir, 3, win32BuildFile("TarnwickForgetful.dll"));
+  const ProgramRun run = wineCycles(dir, 3, windowsBuildFile("TarnwickForgetful.dll"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const CycleReport report = readCycleReport(run, 3);
   EXPECT_EQ(report.blocksLeft, "1");
@@ -328,14 +328,37 @@ TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
   const std::vector<std::string> actions = {"open",     "open",    "redraw:0",
                                             "redraw:1", "close:0", "close:1"};
-  const ProgramRun roomy = wineTrace(dir, actions, {}, win32BuildFile("TarnwickCounted.dll"),
+  const ProgramRun roomy = wineTrace(dir, actions, {}, windowsBuildFile("TarnwickCounted.dll"),
                                      wineHostNamed("host_roomy.exe"));
   ASSERT_EQ(roomy.exitCode, 0) << roomy.err;
-  const ProgramRun cramped = wineTrace(dir, actions, {}, win32BuildFile("TarnwickCramped.dll"),
+  const ProgramRun cramped = wineTrace(dir, actions, {}, windowsBuildFile("TarnwickCramped.dll"),
                                        wineHostNamed("host_roomy.exe"));
   EXPECT_TRUE(cramped.exitCode != 0 || cramped.out != roomy.out)
       << "exit " << cramped.exitCode << "\n"
       << cramped.out << cramped.err;
+}
+
+// On a 64-bit host the message procedure's result carries the display object's whole address, in
+// both hosts' ways of opening a display. In TarnwickHigh.dll, the counting build with its heap
+// above 4 GiB, every display object's address needs more than 32 bits: a result cut to 32 bits
+// would point the host elsewhere (a fault, or a trace of a display the module never made). A
+// 32-bit target has no such build.
+TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
+  SKIP_WITHOUT_WINE();
+  const auto module = windowsBuildFile("TarnwickHigh.dll");
+  if (!std::filesystem::exists(module)) {
+    GTEST_SKIP() << "a 32-bit host has no addresses above 4 GiB (no " << module << ")";
+  }
+  const auto dir = hostFolder(testName(), {"spccheck.txt"});
+  const std::vector<std::string> actions = {"open",      "open:280:200", "key:0:27",
+                                            "redraw:1",  "close:0",      "key:1:27",
+                                            "label:1:2", "menu:1",       "redraw:1"};
+  // Today's host also writes its fields into the object and casts it.
+  for (const std::string style : {"legacy", "current"}) {
+    const ProgramRun high = wineTrace(dir, actions, {}, module, {}, style);
+    ASSERT_EQ(high.exitCode, 0) << style << ": " << high.err;
+    EXPECT_EQ(high.out, linuxTrace(dir, actions, style).out) << style;
+  }
 }
 
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its

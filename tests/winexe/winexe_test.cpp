@@ -42,7 +42,7 @@ ProgramRun runLinux(std::vector<std::string> arguments, const fs::path& folder =
 // build, with no display and no Wine messages.
 ProgramRun runUnderWine(std::vector<std::string> arguments, const fs::path& folder = {},
                         const fs::path& input = "/dev/null") {
-  useWinePrefix(TARNWICK_WINE_PREFIX);
+  useWinePrefix(TARNWICK_WINE_PREFIX, "win32");  // tarnwick.exe is a 32-bit program
   arguments.insert(arguments.begin(), TARNWICK_WINE);
   return runProgram(arguments, folder, input);
 }
@@ -532,5 +532,39 @@ std::string fixtureName(const testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixAgreementTest, testing::ValuesIn(filesIn(fixtureDir)),
                          fixtureName);
+
+}  // namespace
+
+namespace {
+
+// The usual conventions on Windows: an argument that begins with "/" is a path, not an option
+// (only "/?" asks for the help), and `--` ends the options.
+TEST(WindowsProgramTest, SlashPathsAreFilesAndDoubleDashEndsTheOptions) {
+  SKIP_WITHOUT_WINE();
+  const std::string rooted = (fixtureDir / "clean.txt").string();  // "/work/...": Z:'s root
+  const ProgramRun slash = runWindows({"check", rooted});
+  EXPECT_EQ(slash.exitCode, 0) << slash.err;
+  EXPECT_NE(slash.out.find("clean.txt: "), std::string::npos) << slash.out;
+  const ProgramRun help = runWindows({"check", "/?"});
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  EXPECT_NE(help.out.find("Usage: "), std::string::npos) << help.out;
+  const ProgramRun dashes = runWindows({"check", "--", "clean.txt"});
+  EXPECT_EQ(dashes.exitCode, 0) << dashes.err;
+}
+
+// A read-only file is fixed as the Linux tool fixes a file of mode 0444: rewritten, still
+// read-only.
+TEST(WindowsFixTest, ReplacedFileKeepsItsReadOnlyAttribute) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("read-only");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
+  const std::string file = windowsPath(folder / "utf8_lf.txt");
+  runUnderWine({"cmd", "/c", "attrib +r " + file});
+  ASSERT_NE(attributesOf(file).find('R'), std::string::npos) << attributesOf(file);
+  const ProgramRun fixed = runWindows({"fix", file});
+  EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+  EXPECT_EQ(readWholeFile(folder / "utf8_lf.txt"), fixedUtf8Lf);
+  EXPECT_NE(attributesOf(file).find('R'), std::string::npos) << attributesOf(file);
+}
 
 }  // namespace

@@ -27,3 +27,7 @@ struct SourceFile {
 // "-", or by a path that opens the same file as standard input, such as /dev/stdin), which is
 // read whatever it is. Never reads more than `limit` + 1 bytes.
 SourceFile readSourceFile(const std::string& path, size_t limit);
+
+// The platform's part: whether a path names standard input, and reading it within the limit.
+bool namesStandardInput(const std::string& path);
+void readStandardInput(size_t limit, SourceFile* source);

@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "document/checklist_document.h"
+#include "tools/authoring/end_of_options.h"
 #include "tools/authoring/folder.h"
+#include "tools/authoring/source_file.h"
 #include "tools/authoring/tool_name.h"
 #include "tools/check/check_report.h"
 #include "tools/check/checklist_check.h"
@@ -39,9 +41,10 @@ int usageError(const std::string& message) {
   return checkUsageError;
 }
 
-int runFromArguments(const CheckArguments& arguments, const std::vector<std::string>& unknown) {
-  if (!unknown.empty()) {
-    return usageError("unknown argument " + unknown.front());
+int runFromArguments(CheckArguments arguments, const std::vector<std::string>& extras) {
+  const std::string problem = takeFileOperands(extras, &arguments.files);
+  if (!problem.empty()) {
+    return usageError(problem);
   }
   if (arguments.files.empty()) {
     return usageError("no FILE given");
@@ -80,6 +83,18 @@ void showPositionalsAsRequired(CLI::App& command) {
   command.formatter(std::make_shared<RequiredPositionalsFormatter>());
 }
 
+std::string takeFileOperands(const std::vector<std::string>& extras,
+                             std::vector<std::string>* files) {
+  if (!extras.empty()) {
+    return "unknown argument " + extras.front();
+  }
+  const std::vector<std::string>& operands = operandsAfterEndOfOptions();
+  files->insert(files->end(), operands.begin(), operands.end());
+  if (std::count(files->begin(), files->end(), standardInputName) > 1) {
+    return "- (standard input) is given more than once, and it can be read only once";
+  }
+  return std::string();
+}
 int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
   if (!createDocumentStorage()) {

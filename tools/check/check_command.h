@@ -37,3 +37,10 @@ void addCheckCommand(CLI::App& app, int& exitCode);
 // Makes the usage line of `command` show its positionals without brackets, for a command that
 // requires them but checks for them itself (CLI11 brackets what it does not require).
 void showPositionalsAsRequired(CLI::App& command);
+
+// The usual conventions for FILE operands, for the commands that report their own bad arguments:
+// what follows `--` are files too (tools/authoring/end_of_options.h), and "-", standard input, can
+// be read once only. Gives the message for the first bad argument, or empty, and adds the files
+// after `--` to `files`.
+std::string takeFileOperands(const std::vector<std::string>& extras,
+                             std::vector<std::string>* files);

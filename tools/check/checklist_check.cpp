@@ -778,7 +778,11 @@ FileCheck checkChecklistFile(const std::string& path, const CheckSettings& setti
     const char* verb = source.status == SourceStatus::notRegular   ? "will not read "
                        : source.status == SourceStatus::readFailed ? "cannot read "
                                                                    : "cannot open ";
-    check.failure = verb + path + ": " + source.reason;
+    // check reads standard input whatever it is, so a FIFO or device meant as input can go there.
+    const char* advice = source.status == SourceStatus::notRegular
+                             ? "; give it on standard input as - if it is meant"
+                             : "";
+    check.failure = verb + path + ": " + source.reason + advice;
     return check;
   }
   return checkChecklistBytes(path, source.bytes, source.cut, settings);

@@ -144,6 +144,9 @@ constexpr Entry table[] = {
      "otherwise, or let {3} write a likeness"},
     {Text::moreRefusedCharacters,
      "{1} more characters that Windows-1252 lacks, the first of them at line {2}"},
+    {Text::refusedNoText, "{1}: this is no text file, so no checklist"},
+    {Text::refusedNoMarkerLine,
+     "no line after the heading holds an underscore, so this is no checklist"},
     {Text::leftAsItIs, "{1} left as it is"},
 };
 

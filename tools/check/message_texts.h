@@ -67,6 +67,8 @@ enum class Text {
   removedFinalLineEnd,
   refusedCharacter,
   moreRefusedCharacters,
+  refusedNoText,
+  refusedNoMarkerLine,
   leftAsItIs,
   count
 };

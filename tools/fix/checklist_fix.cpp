@@ -172,14 +172,68 @@ void removeFinalEmptyItem(std::string* text, FixResult* result) {
   result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
 }
 
+// A byte that no text file holds: the C0 controls but the tab, the line ends, the form feed and
+// the end-of-file mark of old editors (0x1A), and DEL. An executable, an image or random bytes
+// hold some within their first few hundred bytes.
+bool isControlByte(uint8_t byte) {
+  const bool textControl =
+      byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A;
+  return (byte < 0x20 && !textControl) || byte == 0x7F;
+}
+
+std::string byteName(uint8_t byte) {
+  char name[8];
+  snprintf(name, sizeof name, "0x%02X", byte);
+  return name;
+}
+
+// Gives false, with the result refused, when the bytes are no text: nothing is written then, so
+// fix over a folder leaves whatever else lies there as it is.
+bool isText(const std::string& text, FixResult* result) {
+  const auto control = std::find_if(text.begin(), text.end(),
+                                    [](char c) { return isControlByte(static_cast<uint8_t>(c)); });
+  if (control == text.end()) {
+    return true;
+  }
+  const size_t at = static_cast<size_t>(control - text.begin());
+  const LineCounter lines(text);
+  const uint8_t byte = static_cast<uint8_t>(*control);
+  const int32_t line = lines.lineOf(at);
+  result->refused = true;
+  result->refusals.push_back(
+      {line, static_cast<int32_t>(at - lines.startOf(line)) + 1,
+       words(Text::refusedNoText,
+             {byte == 0 ? std::string("a NUL byte") : "the control byte " + byteName(byte)})});
+  return false;
+}
+
+// Gives false, with the result refused, when the module finds no marker line in the fixed text:
+// text without one is no checklist (a note, a script), whatever its line ends.
+bool isChecklist(const std::string& text, FixResult* result) {
+  const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
+  if (check.outcome != LoadOutcome::noMarkerLine) {
+    return true;
+  }
+  result->refused = true;
+  result->refusals = {{1, 1, words(Text::refusedNoMarkerLine)}};
+  return false;
+}
+
 }  // namespace
 
 FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   FixResult result;
   std::string text = bytes;
+  if (!isText(text, &result)) {
+    return result;
+  }
   removeByteOrderMark(&text, &result);
   convertToWindows1252(&text, transliterate, &result);
   makeLineEndsCrLf(&text, &result);
+  if (!isChecklist(text, &result)) {
+    result.changes.clear();
+    return result;
+  }
   removeFinalEmptyItem(&text, &result);
   std::stable_sort(result.changes.begin(), result.changes.end(),
                    [](const FixChange& a, const FixChange& b) { return a.line < b.line; });

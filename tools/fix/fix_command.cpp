@@ -30,9 +30,10 @@ int usageError(const std::string& message) {
   return fixUsageError;
 }
 
-int runFromArguments(const FixArguments& arguments, const std::vector<std::string>& unknown) {
-  if (!unknown.empty()) {
-    return usageError("unknown argument " + unknown.front());
+int runFromArguments(FixArguments arguments, const std::vector<std::string>& extras) {
+  const std::string problem = takeFileOperands(extras, &arguments.files);
+  if (!problem.empty()) {
+    return usageError(problem);
   }
   if (arguments.files.empty()) {
     return usageError("no FILE given");
@@ -57,7 +58,7 @@ void printChanges(const std::string& file, const std::vector<FixChange>& changes
 // Reads, fixes and writes one file; gives its exit status.
 int fixFile(const std::string& file, const FixRequest& request, std::ostream& out,
             std::ostream& err) {
-  if (file == standardInputName) {
+  if (file == standardInputName || namesStandardInput(file)) {
     err << commandName("fix")
         << ": fix rewrites files, and standard input is none: name the file\n";
     return fixUsageError;
@@ -144,9 +145,17 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       "removes the final line end that makes an empty last item. Writes the\n"
       "file whole or not at all (a temporary file beside it, then a rename), then prints each\n"
       "change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would fix: ...; a write that\n"
-      "fails prints none). Exit status: 0 fixed or nothing to fix, 1 a file holds\n"
-      "what cannot be fixed (it is left as it is), 2 bad arguments or a file that cannot be\n"
-      "read or written.");
+      "fails prints none). Only a text file that holds a marker line is rewritten: one with a\n"
+      "NUL or another control byte, or without an underscore after its heading, is refused with\n"
+      "its line and column and left as it is. A symbolic link is followed: its target is\n"
+      "rewritten and the link kept. The new file keeps the old one's owner, group and mode. A\n"
+      "hard link's other names keep the old text, since the new file is renamed over FILE.\n"
+      "FILE and -o OUT must be regular files (or, for OUT, missing): a folder, a device or a\n"
+      "FIFO is refused.\n"
+      "The temporary file is removed when fix fails or is ended by a signal it can catch.\n"
+      "Exit status: 0 fixed or nothing to fix, 1 a file holds what cannot be fixed or is no\n"
+      "checklist (it is left as it is), 2 bad arguments or a file that cannot be read or\n"
+      "written.");
   auto arguments = std::make_shared<FixArguments>();
   command->add_flag("--dry-run", arguments->dryRun, "List what would change; write nothing");
   command->add_option("-o,--output", arguments->output, "Write the result here, not over FILE")

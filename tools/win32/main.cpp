@@ -2,10 +2,13 @@
 // module's own loader and Windows file layer.
 #include <windows.h>
 
+#include <string.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "platform/win32/heap.h"
+#include "tools/authoring/end_of_options.h"
 #include "tools/authoring/tool_name.h"
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
@@ -52,6 +55,9 @@ int runCommandLine(int argc, char** argv) {
   CLI::App app{"Checklist tools of the Tarnwick display module, for authors on Windows",
                toolName()};
   app.require_subcommand(1);
+  // An argument that begins with "/" is a path here (Z:\ is / under Wine, and /path is the root of
+  // the current drive), never an option: only "/?", which no path can be, asks for the help.
+  app.allow_windows_style_options(false);
   int exitCode = checkClean;
   addCheckCommand(app, exitCode);
   addFixCommand(app, exitCode);
@@ -59,7 +65,9 @@ int runCommandLine(int argc, char** argv) {
     return checkUsageError;
   }
   try {
-    app.parse(argc, argv);
+    SplitCommandLine split = splitAtEndOfOptions(argc, argv);
+    setOperandsAfterEndOfOptions(std::move(split.operands));
+    app.parse(static_cast<int>(split.arguments.size()), split.arguments.data());
   } catch (const CLI::ParseError& error) {
     // Help gives 0; every other parse error is a usage error.
     return app.exit(error) == 0 ? checkClean : checkUsageError;
@@ -67,9 +75,23 @@ int runCommandLine(int argc, char** argv) {
   return exitCode;
 }
 
+// "/?" as the usual Windows way to "--help".
+void readSlashQuestionAsHelp(int argc, char** argv) {
+  static char help[] = "--help";
+  for (int k = 1; k < argc; ++k) {
+    if (strcmp(argv[k], "--") == 0) {
+      return;
+    }
+    if (strcmp(argv[k], "/?") == 0) {
+      argv[k] = help;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  readSlashQuestionAsHelp(argc, argv);
   // Messages and advice name the program as the author ran it, so that a suggested command can be
   // typed as it stands: "Tools\tarnwick.exe fix", not a name the shell does not know.
   if (argc > 0 && argv[0] != nullptr) {

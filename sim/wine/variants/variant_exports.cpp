@@ -64,8 +64,18 @@ typedef char* DateText;
 #define MEMBER_ACCESS public
 #endif
 
-typedef SignedValue (*MessageProcedure)(unsigned int message, unsigned int unused,
-                                        unsigned int wordParameter, long longParameter);
+// The message procedure's result and parameters: the 64-bit host's are 64 bits wide.
+#if defined(_WIN64)
+typedef long long ModeResult;
+typedef unsigned long long WordParameter;
+typedef long long LongParameter;
+#else
+typedef SignedValue ModeResult;
+typedef unsigned int WordParameter;
+typedef long LongParameter;
+#endif
+typedef ModeResult (*MessageProcedure)(unsigned int message, unsigned int unused,
+                                       WordParameter wordParameter, LongParameter longParameter);
 
 struct MFDMODESPEC {
   const char* name;
@@ -143,6 +153,10 @@ void MFD2::Title(oapi::Sketchpad* skp, TitleText title) const {
 
 #if defined(VARIANT_BASE_BYTES)
 static_assert(sizeof(MFD) == VARIANT_BASE_BYTES, "the variant's base has the size it names");
+#else
+// Today's host's base: its table pointer, four 32-bit values, the vessel and its own pointer.
+static_assert(sizeof(MFD) == (sizeof(void*) == 8 ? 40 : 28),
+              "the display base is 28 bytes on the 32-bit host and 40 on the 64-bit one");
 #endif
 
 namespace {

@@ -31,13 +31,13 @@ std::string folderNameOf(const std::string& prefix) {
   return endsInSeparator && !isRoot ? prefix.substr(0, prefix.size() - 1) : prefix;
 }
 
-bool writeWhole(HANDLE file, const std::string& bytes) {
+bool writeWhole(HANDLE file, const char* bytes, size_t size) {
   size_t written = 0;
-  while (written < bytes.size()) {
-    const size_t left = bytes.size() - written;
+  while (written < size) {
+    const size_t left = size - written;
     const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
     DWORD count = 0;
-    if (WriteFile(file, bytes.data() + written, chunk, &count, nullptr) == FALSE || count == 0) {
+    if (WriteFile(file, bytes + written, chunk, &count, nullptr) == FALSE || count == 0) {
       return false;
     }
     written += count;
@@ -45,7 +45,10 @@ bool writeWhole(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-bool fail(const std::string& what, DWORD code, std::string* reason) {
+bool fail(const std::string& what, DWORD code, std::string* reason, std::string* why = nullptr) {
+  if (why != nullptr) {
+    *why = systemReason(code);
+  }
   *reason = what + ": " + systemReason(code);
   return false;
 }
@@ -69,40 +72,153 @@ HANDLE createTemporary(const std::string& prefix, std::string* name, DWORD* erro
   return INVALID_HANDLE_VALUE;
 }
 
+// The temporary file that a Ctrl+C, a closed console or a log-off removes before the process
+// ends: the console calls the handler on a thread of its own, so only these two values are shared.
+HANDLE pendingHandle = INVALID_HANDLE_VALUE;
+char pendingName[MAX_PATH + 1];
+
+BOOL WINAPI removePendingTemporary(DWORD) {
+  const HANDLE file =
+      static_cast<HANDLE>(InterlockedExchangePointer(&pendingHandle, INVALID_HANDLE_VALUE));
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    DeleteFileA(pendingName);
+  }
+  return FALSE;  // the process ends as it would have
+}
+
+void guardTemporary(const std::string& name, HANDLE file) {
+  lstrcpynA(pendingName, name.c_str(), sizeof pendingName);
+  InterlockedExchangePointer(&pendingHandle, file);
+  SetConsoleCtrlHandler(removePendingTemporary, TRUE);
+}
+
+// Gives false when the handler has taken the file (the process is ending).
+bool releaseTemporary() {
+  SetConsoleCtrlHandler(removePendingTemporary, FALSE);
+  return InterlockedExchangePointer(&pendingHandle, INVALID_HANDLE_VALUE) != INVALID_HANDLE_VALUE;
+}
+
+// What is at the target now: nothing, or a file on a disk whose attributes are kept. A folder, and
+// a device such as NUL or CON (which every folder seems to hold), is refused.
+bool inspectTarget(Replacement* replacement, std::string* reason) {
+  const DWORD attributes = GetFileAttributesA(replacement->target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // A missing folder is named by the temporary file that cannot be made in it.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return true;
+    }
+    return fail("cannot look at " + replacement->target, error, reason, &replacement->why);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return refuseReplacing(replacement->target, "a folder", replacement, reason);
+  }
+  const HANDLE file = CreateFileA(replacement->target.c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    const DWORD fileType = GetFileType(file);
+    CloseHandle(file);
+    if (fileType != FILE_TYPE_DISK) {
+      return refuseReplacing(replacement->target, "a device", replacement, reason);
+    }
+  }
+  replacement->existed = true;
+  replacement->mode = attributes;
+  return true;
+}
+
 }  // namespace
 
-bool replaceFile(const std::string& target, const std::string& bytes, std::string* reason) {
-  const std::string prefix = folderPrefixOf(target);
-  std::string temporary;
-  DWORD error = 0;
-  const HANDLE file = createTemporary(prefix, &temporary, &error);
-  if (file == INVALID_HANDLE_VALUE) {
-    return fail("cannot make a temporary file in " + folderNameOf(prefix), error, reason);
+bool beginReplacement(const std::string& path, Replacement* replacement, std::string* reason) {
+  *replacement = Replacement();
+  if (path.empty()) {
+    replacement->why = "an empty name names no file";
+    *reason = "an empty name names no file";
+    return false;
   }
-  bool written = writeWhole(file, bytes) && FlushFileBuffers(file) != FALSE;
-  error = GetLastError();
+  replacement->target = path;
+  if (!inspectTarget(replacement, reason)) {
+    return false;
+  }
+  const std::string prefix = folderPrefixOf(path);
+  DWORD error = 0;
+  const HANDLE file = createTemporary(prefix, &replacement->temporary, &error);
+  if (file == INVALID_HANDLE_VALUE) {
+    replacement->temporary.clear();
+    return fail("cannot make a temporary file in " + folderNameOf(prefix), error, reason,
+                &replacement->why);
+  }
+  replacement->handle = reinterpret_cast<intptr_t>(file);
+  guardTemporary(replacement->temporary, file);
+  return true;
+}
+
+bool writeReplacement(Replacement* replacement, const void* bytes, size_t count,
+                      std::string* reason) {
+  if (!writeWhole(reinterpret_cast<HANDLE>(replacement->handle), static_cast<const char*>(bytes),
+                  count)) {
+    return fail("cannot write " + replacement->temporary, GetLastError(), reason);
+  }
+  return true;
+}
+
+void abandonReplacement(Replacement* replacement) {
+  if (replacement->handle != -1) {
+    if (releaseTemporary()) {
+      CloseHandle(reinterpret_cast<HANDLE>(replacement->handle));
+    }
+    replacement->handle = -1;
+  }
+  if (!replacement->temporary.empty()) {
+    DeleteFileA(replacement->temporary.c_str());
+    replacement->temporary.clear();
+  }
+}
+
+bool commitReplacement(Replacement* replacement, std::string* reason) {
+  const HANDLE file = reinterpret_cast<HANDLE>(replacement->handle);
+  if (!releaseTemporary()) {
+    replacement->handle = -1;
+    *reason = "interrupted";
+    return false;  // the handler has removed the file; the process is ending
+  }
+  bool written = FlushFileBuffers(file) != FALSE;
+  DWORD error = GetLastError();
+  replacement->handle = -1;
   if (CloseHandle(file) == FALSE && written) {
     written = false;
     error = GetLastError();
   }
   if (!written) {
-    DeleteFileA(temporary.c_str());
-    return fail("cannot write " + temporary, error, reason);
+    fail("cannot write " + replacement->temporary, error, reason);
+    abandonReplacement(replacement);
+    return false;
   }
-  // A replaced file keeps what Windows has of permissions in its attributes (hidden, say); a
-  // read-only one is not replaced at all: the move is refused.
-  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  const DWORD attributes = GetFileAttributesA(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) != 0) {
-    SetFileAttributesA(temporary.c_str(), attributes & kept);
+  // The new file gets the old one's attributes once it is in place. A read-only file, which the
+  // move itself may not replace, is made writable just for the move and read-only again after.
+  const DWORD readOnly = FILE_ATTRIBUTE_READONLY;
+  const bool wasReadOnly = replacement->existed && (replacement->mode & readOnly) != 0;
+  if (wasReadOnly) {
+    SetFileAttributesA(replacement->target.c_str(), replacement->mode & ~readOnly);
   }
   // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
-  if (MoveFileExA(temporary.c_str(), target.c_str(),
+  if (MoveFileExA(replacement->temporary.c_str(), replacement->target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
     error = GetLastError();
-    DeleteFileA(temporary.c_str());
-    return fail("cannot rename " + temporary + " to " + target, error, reason);
+    if (wasReadOnly) {
+      SetFileAttributesA(replacement->target.c_str(), replacement->mode);
+    }
+    const std::string temporary = replacement->temporary;
+    abandonReplacement(replacement);
+    return fail("cannot rename " + temporary + " to " + replacement->target, error, reason);
+  }
+  replacement->temporary.clear();
+  const DWORD kept = readOnly | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (replacement->existed && (replacement->mode & kept) != 0) {
+    SetFileAttributesA(replacement->target.c_str(), replacement->mode & kept);
   }
   return true;
 }

@@ -1,0 +1,21 @@
+// Replacing a file whole from bytes in memory, on either platform's replacement.
+#include "tools/authoring/replace_file.h"
+
+bool replaceFile(const std::string& target, const std::string& bytes, std::string* reason) {
+  Replacement replacement;
+  if (!beginReplacement(target, &replacement, reason)) {
+    return false;
+  }
+  if (!writeReplacement(&replacement, bytes.data(), bytes.size(), reason)) {
+    abandonReplacement(&replacement);
+    return false;
+  }
+  return commitReplacement(&replacement, reason);
+}
+
+bool refuseReplacing(const std::string& target, const char* kind, Replacement* replacement,
+                     std::string* reason) {
+  replacement->why = std::string("it is ") + kind + ", not a regular file, the only kind replaced";
+  *reason = target + " is " + kind + ", not a regular file, the only kind replaced";
+  return false;
+}
