@@ -32,14 +32,11 @@ SCRIPT
 # A session of its own keeps the server alive while the pilot's session is made anew for each case.
 tmux_ new-session -d -s keeper "sleep 600"
 # Usage: start_pane [OPTION...]; the pane is pane_columns x pane_rows (80 x 24 unless set; not
-# COLUMNS and LINES, which the caller's shell may have exported). The pane's script replaces the
-# user's shell that tmux starts it with, so that the program is the pane's child whatever shell
-# that is (dash, for one, keeps itself between).
+# COLUMNS and LINES, which the caller's shell may have exported).
 start_pane() {
   rm -f "$work/modes-before" "$work/modes-after"
   tmux_ kill-session -t pilot >/dev/null 2>&1 || true
-  tmux_ new-session -d -s pilot -x "${pane_columns:-80}" -y "${pane_rows:-24}" \
-    "exec sh '$work/pane.sh' $*"
+  tmux_ new-session -d -s pilot -x "${pane_columns:-80}" -y "${pane_rows:-24}" "sh '$work/pane.sh' $*"
 }
 
 # The modes, screen, cursor and wrapping of the pane after the program ended.
