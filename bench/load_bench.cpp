@@ -14,6 +14,7 @@
 
 #include "bench/bench_files.h"
 #include "document/checklist_document.h"
+#include "document/input_stream.h"
 #include "document/limits.h"
 
 namespace {
@@ -51,7 +52,7 @@ const CapacityFile& capacityFile() {
   return file;
 }
 
-void BM_LoadChecklist(benchmark::State& state) {
+void loadRepeatedly(benchmark::State& state) {
   const CapacityFile& file = capacityFile();
   if (!createDocumentStorage()) {
     state.SkipWithError("no document storage");
@@ -68,7 +69,34 @@ void BM_LoadChecklist(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * file.size());
 }
+
+// The load as the module makes it, with the line scan the processor runs best.
+void BM_LoadChecklist(benchmark::State& state) {
+  loadRepeatedly(state);
+}
 BENCHMARK(BM_LoadChecklist);
+
+// The same load with each line scan forced, so that both can be seen on any processor that runs
+// them.
+void loadWithLineScan(benchmark::State& state, LineScan scan) {
+  const LineScan processors = lineScanInUse();
+  if (!useLineScan(scan)) {
+    state.SkipWithError("this processor does not run the line scan");
+    return;
+  }
+  loadRepeatedly(state);
+  useLineScan(processors);
+}
+
+void BM_LoadChecklistAvx2(benchmark::State& state) {
+  loadWithLineScan(state, LineScan::avx2);
+}
+BENCHMARK(BM_LoadChecklistAvx2);
+
+void BM_LoadChecklistSse2(benchmark::State& state) {
+  loadWithLineScan(state, LineScan::sse2);
+}
+BENCHMARK(BM_LoadChecklistSse2);
 
 // Open, read to the end, close: what any load of the file costs at least. With `withStat` the open
 // is followed by the one fstat that the file layer makes to refuse what is not a regular file.

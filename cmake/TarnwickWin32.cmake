@@ -18,9 +18,14 @@ set(TARNWICK_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH
 
 # Every Windows object: the Microsoft C++ ABI without exceptions or RTTI (both need Microsoft's
 # runtime), no C or C++ library headers beyond the compiler's own, no stack probes (they call a
-# runtime helper).
+# runtime helper). Unwind tables all the same: on 64-bit Windows the system walks a stack (for an
+# exception the host raises or catches across our frames, a crash report, a debugger) by the
+# image's table of functions, and takes a function missing from it for one that never calls out,
+# so a walk from our code would lose the host's frames; freestanding without exceptions, clang
+# would leave the table out. The tables are data: no runtime needed. 32-bit x86 has none, and
+# its code is the same either way.
 set(TARNWICK_WIN32_FLAGS -ffreestanding -nostdlibinc -fno-exceptions -fno-rtti
-    -mno-stack-arg-probe -fvisibility=hidden)
+    -mno-stack-arg-probe -funwind-tables -fvisibility=hidden)
 # The module's own objects are compiled with run-time type information after all: today's host
 # tells an MFD2 display by a dynamic_cast, which reads the type records the compiler then lays out
 # in front of each virtual table. They are data (platform/win32/type_records.cpp supplies the one

@@ -84,7 +84,8 @@ LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* do
   int32_t line = 0;
   int32_t offset = 0;
   int32_t sections = 0;
-  int32_t markerLines[sectionCapacity];
+  // One entry more than a run can list: the run writes the entry after its last marker line.
+  int32_t markerLines[sectionCapacity + 1];
   while (!stream->ended) {
     // Most of a file comes in runs of common lines, taken together; a run stops before a line
     // that would pass a capacity, which the piece read below then refuses.

@@ -143,102 +143,6 @@ Piece finishPiece(char* buffer, const PieceScan& scan, PieceEnd end) {
   return Piece{length, scan.taken, end, underscore, scan.loneCr};
 }
 
-// Which bytes of a block are control bytes (below 0x20: the line feed, the CR, the NUL, the 0x1A
-// and the rare others) and which are underscores, one bit per byte, the first byte in bit 0.
-struct BlockMasks {
-  uint32_t controls;
-  uint32_t underscores;
-};
-
-#if defined(__SSE2__)
-// The compiler's own type for the instruction's operand.
-using SseBytes = char __attribute__((vector_size(16)));
-
-uint32_t byteMask(BlockFlags flags) {
-  SseBytes bytes;
-  __builtin_memcpy(&bytes, &flags, sizeof bytes);
-  return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(bytes));
-}
-#else
-// Gathers the top bit of each flag byte: the multiplication moves bit 7 of byte k to bit 56 + k.
-uint32_t byteMask(BlockFlags flags) {
-  uint64_t low;
-  uint64_t high;
-  __builtin_memcpy(&low, &flags, sizeof low);
-  __builtin_memcpy(&high, reinterpret_cast<const char*>(&flags) + sizeof low, sizeof high);
-  constexpr uint64_t topBits = 0x8080808080808080ull;
-  constexpr uint64_t gather = 0x0002040810204081ull;
-  return static_cast<uint32_t>(((low & topBits) * gather) >> 56) |
-         static_cast<uint32_t>(((high & topBits) * gather) >> 56) << 8;
-}
-#endif
-
-BlockMasks classifyBlock(Block block) {
-  return BlockMasks{byteMask(block < Block{} + firstPrintable), byteMask(block == Block{} + '_')};
-}
-
-// A common line: shorter than a piece, ended by an LF or a CR LF.
-struct CommonLine {
-  int32_t length;  // characters before the line end
-  int32_t ending;  // 1 for an LF, 2 for a CR LF
-  bool hasUnderscore;
-};
-
-// Copies and classifies the bytes at `from` a block at a time into `to` until the first control
-// byte, and gives true when that byte ends a common line. Needs more than pieceLength readable
-// bytes at `from` and room for pieceLength + 1 bytes at `to`; it may write bytes past the line,
-// which belong to no piece. Gives false for anything else (a NUL, a lone CR, a 0x1A, another
-// control byte, a line too long for the scan), which the full read then takes byte by byte.
-__attribute__((always_inline)) inline bool scanCommonLine(const uint8_t* from, char* to,
-                                                          CommonLine* line) {
-  uint32_t underscoresBefore = 0;
-  // The last block ends at byte 191, and the byte after a CR there is byte 192: both within the
-  // readable bytes and the room.
-  for (int32_t at = 0; at + blockBytes <= pieceLength; at += blockBytes) {
-    Block block;
-    __builtin_memcpy(&block, from + at, sizeof block);
-    __builtin_memcpy(to + at, &block, sizeof block);
-    const BlockMasks masks = classifyBlock(block);
-    if (masks.controls == 0) {
-      underscoresBefore |= masks.underscores;
-      continue;
-    }
-    const int32_t stop = __builtin_ctz(masks.controls);
-    const int32_t length = at + stop;
-    if (from[length] == lineFeed) {
-      line->ending = 1;
-    } else if (from[length] == carriageReturn && from[length + 1] == lineFeed) {
-      line->ending = 2;
-    } else {
-      return false;
-    }
-    line->length = length;
-    // Underscores after the line's end in this block belong to the next piece.
-    line->hasUnderscore = (underscoresBefore | (masks.underscores & ((1u << stop) - 1u))) != 0;
-    return true;
-  }
-  return false;
-}
-
-// Whether the read block holds a whole common line at the stream's position, as far as the scan
-// needs to know without looking: enough bytes left that no line end can lie past them.
-bool commonLineFits(const InputStream* stream) {
-  return !stream->ended && stream->filled - stream->position > pieceLength;
-}
-
-// The common piece, taken without touching the stream's state unless it is taken.
-bool readCommonPiece(InputStream* stream, char* buffer, Piece* piece) {
-  CommonLine line;
-  if (!commonLineFits(stream) ||
-      !scanCommonLine(stream->buffer + stream->position, buffer, &line)) {
-    return false;
-  }
-  buffer[line.length] = '\0';
-  stream->position += line.length + line.ending;
-  *piece = Piece{line.length, line.length, PieceEnd::lineFeed, line.hasUnderscore, false};
-  return true;
-}
-
 }  // namespace
 
 bool openInputStream(InputStream* stream, const char* path, uint8_t* buffer) {
@@ -266,9 +170,6 @@ void closeInputStream(InputStream* stream) {
 }
 
 void readPieceInto(InputStream* stream, char* buffer, Piece* piece) {
-  if (readCommonPiece(stream, buffer, piece)) {
-    return;
-  }
   PieceScan scan = {0, -1, -1, false};
   PieceEnd end;
   for (;;) {
@@ -314,44 +215,4 @@ void readPieceInto(InputStream* stream, char* buffer, Piece* piece) {
     scan.loneCr = true;
   }
   *piece = finishPiece(buffer, scan, end);
-}
-
-int32_t readCommonPieces(InputStream* stream, CommonPieceTarget* target) {
-  if (stream->ended) {
-    return 0;
-  }
-  // Everything in locals: the copies write through char pointers, which could alias any field.
-  const uint8_t* const bytes = stream->buffer;
-  // A line is scanned only where more than a piece's bytes remain (scanCommonLine).
-  const int32_t lastScanStart = stream->filled - pieceLength - 1;
-  char* const text = target->text;
-  int32_t* const lineStart = target->lineStart;
-  int32_t* const markerLines = target->markerLines;
-  const int32_t firstLine = target->lines;
-  const int32_t lineRoom = target->lineRoom;
-  const int32_t markerRoom = target->markerRoom;
-  // The scan writes up to a piece and its NUL from where the line goes.
-  const int32_t lastOffset = target->textRoom - workingBufferSize;
-  int32_t lines = firstLine;
-  int32_t markers = target->markers;
-  int32_t offset = target->offset;
-  int32_t position = stream->position;
-  CommonLine line;
-  while (position <= lastScanStart && lines < lineRoom && offset <= lastOffset &&
-         scanCommonLine(bytes + position, text + offset, &line)) {
-    if (line.hasUnderscore) {
-      if (markers == markerRoom) {
-        break;
-      }
-      markerLines[markers++] = lines;
-    }
-    lineStart[lines++] = offset;
-    offset += line.length;
-    position += line.length + line.ending;
-  }
-  stream->position = position;
-  target->offset = offset;
-  target->lines = lines;
-  target->markers = markers;
-  return lines - firstLine;
 }

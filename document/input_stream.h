@@ -60,16 +60,26 @@ struct CommonPieceTarget {
   int32_t* lineStart;    // entry `lines` receives the next piece's offset
   int32_t lines;         // advanced with each piece taken
   int32_t lineRoom;      // stop once `lines` reaches this
-  int32_t* markerLines;  // entry `markers` receives the next marker line's number
+  int32_t* markerLines;  // markerRoom + 1 entries: the one after the last marker may be written
   int32_t markers;       // advanced with each piece taken that holds an underscore
   int32_t markerRoom;    // stop before a marker line once `markers` reaches this
 };
 
 // Takes the pieces that follow as long as each is a common one: a line shorter than a piece,
-// ended by an LF or a CR LF, with no other control byte, lying whole in the read block. Stores
-// them back to back without their NULs and stops before any other piece, which readPiece then
-// takes, before a piece that would pass a room, and near the end of the read block. Writes past
-// the last piece taken (but never past `textRoom`): what lies there belongs to no piece. Gives how
-// many it took. The reading rules are readPiece's: the two give the same pieces, and a run of
-// them costs no call and no record per piece.
+// ended by an LF or a CR LF, with no other control byte (but a tab or the like directly before
+// the line end), lying whole in the read block. Stores them back to back without their NULs and
+// stops before any other piece, which readPiece then takes, before a piece that would pass a
+// room, and near the end of the read block. Writes past the last piece taken (but never past
+// `textRoom`): what lies there belongs to no piece. Gives how many it took. The reading rules are
+// readPiece's: the two give the same pieces, and a run of them costs no call and no record per
+// piece.
 int32_t readCommonPieces(InputStream* stream, CommonPieceTarget* target);
+
+// The width of vector registers that readCommonPieces classifies bytes with: AVX2 where the
+// processor and the system have it, SSE2 otherwise; both give the same pieces. The processor is
+// asked at the first use.
+enum class LineScan : uint8_t { sse2, avx2 };
+LineScan lineScanInUse();
+// For tests and benchmarks, which measure and compare both: every later read uses `scan`. Gives
+// false, changing nothing, when this processor cannot run it.
+bool useLineScan(LineScan scan);

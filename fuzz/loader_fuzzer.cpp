@@ -2,6 +2,9 @@
 // sometimes with a read that fails, so that both table sets of the document take turns. After a
 // load the document must be exactly what a plain reading of the bytes gives, and must hold every
 // invariant the readers rely on; after a refusal it must be byte for byte what it was.
+//
+// TARNWICK_LINE_SCAN=sse2 or avx2 in the environment makes every load classify its lines with
+// that width of vector registers; without it the processor's own choice is fuzzed.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -13,6 +16,7 @@
 
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
+#include "document/input_stream.h"
 #include "document/limits.h"
 #include "platform/file.h"
 
@@ -297,6 +301,15 @@ uint64_t hashOf(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   require(createDocumentStorage(), "no document storage");
+  const char* scan = getenv("TARNWICK_LINE_SCAN");
+  if (scan != nullptr) {
+    const bool wide = strcmp(scan, "avx2") == 0;
+    require(wide || strcmp(scan, "sse2") == 0, "TARNWICK_LINE_SCAN is neither sse2 nor avx2");
+    require(useLineScan(wide ? LineScan::avx2 : LineScan::sse2),
+            "this processor cannot run the line scan asked for");
+  }
+  fprintf(stderr, "loader fuzzer: line scan %s\n",
+          lineScanInUse() == LineScan::avx2 ? "avx2" : "sse2");
   return 0;
 }
 

@@ -8,6 +8,9 @@
 
 struct PlatformFile {
   intptr_t handle;
+  // What the platform knows of the bytes still to come, so that it can tell the end without a
+  // read that finds nothing: a count, or -1 while it does not know.
+  int64_t bytesLeft;
 };
 
 // Opens an existing regular file for reading only. Never creates a file, lets other openers read
@@ -17,7 +20,9 @@ struct PlatformFile {
 bool platformOpenFile(const char* path, PlatformFile* file);
 
 // Reads up to `capacity` bytes in file order. Gives the number read, 0 at the end of the file and
-// -1 on a read error.
+// -1 on a read error. Once the platform knows that the file has no more (the size it had at the
+// open is read, or a read of a disk file gave fewer bytes than asked), it gives 0 without asking
+// the system again, so what the file gains after that is not read.
 int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity);
 
 void platformCloseFile(PlatformFile* file);

@@ -47,7 +47,7 @@ int descriptorOf(const PlatformFile* file) {
 const PosixFileCalls posixSystemFileCalls = systemCalls;
 PosixFileCalls posixFileCalls = systemCalls;
 
-int posixOpenRegularFile(const char* path, PosixOpenFailure* failure) {
+int posixOpenRegularFile(const char* path, PosixOpenFailure* failure, int64_t* size) {
   // Read-only and without O_CREAT: a missing file is never made. POSIX takes no share locks, so
   // other openers may read and write the file meanwhile. O_NONBLOCK keeps the open itself from
   // waiting, as it would on a FIFO without a writer; only a regular file is then read, since a FIFO
@@ -70,6 +70,9 @@ int posixOpenRegularFile(const char* path, PosixOpenFailure* failure) {
     posixFileCalls.closeFile(descriptor);
     return -1;
   }
+  if (size != nullptr) {
+    *size = static_cast<int64_t>(status.st_size);
+  }
   return descriptor;
 }
 
@@ -79,19 +82,34 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
     return false;
   }
   PosixOpenFailure failure;
-  const int descriptor = posixOpenRegularFile(native, &failure);
+  int64_t size = 0;
+  const int descriptor = posixOpenRegularFile(native, &failure, &size);
   if (descriptor < 0) {
     return false;
   }
   file->handle = descriptor;
+  // The size tells where the file ends, so no read has to find the end. Files the system makes up
+  // as they are read (under /proc) say 0; they are read until a read gives nothing.
+  file->bytesLeft = size > 0 ? size : -1;
   return true;
 }
 
 int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
+  if (file->bytesLeft == 0) {
+    return 0;
+  }
+  // A file that grew since the open is read to its size then; one that shrank ends at the read
+  // that finds nothing.
+  if (file->bytesLeft > 0 && file->bytesLeft < capacity) {
+    capacity = static_cast<int32_t>(file->bytesLeft);
+  }
   for (;;) {
     ssize_t count =
         posixFileCalls.readFile(descriptorOf(file), buffer, static_cast<size_t>(capacity));
     if (count >= 0) {
+      if (file->bytesLeft > 0) {
+        file->bytesLeft = count > 0 ? file->bytesLeft - count : 0;
+      }
       return static_cast<int32_t>(count);
     }
     if (errno != EINTR) {

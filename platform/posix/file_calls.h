@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -25,8 +26,9 @@ extern PosixFileCalls posixFileCalls;
 // when it is a regular file. Gives the descriptor, or -1 with `failure` filled: the system's error
 // number for an open or a status query that failed, or the kind of file it is when it is another
 // kind. The module's layer and the tools' bounded reader both open through this, with the table.
+// `size`, when given, receives the size the status query told.
 struct PosixOpenFailure {
   int systemError;  // 0 when the file opened but is no regular file
   mode_t kind;      // the file's type bits (S_IFDIR, S_IFIFO, ...) when systemError is 0
 };
-int posixOpenRegularFile(const char* path, PosixOpenFailure* failure);
+int posixOpenRegularFile(const char* path, PosixOpenFailure* failure, int64_t* size = nullptr);

@@ -27,13 +27,23 @@ bool platformOpenFile(const char* path, PlatformFile* file) {
     return false;
   }
   file->handle = reinterpret_cast<intptr_t>(handle);
+  file->bytesLeft = -1;
   return true;
 }
 
 int32_t platformReadFile(PlatformFile* file, uint8_t* buffer, int32_t capacity) {
+  if (file->bytesLeft == 0) {
+    return 0;
+  }
   DWORD read = 0;
   if (ReadFile(handleOf(file), buffer, static_cast<DWORD>(capacity), &read, nullptr) == FALSE) {
     return -1;
+  }
+  // The open took only a file on a disk, and a read of one gives fewer bytes than asked only
+  // where it meets the file's end: the read that would give nothing is spared (asking the size
+  // at the open would cost a call of its own). What the file gains meanwhile is not read.
+  if (read < static_cast<DWORD>(capacity)) {
+    file->bytesLeft = 0;
   }
   return static_cast<int32_t>(read);
 }

@@ -98,10 +98,9 @@ class FrameWitness : public Surface {
 // Draws each frame of the one display and copies the frames that show a page onto the sheet.
 class SheetSurfaces : public SurfaceFactory {
  public:
-  SheetSurfaces(const GlyphFont& font, const SheetLayout& layout, const ChecklistReview& review,
-                std::vector<PageShot> shots, std::set<int> shotFrames)
+  SheetSurfaces(const GlyphFont& font, const ChecklistReview& review, std::vector<PageShot> shots,
+                std::set<int> shotFrames)
       : font_(font),
-        layout_(layout),
         review_(review),
         shots_(std::move(shots)),
         shotFrames_(std::move(shotFrames)) {}
@@ -142,7 +141,6 @@ class SheetSurfaces : public SurfaceFactory {
   }
 
   const GlyphFont& font_;
-  const SheetLayout& layout_;
   const ChecklistReview& review_;
   std::vector<PageShot> shots_;
   std::set<int> shotFrames_;
@@ -238,7 +236,7 @@ int renderPageSheet(const PageSheetRequest& request, const GlyphFont& font, std:
   std::set<int> shotFrames;
   const std::vector<Action> actions = actionsThroughEveryPage(
       review, request.displayWidth, request.displayHeight, &shots, &shotFrames);
-  SheetSurfaces surfaces(font, layout, review, std::move(shots), std::move(shotFrames));
+  SheetSurfaces surfaces(font, review, std::move(shots), std::move(shotFrames));
   ActionSession session;
   session.modulePath = request.modulePath;
   session.workingFolder = request.workingFolder;

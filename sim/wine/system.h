@@ -77,6 +77,11 @@ SYSTEM_API BOOL SYSTEM_CALL VirtualProtect(void* address, size_t size, DWORD pro
                                            DWORD* previous);
 SYSTEM_API size_t SYSTEM_CALL VirtualQuery(const void* address, MEMORY_BASIC_INFORMATION* info,
                                            size_t size);
+#if defined(_WIN64)
+// The return addresses of the calling thread's stack, walked by the images' unwind tables.
+SYSTEM_API uint16_t SYSTEM_CALL RtlCaptureStackBackTrace(DWORD skip, DWORD capacity, void** frames,
+                                                         DWORD* hash);
+#endif
 SYSTEM_API HANDLE SYSTEM_CALL GetProcessHeap();
 SYSTEM_API DWORD SYSTEM_CALL GetProcessHeaps(DWORD capacity, HANDLE* heaps);
 SYSTEM_API void* SYSTEM_CALL HeapAlloc(HANDLE heap, DWORD flags, size_t bytes);

@@ -248,6 +248,57 @@ void drawTitle(HDC context, const char* text, uint32_t height) {
            static_cast<int>(textLength(text)));
 }
 
+#if defined(_WIN64)
+// Where an address lies: the image whose allocation holds it, and whether it is code there.
+struct Place {
+  const void* image;
+  bool code;
+};
+
+Place placeOf(const void* address) {
+  constexpr unsigned long executable = 0xF0;  // the PAGE_EXECUTE* protections
+  MEMORY_BASIC_INFORMATION region;
+  if (VirtualQuery(address, &region, sizeof region) != sizeof region) {
+    return Place{nullptr, false};
+  }
+  return Place{region.AllocationBase, (region.Protect & executable) != 0};
+}
+
+// Whether a walk of the stack from here, made by the images' unwind tables as the system makes one
+// for an exception or a crash report, comes back out of the module's frames into this program's
+// code. Called while the module draws, the walk passes through its frames on the way to the
+// redraw that called it; a module function missing from its image's table is taken for one that
+// calls nothing, and the walk takes whatever its frame holds for the return address.
+bool stackWalkLeavesTheModule() {
+  constexpr DWORD depth = 64;
+  void* frames[depth];
+  const uint16_t count = RtlCaptureStackBackTrace(0, depth, frames, nullptr);
+  const void* host = placeOf(reinterpret_cast<const void*>(&stackWalkLeavesTheModule)).image;
+  bool inModule = false;
+  for (uint16_t k = 0; k < count; ++k) {
+    const Place place = placeOf(frames[k]);
+    if (place.image == state.module) {
+      inModule = true;
+    } else if (inModule) {
+      return place.image == host && place.code;
+    }
+  }
+  return false;
+}
+#endif
+
+// Every title is drawn at the module's call: on the 64-bit host, a stack walk from there must find
+// the host's frames above the module's.
+void checkStackWalk() {
+#if defined(_WIN64)
+  if (!stackWalkLeavesTheModule()) {
+    hostCalls::fail(
+        "a stack walk from the module's call of Title does not get back out of the "
+        "module's frames: the module lacks unwind tables");
+  }
+#endif
+}
+
 }  // namespace
 
 // What the host functions do, called from host_exports.cpp.
@@ -330,6 +381,7 @@ void displayDestroyed() {
 }
 
 void title(void* hdc, const char* text, uint32_t height) {
+  checkStackWalk();
   if (state.recording) {
     traceLine::title(traceOut, text);
   }
@@ -337,6 +389,7 @@ void title(void* hdc, const char* text, uint32_t height) {
 }
 
 void sketchpadTitle(void* skp, const char* text, uint32_t height) {
+  checkStackWalk();
   if (state.recording) {
     traceLine::sketchpadTitle(traceOut, text);
   }

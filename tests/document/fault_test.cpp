@@ -41,8 +41,8 @@ class FaultTest : public DocumentTest {
   }
 };
 
-// Fails each read of the file in turn, the first, those of the heading, the body, and the one that
-// would find the end, until a load gets through them all without meeting the fault.
+// Fails each read of the file in turn, the first, those of the heading and the body, until a load
+// gets through them all without meeting the fault.
 TEST_F(FaultTest, AReadErrorAtAnyReadRefusesTheFile) {
   const std::string file = checklistOfShape(60, 2000, 3);
   for (int32_t largestRead : {0, 64}) {
@@ -62,8 +62,13 @@ TEST_F(FaultTest, AReadErrorAtAnyReadRefusesTheFile) {
       EXPECT_EQ(outcome, LoadOutcome::readError);
       EXPECT_EQ(shownState(), before);
     }
-    // Every read was failed once: the whole file in one read and the end read, or many short ones.
-    EXPECT_GT(failing, largestRead == 0 ? 2 : 30);
+    // Every read was failed once: the whole file in one read (its size tells where it ends, so no
+    // read looks for the end), or many short ones.
+    if (largestRead == 0) {
+      EXPECT_EQ(failing, 2);
+    } else {
+      EXPECT_GT(failing, 30);
+    }
     setFileFaults({});
     ASSERT_EQ(loadFixture("worked_example.txt"), 0);
     checkItem();
@@ -78,6 +83,33 @@ TEST_F(FaultTest, NothingAfterAnEndOfFileMarkIsRead) {
   const int32_t reads = readsMade();
   setFileFaults({false, reads + 1, 16});
   EXPECT_EQ(loadBytes(file), 0);
+}
+
+// The size that fstat tells at the open is where the reading stops. A file that grows after it is
+// loaded as it was up to that size; one that shrinks ends at the read that finds nothing; a file
+// that tells no size (as those under /proc do) is read until a read gives nothing.
+TEST_F(FaultTest, TheSizeAtTheOpenEndsTheReading) {
+  const std::string file = checklistOfShape(60, 2000, 3);
+  const std::string grown = file + "\nAppended meanwhile";
+  setFileFaults({});
+  ASSERT_EQ(loadBytes(file), 0);
+  EXPECT_EQ(readsMade(), 1);
+  const DocumentContent whole = shownContent();
+
+  setFileFaults({false, 0, 0, static_cast<int64_t>(file.size())});
+  ASSERT_EQ(loadBytes(grown), 0);
+  EXPECT_EQ(readsMade(), 1);
+  EXPECT_EQ(shownContent(), whole);
+
+  for (const int64_t stated : {static_cast<int64_t>(grown.size() + 100), int64_t{0}}) {
+    SCOPED_TRACE("fstat tells " + std::to_string(stated) + " bytes");
+    for (const int32_t largestRead : {0, 64}) {
+      setFileFaults({false, 0, largestRead, stated});
+      ASSERT_EQ(loadBytes(grown), 0);
+      EXPECT_EQ(storedLineCount(checklistDocument), 61);
+      EXPECT_EQ(std::string(lineText(checklistDocument, 60)), "Appended meanwhile");
+    }
+  }
 }
 
 TEST_F(FaultTest, AFileThatCannotBeOpenedIsRefused) {

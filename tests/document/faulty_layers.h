@@ -13,6 +13,7 @@ struct FileFaults {
   bool failOpen = false;
   int32_t failingRead = 0;  // the read (1 for the first since reset) that gives -1; 0 for none
   int32_t largestRead = 0;  // the most bytes one read gives; 0 for as many as asked
+  int64_t statedSize = -1;  // the size fstat tells, as if the file changed after it; -1 the real
 };
 
 // Sets the faults and starts counting reads again.

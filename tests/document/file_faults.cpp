@@ -1,5 +1,6 @@
 // Faults in the real POSIX file layer: its system calls replaced by ones that count opens and
-// reads, fail an open or a chosen read, and give at most a set number of bytes a read.
+// reads, fail an open or a chosen read, give at most a set number of bytes a read, and tell
+// another size than the file's.
 #include <errno.h>
 
 #include "faulty_layers.h"
@@ -38,6 +39,14 @@ ssize_t faultyRead(int descriptor, void* buffer, size_t capacity) {
   return posixSystemFileCalls.readFile(descriptor, buffer, capacity);
 }
 
+int statedStat(int descriptor, struct stat* status) {
+  const int result = posixSystemFileCalls.statFile(descriptor, status);
+  if (result == 0 && fileFaults.statedSize >= 0) {
+    status->st_size = static_cast<off_t>(fileFaults.statedSize);
+  }
+  return result;
+}
+
 int countedClose(int descriptor) {
   --openCount;
   return posixSystemFileCalls.closeFile(descriptor);
@@ -49,7 +58,7 @@ void setFileFaults(const FileFaults& faults) {
   fileFaults = faults;
   reads = 0;
   readFaultHit = false;
-  posixFileCalls = {countedOpen, posixSystemFileCalls.statFile, faultyRead, countedClose};
+  posixFileCalls = {countedOpen, statedStat, faultyRead, countedClose};
 }
 
 int32_t readsMade() {

@@ -6,7 +6,10 @@
 #   - its PE header asks for the target's oldest Windows (VERSION, such as 5.01), as subsystem and
 #     as operating system;
 #   - it imports from kernel32.dll and gdi32.dll only (nothing from any executable), from gdi32
-#     exactly the four text calls.
+#     exactly the four text calls;
+#   - a PE32+ image has its table of functions for the system's stack walks, with an entry for
+#     each export's code (each of them calls the host): a function missing from it is taken for
+#     one that calls nothing, and a walk through it loses every frame above.
 # cmake -DREADOBJ=... -DDLL=... -DMACHINE=... -DMAGIC=... -DVERSION=... -P check_tables.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -90,5 +93,33 @@ list(SORT modules)
 if(NOT modules STREQUAL "gdi32.dll;kernel32.dll")
   fail("${DLL} imports from [${modules}], not from kernel32.dll and gdi32.dll alone")
 endif()
+if(MAGIC STREQUAL "0x20B")
+  execute_process(COMMAND ${READOBJ} --unwind ${DLL} OUTPUT_VARIABLE unwind
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    fail("llvm-readobj cannot read the unwind table of ${DLL}")
+  endif()
+  string(REGEX MATCH "ImageBase: (0x[0-9A-F]+)" ignored "${dll}")
+  set(image_base ${CMAKE_MATCH_1})
+  string(REGEX MATCHALL "StartAddress: \\((0x[0-9A-F]+)\\)" starts "${unwind}")
+  set(unwound)
+  foreach(start IN LISTS starts)
+    string(REGEX REPLACE "StartAddress: \\((0x[0-9A-F]+)\\)" "\\1" start "${start}")
+    math(EXPR rva "${start} - ${image_base}" OUTPUT_FORMAT HEXADECIMAL)
+    list(APPEND unwound ${rva})
+  endforeach()
+  string(REGEX MATCHALL "Export {[^}]*}" blocks "${dll}")
+  foreach(block IN LISTS blocks)
+    string(REGEX MATCH "Name: ([^\n]*)" ignored "${block}")
+    set(name "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "RVA: (0x[0-9A-F]+)" ignored "${block}")
+    math(EXPR rva "${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
+    if(NOT name STREQUAL "" AND NOT rva IN_LIST unwound)
+      fail("${DLL}: the export ${name} has no entry in the image's unwind table (it has "
+           "entries for [${unwound}])")
+    endif()
+  endforeach()
+endif()
+
 message(STATUS "Tarnwick.dll: ${MACHINE}, ${MAGIC}, version ${VERSION}, 3 exports, "
                "imports [${modules}]")

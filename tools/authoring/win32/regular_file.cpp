@@ -67,14 +67,16 @@ RegularFile openRegularFile(const std::string& path) {
 
 void closeRegularFile(RegularFile* file) {
   if (file->fault == FileFault::none && file->handle != -1) {
-    PlatformFile opened{file->handle};
+    PlatformFile opened{file->handle, -1};
     platformCloseFile(&opened);
     file->handle = -1;
   }
 }
 
 int64_t readSome(RegularFile* file, char* buffer, size_t capacity, std::string* reason) {
-  PlatformFile opened{file->handle};
+  // Only the handle is kept between reads, so the layer does not know where the file ends (-1):
+  // it reads until a read gives nothing.
+  PlatformFile opened{file->handle, -1};
   const int32_t count =
       platformReadFile(&opened, reinterpret_cast<uint8_t*>(buffer), static_cast<int32_t>(capacity));
   if (count < 0) {
