@@ -79,6 +79,10 @@ void FrameRecorder::textOut(int x, int y, const char* text, int count) {
   }
 }
 
+bool FrameRecorder::showsNoChecklist() const {
+  return !headingRows_[0] && headingRows_[1] == std::string(noChecklistNotice) && itemRows_.empty();
+}
+
 void PlaceTracker::restart(ChecklistOutline outline) {
   outline_ = std::move(outline);
   done_.clear();
@@ -154,6 +158,11 @@ PilotPlace PlaceTracker::observe(const FrameRecorder& frame) {
   place.checked = std::min(place.items, bestPage * itemsPerPage + frame.doneMarks());
   if (place.checked == place.items) {
     done_.insert(bestSection);
+  }
+  // The frame that shows a page's last item checked applies the turn to the next page, if any:
+  // the frames after it show that page, however much it looks like this one.
+  if (frame.doneMarks() == itemsPerPage && (bestPage + 1) * itemsPerPage < place.items) {
+    expectedPage_ = bestPage + 1;
   }
   place.complete = done_.size() == outline_.sections.size();
   return place;

@@ -46,6 +46,8 @@ class FrameRecorder : public Surface {
   const std::optional<std::string>& headingRow(int row) const { return headingRows_[row]; }
   const std::vector<std::string>& itemRows() const { return itemRows_; }
   int doneMarks() const { return doneMarks_; }
+  // The module's own notice that it holds no checklist, alone on the frame.
+  bool showsNoChecklist() const;
 
  private:
   std::optional<std::string> headingRows_[2];
@@ -73,7 +75,6 @@ class PlaceTracker {
   void pilotMoved(int step);
   // The place the frame shows; where several fit, the one nearest the place expected.
   PilotPlace observe(const FrameRecorder& frame);
-  bool hasChecklist() const { return !outline_.sections.empty(); }
 
  private:
   bool showsPage(const FrameRecorder& frame, size_t section, int32_t page) const;

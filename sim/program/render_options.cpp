@@ -41,6 +41,12 @@ bool makePictureFolder(const std::string& folder, bool* created, std::string* er
     return true;
   }
   *error = "cannot create the folder " + folder + ": " + failure.message();
+  std::error_code ignored;
+  const std::filesystem::file_status existing = std::filesystem::status(folder, ignored);
+  if (failure == std::errc::file_exists && std::filesystem::exists(existing) &&
+      !std::filesystem::is_directory(existing)) {
+    *error = "cannot use " + folder + " as the folder of pictures: it is there, and no folder";
+  }
   if (failure == std::errc::no_such_file_or_directory) {
     *error += " (only the last folder is made: the one it is in must exist)";
   }

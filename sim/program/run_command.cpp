@@ -93,11 +93,8 @@ std::string colourCode(bool background, COLORREF colour) {
   return code;
 }
 
-// `text` cut or padded to `width` columns; the texts here are ASCII.
 std::string fitted(const std::string& text, int width) {
-  std::string out = text.substr(0, static_cast<size_t>(std::max(width, 0)));
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return out;
+  return terminalLine(text, width);
 }
 
 // What the status lines say: where the pilot stands (under the key help while no prompt is
@@ -556,8 +553,11 @@ class PilotLoop {
                              "): " + path;
     if (reason == missingReason) {
       // While a file elsewhere is watched, the folder the prompt reads is named in full.
+      std::string unlisted;
+      const std::vector<std::string> names = checklistNames(&unlisted);
       say("not loaded (" + reason + "): " + promptFolder() + entry,
-          missingLoadHint(entry, checklistNames(), checklistFolder));
+          unlisted.empty() ? missingLoadHint(entry, names, checklistFolder)
+                           : std::string(checklistFolder) + " cannot be listed: " + unlisted);
       return;
     }
     say(said, "tarnwick check '" + std::filesystem::absolute(native).string() + "' tells more");
@@ -575,12 +575,12 @@ class PilotLoop {
     return watch_ != nullptr ? folder_ + "/" + checklistFolder : std::string(checklistFolder);
   }
 
-  // The checklists the load prompt's folder holds, by name.
-  std::vector<std::string> checklistNames() const {
+  // The checklists the load prompt's folder holds, by name; none, with `reason` said, when the
+  // folder cannot be listed (it may be missing).
+  std::vector<std::string> checklistNames(std::string* reason) const {
     std::vector<std::string> files;
-    std::string reason;
     std::vector<std::string> names;
-    if (listChecklistsIn(folder_ + "/" + checklistFolder, &files, &reason)) {
+    if (listChecklistsIn(folder_ + "/" + checklistFolder, &files, reason)) {
       for (const std::string& file : files) {
         names.push_back(std::filesystem::path(file).filename().string());
       }
@@ -598,7 +598,7 @@ class PilotLoop {
     nextRedraw_ = Clock::now() + refresh_;
     Surface& surface = tee_ ? static_cast<Surface&>(*tee_) : static_cast<Surface&>(observed_);
     host_.redraw(display_, surface);
-    status_.place = placeLine(place_.observe(frame_), place_.hasChecklist());
+    status_.place = placeLine(place_.observe(frame_), !frame_.showsNoChecklist());
     for (int button = 0; button < cockpitButtonCount; ++button) {
       const char* label = host_.label(display_, button);
       labels_[button] = label != nullptr ? label : "";

@@ -39,6 +39,41 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
+std::string terminalLine(const std::string& text, int width) {
+  width = std::max(width, 0);
+  std::string out;
+  int columns = 0;
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // A character is at most as long as its first byte says.
+    const size_t longest = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    size_t length = 1;
+    while (length < longest && at + length < text.size() &&
+           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
+      ++length;
+    }
+    // U+0080 to U+009F, the C1 controls, are 0xC2 then 0x80 to 0x9F.
+    const bool c1 = byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+    if (columns == width) {
+      break;
+    }
+    // A byte that continues no character (0x9B among them, an 8-bit control introducer) is no
+    // text either.
+    const bool stray = (byte & 0xC0) == 0x80;
+    if (byte < 0x20 || byte == 0x7F || c1 || stray) {
+      out += '?';
+    } else {
+      out.append(text, at, length);
+    }
+    ++columns;
+    at += length;
+  }
+  if (columns < width) {
+    out.append(static_cast<size_t>(width - columns), ' ');
+  }
+  return out;
+}
+
 std::string placeLine(const PilotPlace& place, bool hasChecklist) {
   if (!hasChecklist) {
     return "no checklist loaded: L loads one";

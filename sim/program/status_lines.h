@@ -11,6 +11,11 @@
 // section is done; the words for no checklist, or for a frame that shows no place in the file.
 std::string placeLine(const PilotPlace& place, bool hasChecklist);
 
+// `text` (UTF-8, holding file names and what the pilot typed) as one line of `width` columns: cut
+// at a character or padded with spaces, and every control character, which the terminal would act
+// on, shown as "?".
+std::string terminalLine(const std::string& text, int width);
+
 // Up to `most` of `names`, closest to `wanted` first (edit distance, letters in any case), ties in
 // name order.
 std::vector<std::string> closestNames(const std::string& wanted,

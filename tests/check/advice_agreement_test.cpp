@@ -147,6 +147,71 @@ TEST_P(AdviceTest, CheckAdvisesWhatFixDoes) {
 INSTANTIATE_TEST_SUITE_P(Bytes, AdviceTest, testing::ValuesIn(adviceCases),
                          [](const auto& named) { return std::string(named.param.name); });
 
+// Whether a message holds what a terminal would act on: a C0 control, DEL or a C1 control.
+bool holdsTerminalControl(const std::string& message) {
+  for (size_t k = 0; k < message.size(); ++k) {
+    const auto byte = static_cast<uint8_t>(message[k]);
+    const bool c1 = byte == 0xC2 && k + 1 < message.size() &&
+                    static_cast<uint8_t>(message[k + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(message[k + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A checklist's text reaches the author's terminal (and run's panel beside the cockpit) only with
+// its controls written out, in what check says and in what fix refuses.
+TEST(TerminalSafety, NoControlOfTheFileReachesAMessage) {
+  ASSERT_TRUE(createDocumentStorage());
+  const AdviceCase hostile = {"controls",
+                              "Go \xC2\x9B"
+                              "31m \xE2\x86\x92 \x1B[2J\xC2\x85",
+                              "Item", Advice::refuseUnlessTranslit};
+  const std::string bytes = checklistWith(hostile);
+  const FileCheck check = checkChecklistBytes("case.txt", bytes, false, CheckSettings{});
+  ASSERT_NE(byteDiagnostic(check), nullptr);
+  EXPECT_NE(byteDiagnostic(check)->message.find("\\u009B31m"), std::string::npos)
+      << byteDiagnostic(check)->message;
+  for (const Diagnostic& diagnostic : check.diagnostics) {
+    EXPECT_FALSE(holdsTerminalControl(diagnostic.message)) << diagnostic.message;
+  }
+  // fix refuses the escape as a sign of no text before it looks at the characters.
+  const AdviceCase noEscape = {"c1",
+                               "Go \xC2\x9B"
+                               "31m \xE2\x86\x92\xC2\x85",
+                               "Item", Advice::refuseUnlessTranslit};
+  const FixResult fixed = fixChecklist(checklistWith(noEscape), false);
+  ASSERT_EQ(fixed.refusals.size(), 3u);
+  for (const FixRefusal& refusal : fixed.refusals) {
+    EXPECT_FALSE(holdsTerminalControl(refusal.message)) << refusal.message;
+  }
+  releaseDocumentStorage();
+}
+
+// The byte order mark some editors put before line 1: check notes it and names fix, fix removes
+// it, and check of the result notes nothing of it.
+TEST(ByteOrderMark, CheckNotesWhatFixRemoves) {
+  ASSERT_TRUE(createDocumentStorage());
+  const std::string bytes = readWholeFile(fixtureDir + "/byte_order_mark.txt");
+  const auto marks = [](const FileCheck& check) {
+    return std::count_if(
+        check.diagnostics.begin(), check.diagnostics.end(), [](const Diagnostic& d) {
+          return d.kind == "byte order mark" && d.severity == Severity::note && d.line == 1 &&
+                 d.message.find("tarnwick fix removes it") != std::string::npos;
+        });
+  };
+  EXPECT_EQ(marks(checkChecklistBytes("bom.txt", bytes, false, CheckSettings{})), 1);
+  const FixResult fixed = fixChecklist(bytes, false);
+  ASSERT_FALSE(fixed.refused);
+  ASSERT_EQ(fixed.changes.size(), 1u);
+  EXPECT_EQ(fixed.changes[0].line, 1);
+  EXPECT_EQ(fixed.bytes, bytes.substr(3));
+  EXPECT_EQ(marks(checkChecklistBytes("bom.txt", fixed.bytes, false, CheckSettings{})), 0);
+  releaseDocumentStorage();
+}
+
 // The findings that fix removes and that leave nothing behind. A lone carriage return, made a line
 // end, brings out the line the author meant, which check then judges as any other.
 bool fixLeavesNothing(const Diagnostic& diagnostic) {
@@ -180,10 +245,15 @@ TEST(FixThenCheck, EveryFixtureIsLeftWithNothingForFix) {
     const FileCheck before = checkChecklistBytes(fixture.string(), bytes, false, CheckSettings{});
     const FixResult fixed = fixChecklist(bytes, true);
     // What is no checklist (no text, or no marker line for the module once its line ends are
-    // fixed) fix leaves as it is.
-    const std::string name = fixture.filename().string();
-    const bool noChecklist = name == "nul_byte.txt" || name == "no_marker.txt" ||
-                             name == "heading_only.txt" || name == "heading_markers.txt";
+    // fixed) fix leaves as it is, and check has said why, so that no author meets a refusal that
+    // check did not foretell.
+    const auto found = [&before](const char* kind) {
+      return std::any_of(before.diagnostics.begin(), before.diagnostics.end(),
+                         [kind](const Diagnostic& d) { return d.kind == kind; });
+    };
+    // CR line ends read as one line that holds no marker, until fix makes them line ends.
+    const bool noChecklist = found("NUL byte") || found("control byte") ||
+                             (found("no marker line") && !found("lone carriage return"));
     ASSERT_EQ(fixed.refused, noChecklist) << fixture;
     if (noChecklist) {
       continue;

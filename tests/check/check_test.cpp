@@ -194,9 +194,22 @@ const FixtureCase fixtureCases[] = {
     {"nul_byte.txt",
      256,
      {"10: warning: NUL byte at character 5: the cockpit shows nothing of the 4 characters from it "
-      "to the end of the line",
+      "to the end of the line, and tarnwick fix leaves a file holding one as it is, taking it for "
+      "no text",
       "11: warning: NUL byte at character 6: the cockpit shows nothing of the 6 characters from it "
-      "to the end of the line"},
+      "to the end of the line, and tarnwick fix leaves a file holding one as it is, taking it for "
+      "no text"},
+     checkClean},
+    // fix refuses what holds a control byte, wherever it is (a NUL in the heading block too):
+    // check says so where it is.
+    {"control_byte.txt",
+     256,
+     {"2: warning: control byte 0x7F at character 2: no text holds one, so tarnwick fix leaves "
+      "this file as it is, taking it for no text; delete the byte",
+      "3: warning: control byte 0x00 at character 2: no text holds one, so tarnwick fix leaves "
+      "this file as it is, taking it for no text; delete the byte",
+      "10: warning: control byte 0x1B at character 7: no text holds one, so tarnwick fix leaves "
+      "this file as it is, taking it for no text; delete the byte"},
      checkClean},
     {"lone_cr.txt", 256, {"10: warning: " + loneCr, "11: warning: " + loneCr}, checkClean},
     {"end_mark.txt",

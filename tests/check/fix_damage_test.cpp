@@ -169,6 +169,28 @@ TEST(FixDamage, WritesOnlyAChecklistAndOnlyInPlaceOfARegularFile) {
        "",
        {},
        {"/dev/stdin"}},
+      {"-o onto an open file of the process, by /proc",
+       [](const fs::path& f) {
+         writeFile(f / "a.txt", checklistLf);
+         writeFile(f / "out.txt", "kept");
+       },
+       {"-o", "/proc/self/fd/0", "a.txt"},
+       "out.txt",
+       2,
+       "among the open files of a process, not a file to replace",
+       {},
+       {}},
+      {"-o onto an open file of the process, by /dev/fd",
+       [](const fs::path& f) {
+         writeFile(f / "a.txt", checklistLf);
+         writeFile(f / "out.txt", "kept");
+       },
+       {"-o", "/dev/fd/0", "a.txt"},
+       "out.txt",
+       2,
+       "among the open files of a process, not a file to replace",
+       {},
+       {}},
       {"a FIFO is not advised onto standard input, which fix refuses",
        [](const fs::path& f) { mkfifo((f / "pipe").c_str(), 0600); },
        {"pipe"},

@@ -105,6 +105,10 @@ TEST(RenderFailure, SaysWhyAndEndsAtOnce) {
        {"-o", picture, "--frames", (missing / "frames").string()},
        1,
        "cannot create the folder " + (missing / "frames").string() + ": " + noSuchFile},
+      {"frames into a FIFO",
+       {"-o", picture, "--frames", fifo.string()},
+       1,
+       "cannot use " + fifo.string() + " as the folder of pictures: it is there, and no folder"},
   };
   for (const FailureCase& failure : cases) {
     fs::remove(picture);

@@ -53,4 +53,26 @@ expect "section 1 of 4, page 1 of 1, 0 of"
 
 keys C-c
 expect "tarnwick-exit-130"
+tmux_ kill-session -t pilot
+
+# A folder whose Checklist/ is missing is said to be so, not to hold nothing; a name in a folder
+# that does hold one is shown without the controls it holds, which would clear the screen.
+host="$work/host"
+mkdir -p "$host"
+tmux_ new-session -d -s pilot -x 80 -y 24 \
+  "cd / && '$program' run --dir '$host'; echo \"tarnwick-exit-\$?\"; sleep 30"
+expect "no checklist loaded"
+keys "L"
+expect "Load Checklist:"
+keys "x" Enter
+expect "Checklist/ cannot be listed: No such file or directory"
+mkdir "$host/Checklist"
+cp "$file" "$host/Checklist/$(printf 'evil\033[2J.txt')"
+keys "L"
+expect "Load Checklist:"
+keys "evi" Enter
+expect "Checklist/ holds evil?[2J.txt"
+expect "no checklist loaded"
+keys "q"
+expect "tarnwick-exit-0"
 echo "passed"

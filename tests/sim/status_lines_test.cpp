@@ -55,7 +55,7 @@ class PilotPlaceTest : public testing::Test {
 
   std::string place() {
     host_.redraw(display_, frame_);
-    return placeLine(tracker_.observe(frame_), tracker_.hasChecklist());
+    return placeLine(tracker_.observe(frame_), !frame_.showsNoChecklist());
   }
 
   std::filesystem::path folder_;
@@ -95,6 +95,60 @@ TEST_F(PilotPlaceTest, TellsAlikeSectionsApartByTheMoves) {
   press(nextKey);  // nothing after the last section
   press(previousKey);
   EXPECT_EQ(place(), "section 2 of 3, page 1 of 1, 0 of 2 items checked");
+}
+
+// Pages whose items read the same are told apart by the turn that follows a completed page.
+TEST_F(PilotPlaceTest, TellsAlikePagesApartByTheTurn) {
+  std::string alike = "\r\n____________________\r\nREPEAT\r\n";
+  for (int item = 0; item < 28; ++item) {
+    alike += "\r\nCheck";
+  }
+  start(alike);
+  press(checkKey, 14);
+  EXPECT_EQ(place(), "section 1 of 1, page 1 of 2, 14 of 28 items checked");
+  EXPECT_EQ(place(), "section 1 of 1, page 2 of 2, 14 of 28 items checked");
+  press(checkKey);
+  EXPECT_EQ(place(), "section 1 of 1, page 2 of 2, 15 of 28 items checked");
+  press(checkKey, 13);
+  EXPECT_EQ(place(), "section 1 of 1, page 2 of 2, 28 of 28 items checked; checklist complete");
+  EXPECT_EQ(place(), "section 1 of 1, page 2 of 2, 28 of 28 items checked; checklist complete");
+}
+
+// Whether the module holds a checklist is read from its frame, not from the host's own reading of
+// the file, which can fail where the module's load did not.
+TEST_F(PilotPlaceTest, SaysNoChecklistOnlyWhenTheDisplaySaysSo) {
+  start(section("FIRST", 2));
+  std::filesystem::remove(file_);
+  tracker_.restart(outlineOf(file_));
+  EXPECT_EQ(place(), "the display shows no place in the file as it was loaded");
+  host_.unload();
+  std::ofstream(file_, std::ios::binary) << "no marker line in this file";
+  std::string error;
+  ASSERT_TRUE(startModuleOn(host_, TARNWICK_MODULE, folder_.string(), file_, &error)) << error;
+  display_ = *host_.openDisplay(256, 256);
+  EXPECT_EQ(place(), "no checklist loaded: L loads one");
+}
+
+// File names and typed text reach the status lines; nothing of them may act on the terminal.
+TEST(StatusLines, ALineHoldsNoControlAndFitsItsColumns) {
+  const struct {
+    std::string text;
+    int width;
+    std::string line;
+  } cases[] = {
+      {"evil\x1b[2J\x1b[31m.txt", 12, "evil?[2J?[31"},
+      {"a\xC2\x9B"
+       "2Jb\x9B"
+       "c\x7F\r\n",
+       10, "a?2Jb?c???"},
+      {"270\xC2\xB0 \xE2\x86\x92 x", 6, "270\xC2\xB0 \xE2\x86\x92"},
+      {"\xC3\x9B\xC0\x9B\x9B", 5, "\xC3\x9B\xC0\x9B?  "},
+      {"ab", 4, "ab  "},
+      {"ab", -1, ""},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(terminalLine(test.text, test.width), test.line) << test.text;
+  }
 }
 
 TEST(StatusLines, NoChecklistLoaded) {

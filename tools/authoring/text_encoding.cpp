@@ -1,6 +1,8 @@
 // UTF-8 validity and the Windows-1252 code page, by table.
 #include "tools/authoring/text_encoding.h"
 
+#include <stdio.h>
+
 namespace {
 
 // Windows-1252 0x80 to 0x9F; 0 marks the five bytes it leaves undefined. From 0xA0 on it is
@@ -66,6 +68,42 @@ void appendUtf8(uint32_t codePoint, std::string* out) {
     *out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     *out += static_cast<char>(0x80 | (codePoint & 0x3F));
   }
+}
+
+bool isControlByte(uint8_t byte) {
+  const bool textControl =
+      byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A;
+  return (byte < 0x20 && !textControl) || byte == 0x7F;
+}
+
+bool startsWithByteOrderMark(const std::string& bytes) {
+  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+std::string printableUtf8(const std::string& text) {
+  std::string out;
+  char escaped[8];
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<uint8_t>(text[at]);
+    // A character of two bytes from U+0080 to U+009F is a C1 control.
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                    static_cast<uint8_t>(text[at + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(text[at + 1]) <= 0x9F;
+    if (c1) {
+      snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<uint8_t>(text[at + 1]));
+      out += escaped;
+      at += 2;
+      continue;
+    }
+    if (byte < 0x20 || byte == 0x7F || byte == '"' || byte == '\\') {
+      snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += static_cast<char>(byte);
+    }
+    ++at;
+  }
+  return out;
 }
 
 bool hasBytesAbove7F(const std::string& bytes) {

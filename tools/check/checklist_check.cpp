@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "display/colours.h"
@@ -98,7 +99,7 @@ class FileChecker {
  public:
   FileChecker(const FileWalk& walk, const std::string& bytes, const CheckSettings& settings,
               FileCheck& check)
-      : walk_(walk), settings_(settings), check_(check), coding_(fileCoding(bytes)) {
+      : walk_(walk), bytes_(bytes), settings_(settings), check_(check), coding_(fileCoding(bytes)) {
     collectSpans();
   }
 
@@ -108,6 +109,8 @@ class FileChecker {
     checkHeadingBlock();
     checkLongLines();
     checkNulBytes();
+    checkControlBytes();
+    checkByteOrderMark();
     checkLoneCarriageReturns();
     checkEndMark();
   }
@@ -257,11 +260,48 @@ class FileChecker {
         const WalkedPiece& walked = piece(index);
         if (index >= headingPieces && walked.taken > walked.length) {
           add(span.fileLine, Severity::warning, "NUL byte",
-              words(Text::nulByte, {std::to_string(offset + walked.length + 1),
-                                    std::to_string(walked.taken - walked.length)}));
+              words(Text::nulByte,
+                    {std::to_string(offset + walked.length + 1),
+                     std::to_string(walked.taken - walked.length), commandName("fix")}));
         }
         offset += walked.taken;
       }
+    }
+  }
+
+  // The control bytes that fix takes for a sign of no text, anywhere in the file, the heading
+  // block and what follows an end mark included: the first of each line. A NUL in a line the
+  // module keeps has its own finding already.
+  void checkControlBytes() {
+    std::set<int32_t> toldNul;
+    for (const Diagnostic& diagnostic : check_.diagnostics) {
+      if (diagnostic.kind == "NUL byte") {
+        toldNul.insert(diagnostic.line);
+      }
+    }
+    int32_t line = 1;
+    size_t lineStart = 0;
+    bool told = false;
+    for (size_t at = 0; at < bytes_.size(); ++at) {
+      const auto byte = static_cast<uint8_t>(bytes_[at]);
+      if (byte == '\n') {
+        ++line;
+        lineStart = at + 1;
+        told = false;
+      } else if (!told && (byte == 0 ? toldNul.count(line) == 0 : isControlByte(byte))) {
+        char name[8];
+        snprintf(name, sizeof name, "0x%02X", byte);
+        add(line, Severity::warning, "control byte",
+            words(Text::controlByte,
+                  {name, std::to_string(at - lineStart + 1), commandName("fix")}));
+        told = true;
+      }
+    }
+  }
+
+  void checkByteOrderMark() {
+    if (startsWithByteOrderMark(bytes_)) {
+      add(1, Severity::note, "byte order mark", words(Text::byteOrderMark, {commandName("fix")}));
     }
   }
 
@@ -388,8 +428,7 @@ class FileChecker {
     const char* found = std::find(text, text + length, tab);
     if (found != text + length) {
       add(fileLineOf(line), Severity::warning, "tab",
-          "tab at character " + std::to_string(from + (found - text) + 1) +
-              ": the cockpit draws a tab as a box, not as space; write spaces instead");
+          words(Text::tab, {std::to_string(from + (found - text) + 1)}));
     }
   }
 
@@ -407,7 +446,7 @@ class FileChecker {
     for (const CharacterAbove7F& character : characters) {
       if (character.verdict == CharacterVerdict::noWindows1252) {
         lacking += (lacking.empty() ? "\"" : ", \"") +
-                   shown.substr(character.offset, character.length) + "\" (" +
+                   printableUtf8(shown.substr(character.offset, character.length)) + "\" (" +
                    codePointName(character.codePoint) + ")";
       } else if (character.verdict == CharacterVerdict::undefinedByte && undefined == nullptr) {
         undefined = &character;
@@ -416,9 +455,10 @@ class FileChecker {
     const int32_t fileLine = fileLineOf(line);
     if (coding_ == FileCoding::utf8) {
       add(fileLine, Severity::warning, "UTF-8 text",
-          lacking.empty() ? words(Text::utf8Converted, {cockpit, shown, commandName("fix")})
-                          : words(Text::utf8LacksWindows1252,
-                                  {cockpit, shown, lacking, commandName("fix") + " --translit"}));
+          lacking.empty()
+              ? words(Text::utf8Converted, {cockpit, printableUtf8(shown), commandName("fix")})
+              : words(Text::utf8LacksWindows1252, {cockpit, printableUtf8(shown), lacking,
+                                                   commandName("fix") + " --translit"}));
     } else if (undefined != nullptr) {
       char byte[8];
       snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(shown[undefined->offset]));
@@ -629,6 +669,7 @@ class FileChecker {
   }
 
   const FileWalk& walk_;
+  const std::string& bytes_;
   const CheckSettings& settings_;
   FileCheck& check_;
   const FileCoding coding_;

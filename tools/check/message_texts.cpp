@@ -51,7 +51,13 @@ constexpr Entry table[] = {
      "item); split it into lines of at most 198 characters"},
     {Text::nulByte,
      "NUL byte at character {1}: the cockpit shows nothing of the {2} characters from it to the "
-     "end of the line"},
+     "end of the line, and {3} leaves a file holding one as it is, taking it for no text"},
+    {Text::controlByte,
+     "control byte {1} at character {2}: no text holds one, so {3} leaves this file as it is, "
+     "taking it for no text; delete the byte"},
+    {Text::byteOrderMark,
+     "the file begins with a UTF-8 byte order mark, which no row shows, since line 1 is in the "
+     "heading block; {1} removes it"},
     {Text::loneCarriageReturn,
      "carriage return without a line feed after it stays in the line as a character (a file with "
      "CR line ends reads as one long line; {1} makes them CR LF)"},

@@ -25,6 +25,8 @@ enum class Text {
   longHeadingChecklistBegins,
   longLine,
   nulByte,
+  controlByte,
+  byteOrderMark,
   loneCarriageReturn,
   endMark,
   linesBeforeMarkerOne,

@@ -15,7 +15,7 @@ namespace {
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
 constexpr char endMark = '\x1A';
-const std::string byteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t byteOrderMarkLength = 3;
 const std::string lineEnd = "\r\n";
 // Lines named one by one before the rest are counted.
 constexpr size_t linesNamed = 5;
@@ -61,10 +61,10 @@ std::string lineList(const std::vector<int32_t>& lines) {
 }
 
 bool removeByteOrderMark(std::string* text, FixResult* result) {
-  if (text->compare(0, byteOrderMark.size(), byteOrderMark) != 0) {
+  if (!startsWithByteOrderMark(*text)) {
     return false;
   }
-  text->erase(0, byteOrderMark.size());
+  text->erase(0, byteOrderMarkLength);
   result->changes.push_back({1, words(Text::removedByteOrderMark)});
   return true;
 }
@@ -81,8 +81,8 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
     result->refusals.push_back(
         {line, column,
          words(Text::refusedCharacter,
-               {text.substr(character.offset, character.length), codePointName(character.codePoint),
-                commandName("fix") + " --translit"})});
+               {printableUtf8(text.substr(character.offset, character.length)),
+                codePointName(character.codePoint), commandName("fix") + " --translit"})});
   }
   result->refused = !result->refusals.empty();
 }
@@ -170,15 +170,6 @@ void removeFinalEmptyItem(std::string* text, FixResult* result) {
   }
   text->erase(inputEnd - lineEnd.size(), lineEnd.size());
   result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
-}
-
-// A byte that no text file holds: the C0 controls but the tab, the line ends, the form feed and
-// the end-of-file mark of old editors (0x1A), and DEL. An executable, an image or random bytes
-// hold some within their first few hundred bytes.
-bool isControlByte(uint8_t byte) {
-  const bool textControl =
-      byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A;
-  return (byte < 0x20 && !textControl) || byte == 0x7F;
 }
 
 std::string byteName(uint8_t byte) {

@@ -94,6 +94,22 @@ bool fail(const std::string& what, std::string* reason, std::string* why = nullp
   return false;
 }
 
+// A process's open files (/proc/self/fd/N, and /dev/fd/N, whose folder leads there) look like
+// links to the files they are open on, pipes and terminals among them: writing beside one is no
+// replacing of a file the author named.
+bool amongOpenFilesOfProcesses(const std::string& path, std::string* reason) {
+  std::vector<char> folder(PATH_MAX + 1);
+  if (realpath(folderOf(path).c_str(), folder.data()) == nullptr) {
+    return false;  // a folder that cannot be reached is refused when the temporary file is made
+  }
+  const std::string real(folder.data());
+  if (real != "/proc" && real.compare(0, 6, "/proc/") != 0) {
+    return false;
+  }
+  *reason = path + " is in " + real + ", among the open files of a process, not a file to replace";
+  return true;
+}
+
 // The file a path ends at once its symbolic links are followed (at most as many as the system
 // follows itself), so that the link stays and its target is replaced.
 bool followLinks(const std::string& path, std::string* target, std::string* reason) {
@@ -102,6 +118,9 @@ bool followLinks(const std::string& path, std::string* target, std::string* reas
     struct stat status;
     if (lstat(target->c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
       return true;
+    }
+    if (amongOpenFilesOfProcesses(*target, reason)) {
+      return false;
     }
     std::vector<char> text(PATH_MAX + 1);
     const ssize_t length = readlink(target->c_str(), text.data(), PATH_MAX);
