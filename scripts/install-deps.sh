@@ -5,7 +5,8 @@
 #   scripts/install-deps.sh --wine    also Wine (32-bit and 64-bit), for the tests of the Windows
 #                                     modules
 # Installs nothing when everything is there already. A package manager busy elsewhere (another
-# apt or dpkg holding its lock) is waited for, five minutes at most.
+# apt or dpkg holding its lock) is waited for, five minutes at most, tried again every
+# INSTALL_DEPS_RETRY_SECONDS (5 unless set).
 set -euo pipefail
 
 packages=(
@@ -26,9 +27,10 @@ lacks, and nothing when all of them are there.
                 tests of the Windows modules
 Run it as yourself: every step that needs root goes through sudo when you are not root; without
 root or sudo it names the commands to have run as root. A package manager busy elsewhere (another
-apt or dpkg holding its lock) is waited for, five minutes at most.
+apt or dpkg holding its lock) is waited for, five minutes at most, and tried again every
+INSTALL_DEPS_RETRY_SECONDS seconds (an environment variable; 5 unless set, fractions allowed).
 Exit status: 0 everything is installed (or was already); 1 a step that needs root cannot run
-(no root, no sudo) or failed; 2 an unknown option.
+(no root, no sudo) or failed; 2 an unknown option or a retry interval that is no positive number.
 EOF_USAGE
 }
 
@@ -45,6 +47,12 @@ case "${1:-}" in
 esac
 
 lock_wait_seconds=300
+retry_seconds=${INSTALL_DEPS_RETRY_SECONDS:-5}
+if ! [[ $retry_seconds =~ ^[0-9]*\.?[0-9]+$ && $retry_seconds =~ [1-9] ]]; then
+  echo "install-deps.sh: INSTALL_DEPS_RETRY_SECONDS is '$retry_seconds', not a positive number" \
+    "of seconds (see --help)" >&2
+  exit 2
+fi
 
 say() { echo "install-deps.sh: $*"; }
 
@@ -88,20 +96,21 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # Runs a privileged command; while another package manager holds the dpkg or apt lock, tries
-# again every few seconds, up to the lock wait.
+# again every retry interval, until the lock wait has passed (by the clock, so that any interval
+# keeps to it).
 run_as_root() {
-  local waited=0 error
+  local deadline=$((SECONDS + lock_wait_seconds)) told=false error
   error=$(mktemp)
   while ! "${as_root[@]}" "$@" 2>"$error"; do
-    if ! grep -qi 'lock' "$error" || [ "$waited" -ge "$lock_wait_seconds" ]; then
+    if ! grep -qi 'lock' "$error" || [ "$SECONDS" -ge "$deadline" ]; then
       cat "$error" >&2
       rm -f "$error"
       say "failed: ${as_root[*]} $*" >&2
       return 1
     fi
-    [ "$waited" -eq 0 ] && say "the package manager is busy; waiting for it (at most ${lock_wait_seconds} s)"
-    sleep 5
-    waited=$((waited + 5))
+    $told || say "the package manager is busy; waiting for it (at most ${lock_wait_seconds} s)"
+    told=true
+    sleep "$retry_seconds"
   done
   rm -f "$error"
 }

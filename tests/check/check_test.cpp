@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/checklist_document.h"
+#include "tests/support/scratch.h"
 #include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
 
@@ -22,9 +23,8 @@ std::string fixture(const std::string& name) {
   return fixtureDir + "/" + name;
 }
 
-// ctest runs each test as a process of its own, side by side: each writes its own files.
 std::string temporaryPath(const std::string& name) {
-  return testing::TempDir() + "/tarnwick_check_" + std::to_string(getpid()) + "_" + name;
+  return (processScratchRoot() / name).string();
 }
 
 struct RunResult {

@@ -1,23 +1,23 @@
 // Building the tests' checklist files and reading back what the loader made of them.
 #include "checklist_files.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "document/limits.h"
+#include "tests/support/scratch.h"
 
 namespace tarnwick_test {
 
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  path_ = pattern;
-}
+namespace {
+
+int foldersMade = 0;  // a name of its own for each folder of a test
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder()
+    : path_(scratchFolder(".files-" + std::to_string(++foldersMade))) {}
 
 TemporaryFolder::~TemporaryFolder() {
   std::error_code ignored;

@@ -21,15 +21,16 @@ if [[ ${TARNWICK_IN_NAMESPACE:-} != 1 ]]; then
   exit 77
 fi
 
-work=$(mktemp -d)
+# shellcheck source=tests/support/scratch.sh
+source "$(dirname "$0")/../support/scratch.sh"
+work=$scratch
 disk=$work/disk
 mkdir "$disk"
 if ! mount -t tmpfs -o size=512k tmpfs "$disk" 2>"$work/mount-error"; then
   echo "a tmpfs cannot be mounted here ($(cat "$work/mount-error")): skipped"
-  rm -rf "$work"
   exit 77
 fi
-trap 'umount "$disk" 2>/dev/null || true; rm -rf "$work"' EXIT
+at_exit 'umount "$disk" 2>/dev/null'
 
 fail() {
   echo "FAILED: $*"

@@ -4,8 +4,9 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+# shellcheck source=tests/support/scratch.sh
+source "$here/../support/scratch.sh"
+prefix=$scratch
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for installed in bin/tarnwick lib/tarnwick/Tarnwick.so share/tarnwick/Checklist/spccheck.txt; do

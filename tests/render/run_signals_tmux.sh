@@ -31,11 +31,12 @@ SCRIPT
 
 # A session of its own keeps the server alive while the pilot's session is made anew for each case.
 tmux_ new-session -d -s keeper "sleep 600"
-# Usage: start_pane [OPTION...]; the pane is COLUMNS x ROWS (80 x 24 unless set).
+# Usage: start_pane [OPTION...]; the pane is pane_columns x pane_rows (80 x 24 unless set; not
+# COLUMNS and LINES, which the caller's shell may have exported).
 start_pane() {
   rm -f "$work/modes-before" "$work/modes-after"
   tmux_ kill-session -t pilot >/dev/null 2>&1 || true
-  tmux_ new-session -d -s pilot -x "${COLUMNS:-80}" -y "${ROWS:-24}" "sh '$work/pane.sh' $*"
+  tmux_ new-session -d -s pilot -x "${pane_columns:-80}" -y "${pane_rows:-24}" "sh '$work/pane.sh' $*"
 }
 
 # The modes, screen, cursor and wrapping of the pane after the program ended.
@@ -65,8 +66,9 @@ for entry in INT:2 TERM:15 HUP:1 QUIT:3; do
   echo "SIG$name: restored, exit $((128 + number))"
 done
 
-# A checklist the module refuses is named with check's words for the reason.
-start_pane
+# A checklist the module refuses is named with check's words for the reason, in a pane wide
+# enough for the line that names the file, however long the scratch folder's name.
+pane_columns=$((80 + ${#work})) start_pane
 expect "PRE-LAUNCH"
 tmux_ send-keys -t pilot "L"
 expect "Load Checklist:"
@@ -83,7 +85,7 @@ expect "tarnwick-exit-0"
 expect_restored
 
 # Below the size the display needs, the screen says so and keeps the prompt and the status line.
-COLUMNS=60 ROWS=12 start_pane
+pane_columns=60 pane_rows=12 start_pane
 expect "the display needs 48 x 24"
 expect "ready"
 tmux_ send-keys -t pilot "L"

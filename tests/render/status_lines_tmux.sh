@@ -14,6 +14,9 @@ pane=pilot
 # shellcheck source=tests/render/tmux_pane.sh
 source "$(dirname "$0")/tmux_pane.sh"
 file="$work/deorbit.txt"
+# A status line that names the build's folder is cut at the pane's edge when the build lies deep:
+# what is expected of it is what 80 columns show of it (the last one kept free).
+fitted() { printf '%.79s' "$1"; }
 
 # One section of two items; line 11 names a text colour the table does not hold.
 printf 'h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n______________________________\r\nDEORBIT\r\n\r\n' >"$file"
@@ -27,7 +30,7 @@ expect "DEORBIT"
 expect "check deorbit.txt: 0 errors, 1"
 expect "11: warning: text colour code"
 expect "q quit"
-expect "the load prompt (L) reads $folder/Checklist/"
+expect "$(fitted "the load prompt (L) reads $folder/Checklist/")"
 expect "section 1 of 1, page 1 of 1, 0 of 2 items checked"
 
 keys "]"
@@ -38,9 +41,9 @@ expect "section 1 of 1, page 1 of 1, 2 of 2 items checked; checklist complete"
 # A name without its .txt: the one meant, and what the folder holds, closest first.
 keys "L"
 expect "Load Checklist:"
-expect "the load prompt (L) reads $folder/Checklist/"
+expect "$(fitted "the load prompt (L) reads $folder/Checklist/")"
 keys "systems" Enter
-expect "not loaded (missing): $folder/Checklist/systems"
+expect "$(fitted "not loaded (missing): $folder/Checklist/systems")"
 expect "type systems.txt (with .txt); Checklist/ holds systems.txt,"
 keys "L"
 expect "Load Checklist:"

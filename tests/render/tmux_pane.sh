@@ -7,10 +7,16 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 
+# shellcheck source=tests/support/scratch.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/scratch.sh"
+work=$scratch
 socket="tarnwick-test-$$"
-work=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# The server runs each pane's command through bash, whatever the user's login shell: bash runs a
+# lone command in its own place, so the program started is the pane's child, which some tests look
+# for (dash, for one, would stay in between).
+pane_shell=$(command -v bash)
+tmux_() { SHELL=$pane_shell tmux -L "$socket" -f /dev/null "$@"; }
+at_exit 'tmux_ kill-server >/dev/null 2>&1'
 
 # shellcheck disable=SC2086 # the options are words of their own
 screen() { tmux_ capture-pane -p ${capture_options:-} -t "$pane"; }

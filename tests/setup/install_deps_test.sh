@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # scripts/install-deps.sh as a user who is not root, against stand-ins for id, dpkg, dpkg-query,
 # apt-get and sudo that log what they are asked: every privileged step goes through sudo, a busy
-# dpkg lock is waited for, and without sudo the script says plainly what to run instead.
+# dpkg lock is waited for (tried again at the short interval the test sets), and without sudo the
+# script says plainly what to run instead. The same for any user, root or not: the stand-ins are
+# scripts of the test's own, and no real program is linked, changed or run as root.
 # Usage: install_deps_test.sh SCRIPT
 set -euo pipefail
 script=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/support/scratch.sh
+source "$(dirname "$0")/../support/scratch.sh"
+work=$scratch
+# The script's tries against a busy package manager, a hundredth of a second apart here.
+export INSTALL_DEPS_RETRY_SECONDS=0.01
 
 fail() {
   echo "FAILED: $*"
@@ -14,12 +19,14 @@ fail() {
   exit 1
 }
 
-# The stand-ins, and the few real tools the script needs, in a folder that is the whole PATH.
+# The stand-ins, and the few real tools the script needs, in a folder that is the whole PATH. Each
+# real tool is reached through a script that runs it, so that making the folder's files executable
+# changes only files of the test's own.
 make_bin() {
-  local bin=$1 with_sudo=$2
+  local bin=$1 with_sudo=$2 tool
   mkdir -p "$bin"
   for tool in bash env grep sed mktemp cat rm sleep touch; do
-    ln -sf "$(command -v "$tool")" "$bin/$tool"
+    printf '#!%s\nexec %q "$@"\n' "$(command -v bash)" "$(command -v "$tool")" >"$bin/$tool"
   done
   printf '#!%s\necho 1000\n' "$(command -v bash)" >"$bin/id"
   printf '#!%s\nexit 1\n' "$(command -v bash)" >"$bin/dpkg-query"  # nothing is installed
@@ -86,4 +93,13 @@ status=0
 PATH=$work/with-sudo bash "$script" --frobnicate >"$work/out" 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option gave $status, not 2"
 [[ ! -s $work/log ]] || fail "an unknown option ran a step"
+# A retry interval that is no positive number is refused the same way, and named.
+for interval in 0 soon -1 1e3; do
+  status=0
+  INSTALL_DEPS_RETRY_SECONDS=$interval PATH=$work/with-sudo bash "$script" >"$work/out" 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "the retry interval '$interval' gave $status, not 2"
+  grep -qF "INSTALL_DEPS_RETRY_SECONDS is '$interval'" "$work/out" ||
+    fail "the interval '$interval' was not named: $(cat "$work/out")"
+  [[ ! -s $work/log ]] || fail "the retry interval '$interval' ran a step"
+done
 echo "passed"

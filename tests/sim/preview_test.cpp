@@ -148,9 +148,15 @@ TEST(PreviewChecklist, AnUnreadableChecklistIsSaid) {
 // The private start folder lives in the temporary folder and is gone when the run ends.
 TEST(PreviewChecklist, LeavesNoStartFolderBehind) {
   const fs::path temporary = scratchFolder();
+  const char* callers = getenv("TMPDIR");
+  const std::string callersTemporary = callers != nullptr ? callers : "";
   setenv("TMPDIR", temporary.c_str(), 1);
   const ProgramRun run = trace({"--dir", noDefault, "--checklist", laterFile}, {"open"});
-  unsetenv("TMPDIR");
+  if (callers != nullptr) {
+    setenv("TMPDIR", callersTemporary.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_empty(temporary));
   EXPECT_TRUE(fs::exists(laterFile));

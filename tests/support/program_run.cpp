@@ -1,4 +1,4 @@
-// Running programs for the tests, and their scratch folders.
+// Running programs for the tests.
 #include "tests/support/program_run.h"
 
 #include <errno.h>
@@ -12,8 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -121,28 +119,10 @@ void useWinePrefix(const std::string& prefix, const std::string& architecture) {
   setenv("WINEARCH", architecture.c_str(), 1);
   setenv("WINEDEBUG", "-all", 1);
   setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 1);
+  // Wine reads and names the host's files in the code page of the locale: a UTF-8 one, whatever
+  // the caller's, so that names beyond ASCII map the same for every user.
+  setenv("LC_ALL", "C.UTF-8", 1);
   unsetenv("DISPLAY");
-}
-
-std::filesystem::path scratchFolder(const std::string& tag) {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
-                                     : std::string("outside-a-test");
-  for (char& c : name) {
-    c = c == '/' ? '_' : c;  // parameterised tests' names hold slashes
-  }
-  return freshScratchFolder(name + tag);
-}
-
-std::filesystem::path processScratchRoot() {
-  return std::filesystem::path(testing::TempDir()) / ("tarnwick-" + std::to_string(getpid()));
-}
-
-std::filesystem::path freshScratchFolder(const std::string& name) {
-  const std::filesystem::path folder = processScratchRoot() / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {

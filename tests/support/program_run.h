@@ -1,10 +1,12 @@
-// Running a program as a user would and capturing what it prints and how it ends, and scratch
-// folders of a test's own: shared by every test area that drives a program.
+// Running a program as a user would and capturing what it prints and how it ends: shared by every
+// test area that drives a program, with the scratch folders of scratch.h.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch.h"  // the scratch folders that the programs run in
 
 struct ProgramRun {
   std::string out;
@@ -24,16 +26,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
 
 // Sets this process's environment, which every program it runs inherits, for running Windows
 // programs under Wine: the prefix `prefix` of the Wine architecture `architecture` ("win32" or
-// "win64"), no display, no Wine messages.
+// "win64"), a UTF-8 locale, no display, no Wine messages.
 void useWinePrefix(const std::string& prefix, const std::string& architecture);
-
-// This process's own folder under the test temporary folder, so that tests run side by side (ctest
-// runs each case as a process of its own) never share a scratch folder.
-std::filesystem::path processScratchRoot();
-// A fresh, empty folder `name` there.
-std::filesystem::path freshScratchFolder(const std::string& name);
-// A fresh, empty folder for the running test (and `tag`).
-std::filesystem::path scratchFolder(const std::string& tag = "");
 
 // The whole file, or empty when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
