@@ -11,7 +11,8 @@ add_library(tarnwick_document STATIC ${TARNWICK_DOCUMENT_SOURCES})
 target_include_directories(tarnwick_document PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(tarnwick_document PRIVATE ${TARNWICK_CORE_FLAGS})
 # The Linux builds, which the tests, the tools and the fuzzer use, audit every accepted document
-# (document/assert.h); a build without the audit measures the load as the DLL makes it.
+# (document/assert.h); the benchmarks compile the core without it (bench/CMakeLists.txt), as the
+# DLL does.
 option(TARNWICK_DOCUMENT_AUDIT "Audit every accepted document line by line (Linux builds)" ON)
 if(TARNWICK_DOCUMENT_AUDIT)
   target_compile_definitions(tarnwick_document PRIVATE TARNWICK_DOCUMENT_AUDIT)
