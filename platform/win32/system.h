@@ -46,3 +46,7 @@ SYSTEM_API BOOL SYSTEM_CALL CloseHandle(HANDLE object);
 
 SYSTEM_API HINSTANCE SYSTEM_CALL GetModuleHandleA(const char* name);
 SYSTEM_API FARPROC SYSTEM_CALL GetProcAddress(HINSTANCE module, const char* name);
+
+// The module never calls this one (a test holds its imports to the calls above). The test builds
+// of the module and the Wine host leave notes in the environment with it, which outlives a DLL.
+SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);

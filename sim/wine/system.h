@@ -55,7 +55,6 @@ SYSTEM_API BOOL SYSTEM_CALL WriteFile(HANDLE file, const void* bytes, DWORD coun
 SYSTEM_API __attribute__((noreturn)) void SYSTEM_CALL ExitProcess(UINT code);
 SYSTEM_API char* SYSTEM_CALL GetCommandLineA();
 SYSTEM_API DWORD SYSTEM_CALL GetEnvironmentVariableA(const char* name, char* value, DWORD capacity);
-SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);
 SYSTEM_API BOOL SYSTEM_CALL SetCurrentDirectoryA(const char* path);
 SYSTEM_API DWORD SYSTEM_CALL GetModuleFileNameA(HINSTANCE module, char* path, DWORD capacity);
 SYSTEM_API DWORD SYSTEM_CALL GetFullPathNameA(const char* path, DWORD capacity, char* full,

@@ -5,8 +5,6 @@
 
 #include "platform/win32/system.h"
 
-SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);
-
 void reportBlocksLeft(int32_t blocks) {
   char digits[16];
   int at = static_cast<int>(sizeof digits) - 1;

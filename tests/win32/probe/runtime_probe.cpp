@@ -7,8 +7,6 @@
 #include "platform/win32/host_binding.h"
 #include "platform/win32/system.h"
 
-SYSTEM_API BOOL SYSTEM_CALL SetEnvironmentVariableA(const char* name, const char* value);
-
 namespace {
 
 char steps[64];
