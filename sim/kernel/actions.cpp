@@ -353,7 +353,7 @@ const ActionRow actionRows[] = {
     {Action::Kind::button, "button", 4, Shape::fields, Reach::openDisplay,
      "button:D:B:EVENT", "button:D:B:EVENT",
      "hand button B of display D the event EVENT: buttons {buttons}; bit 0 of EVENT is the "
-     "press, so button:0:2:1 checks an item and button:0:2:0 does nothing",
+     "press, so {checkPress} checks an item and {checkRelease} does nothing",
      {Echo::display, Echo::button, Echo::event}, parseButton, performButton},
     {Action::Kind::label, "label", 3, Shape::fields, Reach::openDisplay,
      "label:D:B", "label:D:B",
@@ -423,7 +423,15 @@ void writeFact(HelpLines& lines, const char* name, size_t nameLength, const char
   }
   FixedTextSink sink;
   TextWriter unit(sink);
-  if (bytesEqualText(name, nameLength, "largestSide")) {
+  const bool checkPress = bytesEqualText(name, nameLength, "checkPress");
+  if (checkPress || bytesEqualText(name, nameLength, "checkRelease")) {
+    // The button action that checks an item on display 0, with and without the press bit.
+    const int checkButton = static_cast<int>(&controlFor(PilotAction::checkItem) - pilotControls);
+    unit.text("button:0:")
+        .number(checkButton)
+        .character(':')
+        .number(checkPress ? buttonPressed : 0);
+  } else if (bytesEqualText(name, nameLength, "largestSide")) {
     unit.unsignedNumber(largestOpenSide);
   } else if (bytesEqualText(name, nameLength, "defaultWidth")) {
     unit.unsignedNumber(defaults.width);
