@@ -114,7 +114,7 @@ struct MFDMODESPECEX {
 struct MFDMODEOPENSPEC {
   int w;
   int h;
-  MFDMODESPECEX* spec;
+  MFDMODESPECEX* mode;  // the mode as the host registered it
 };
 
 // One entry of a display's button menu. The host reads these records packed, back to back.
