@@ -3,27 +3,17 @@
 // device context, the Sketchpad's background modes turned into GDI's.
 #pragma once
 
-#include "boundary/host_api.h"
+#include "sim/kernel/sketchpad_base.h"
 
-class WineSketchpad final : public oapi::Sketchpad {
+// Its other operations are the stand-ins' shared ones.
+class WineSketchpad final : public SketchpadBase {
  public:
-  explicit WineSketchpad(HDC target) : Sketchpad(nullptr), hdc(target) {}
+  explicit WineSketchpad(HDC target) : hdc(target) {}
 
-  oapi::Font* SetFont(oapi::Font* font) override;
-  oapi::Pen* SetPen(oapi::Pen* pen) override;
-  oapi::Brush* SetBrush(oapi::Brush* brush) override;
-  void SetTextAlign(TAlign_horizontal across, TAlign_vertical up) override;
   DWORD SetTextColor(DWORD colour) override;
   DWORD SetBackgroundColor(DWORD colour) override;
   void SetBackgroundMode(BkgMode mode) override;
-  DWORD GetCharSize() override;
-  DWORD GetTextWidth(const char* text, int length) override;
-  void SetOrigin(int x, int y) override;
-  void GetOrigin(int* x, int* y) const override;
   bool Text(int x, int y, const char* text, int length) override;
 
   const HDC hdc;
-
- private:
-  oapi::Font* font_ = nullptr;
 };
