@@ -166,14 +166,11 @@ bool hasConsistentShape(const ChecklistDocument& document) {
          document.text[document.lineStart[lines]] == '\0';
 }
 
-// What every reader relies on, walked over a whole loaded document: line starts that rise from 0
-// by at most a piece, the NUL after the last line, and marker lines exactly where the section table
-// names them, with the item counts that follow from them.
+// What every reader relies on beyond the shape, walked over a whole loaded document whose shape
+// hasConsistentShape has passed: line starts that rise by at most a piece, and marker lines
+// exactly where the section table names them, with the item counts that follow from them.
 void auditDocument(const ChecklistDocument& document) {
-  TARNWICK_ASSERT(document.lastSection >= 0 && document.lastSection < sectionCapacity);
   const int32_t lines = storedLineCount(document);
-  TARNWICK_ASSERT(lines > 0 && lines <= maxStoredLines);
-  TARNWICK_ASSERT(document.lineStart[0] == 0);
   int32_t section = 0;
   for (int32_t line = 0; line < lines; ++line) {
     const int32_t length = lineLength(document, line);
@@ -189,8 +186,6 @@ void auditDocument(const ChecklistDocument& document) {
     }
   }
   TARNWICK_ASSERT(section == document.lastSection + 1);
-  TARNWICK_ASSERT(document.lineStart[lines] <= maxStoredCharacters);
-  TARNWICK_ASSERT(document.text[document.lineStart[lines]] == '\0');
 }
 
 }  // namespace

@@ -4,14 +4,10 @@
 // line before it. The classification uses SSE2 or, where the processor has it, AVX2.
 #include "document/input_stream.h"
 #include "document/limits.h"
+#include "document/line_bytes.h"
 #include "document/processor.h"
 
 namespace {
-
-constexpr uint8_t lineFeed = 0x0A;
-constexpr uint8_t carriageReturn = 0x0D;
-// Every control byte (the line feed, the CR, the NUL, the 0x1A and the rare others) is below this.
-constexpr uint8_t firstPrintable = 0x20;
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the masks read bytes low first");
 

@@ -2,11 +2,9 @@
 #include "document/input_stream.h"
 
 #include "document/limits.h"
+#include "document/line_bytes.h"
 
 namespace {
-
-constexpr uint8_t lineFeed = 0x0A;
-constexpr uint8_t carriageReturn = 0x0D;
 
 // The bytes that interrupt a run of ordinary characters.
 struct BreakBytes {
@@ -27,8 +25,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the block test reads b
 using Block = uint8_t __attribute__((vector_size(16)));
 using BlockFlags = int8_t __attribute__((vector_size(16)));
 constexpr int32_t blockBytes = sizeof(Block);
-// Every byte that can break a run or end a piece's text is below this.
-constexpr uint8_t firstPrintable = 0x20;
 
 // What a piece read has seen so far.
 struct PieceScan {
