@@ -13,7 +13,6 @@ capture_options=-J  # wrapped lines joined
 # shellcheck source=tests/render/tmux_pane.sh
 source "$(dirname "$0")/tmux_pane.sh"
 
-flags() { tmux_ display-message -p -t pilot '#{alternate_on} #{cursor_flag} #{wrap_flag}'; }
 # Waits up to five seconds for the pane's alternate screen, cursor and wrap flags.
 expect_flags() {
   for _ in $(seq 50); do
@@ -22,7 +21,6 @@ expect_flags() {
   done
   fail "the pane's alternate screen, cursor and wrap flags are '$(flags)', not '$1'"
 }
-program_pid() { pgrep -P "$(tmux_ display-message -p -t pilot '#{pane_pid}')" -x tarnwick || true; }
 expect_state() {
   for _ in $(seq 50); do
     [[ $(ps -o stat= -p "$1" 2>/dev/null || true) == "$2"* ]] && return 0

@@ -49,7 +49,7 @@ expect_restored() {
   cmp -s "$work/modes-before" "$work/modes-after" ||
     fail "the terminal's modes changed: $(cat "$work/modes-before") -> $(cat "$work/modes-after")"
   local flags
-  flags=$(tmux_ display-message -p -t pilot '#{alternate_on} #{cursor_flag} #{wrap_flag}')
+  flags=$(flags)
   [[ $flags == "0 1 1" ]] || fail "alternate screen, cursor, wrap flags are '$flags', not '0 1 1'"
 }
 
@@ -58,7 +58,7 @@ for entry in INT:2 TERM:15 HUP:1 QUIT:3; do
   number=${entry##*:}
   start_pane
   expect "PRE-LAUNCH"
-  pid=$(pgrep -P "$(tmux_ display-message -p -t pilot '#{pane_pid}')" -x tarnwick || true)
+  pid=$(program_pid)
   [[ -n $pid ]] || fail "no tarnwick process under the pane"
   kill -s "$name" "$pid"
   expect "tarnwick-exit-$((128 + number))"
@@ -70,17 +70,17 @@ done
 # enough for the line that names the file, however long the scratch folder's name.
 pane_columns=$((80 + ${#work})) start_pane
 expect "PRE-LAUNCH"
-tmux_ send-keys -t pilot "L"
+keys "L"
 expect "Load Checklist:"
-tmux_ send-keys -t pilot "plain.txt" Enter
+keys "plain.txt" Enter
 expect "not loaded (refused: no marker line"
 expect "tarnwick check '$work/host/Checklist/plain.txt' tells more"
 # A FIFO is answered at once, not waited on.
-tmux_ send-keys -t pilot "L"
+keys "L"
 expect "Load Checklist:"
-tmux_ send-keys -t pilot "pipe.txt" Enter
+keys "pipe.txt" Enter
 expect "not loaded (not a regular file): Checklist/pipe.txt"
-tmux_ send-keys -t pilot "q"
+keys "q"
 expect "tarnwick-exit-0"
 expect_restored
 
@@ -88,11 +88,11 @@ expect_restored
 pane_columns=60 pane_rows=12 start_pane
 expect "the display needs 48 x 24"
 expect "ready"
-tmux_ send-keys -t pilot "L"
+keys "L"
 expect "Load Checklist:"
-tmux_ send-keys -t pilot Escape
+keys Escape
 expect "load cancelled"
-tmux_ send-keys -t pilot "q"
+keys "q"
 expect "tarnwick-exit-0"
 
 # A picture folder that cannot be made is named before the screen is taken.

@@ -21,6 +21,12 @@ at_exit 'tmux_ kill-server >/dev/null 2>&1'
 # shellcheck disable=SC2086 # the options are words of their own
 screen() { tmux_ capture-pane -p ${capture_options:-} -t "$pane"; }
 keys() { tmux_ send-keys -t "$pane" "$@"; }
+# The pane's alternate screen, cursor and wrap flags, as "1 0 0" while the program holds the screen.
+flags() { tmux_ display-message -p -t "$pane" '#{alternate_on} #{cursor_flag} #{wrap_flag}'; }
+# The tarnwick process the pane's shell started, or nothing.
+program_pid() {
+  pgrep -P "$(tmux_ display-message -p -t "$pane" '#{pane_pid}')" -x tarnwick || true
+}
 
 fail() {
   echo "FAILED: $*"

@@ -33,10 +33,7 @@ class PilotPlaceTest : public testing::Test {
     folder_ = scratchFolder();
     file_ = (folder_ / "list.txt").string();
   }
-  void TearDown() override {
-    host_.unload();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { host_.unload(); }
 
   void start(const std::string& sections) {
     std::ofstream(file_, std::ios::binary) << "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6" << sections;

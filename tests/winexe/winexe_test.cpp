@@ -480,7 +480,6 @@ TEST(WindowsProgramTest, NamesItselfAsItWasRun) {
                          "--help)"),
             std::string::npos)
       << fix.err;
-  fs::remove_all(folder);
 }
 
 TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {
