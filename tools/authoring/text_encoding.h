@@ -17,6 +17,9 @@ bool startsWithByteOrderMark(const std::string& bytes);
 // hold some within their first few hundred bytes.
 bool isControlByte(uint8_t byte);
 
+// A byte as the tools' messages name it: "0x1A".
+std::string byteName(uint8_t byte);
+
 // Appends the UTF-8 form of a code point up to U+10FFFF.
 void appendUtf8(uint32_t codePoint, std::string* out);
 

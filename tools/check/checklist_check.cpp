@@ -290,11 +290,9 @@ class FileChecker {
         lineStart = at + 1;
         told = false;
       } else if (!told && (byte == 0 ? toldNul.count(line) == 0 : isControlByte(byte))) {
-        char name[8];
-        snprintf(name, sizeof name, "0x%02X", byte);
         add(line, Severity::warning, "control byte",
             words(Text::controlByte,
-                  {name, std::to_string(at - lineStart + 1), commandName("fix")}));
+                  {byteName(byte), std::to_string(at - lineStart + 1), commandName("fix")}));
         told = true;
       }
     }
@@ -461,11 +459,9 @@ class FileChecker {
               : words(Text::utf8LacksWindows1252, {cockpit, printableUtf8(shown), lacking,
                                                    commandName("fix") + " --translit"}));
     } else if (undefined != nullptr) {
-      char byte[8];
-      snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(shown[undefined->offset]));
       add(fileLine, Severity::warning, "byte undefined in Windows-1252",
           words(Text::undefinedByte,
-                {cockpit, std::string("byte ") + byte,
+                {cockpit, "byte " + byteName(static_cast<uint8_t>(shown[undefined->offset])),
                  std::to_string(from + static_cast<int32_t>(undefined->offset) + 1),
                  commandName("fix")}));
     } else {

@@ -172,12 +172,6 @@ void removeFinalEmptyItem(std::string* text, FixResult* result) {
   result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
 }
 
-std::string byteName(uint8_t byte) {
-  char name[8];
-  snprintf(name, sizeof name, "0x%02X", byte);
-  return name;
-}
-
 // Gives false, with the result refused, when the bytes are no text: nothing is written then, so
 // fix over a folder leaves whatever else lies there as it is.
 bool isText(const std::string& text, FixResult* result) {
