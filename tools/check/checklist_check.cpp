@@ -529,6 +529,11 @@ class FileChecker {
                std::to_string(fileLineOf(previousMarker))}));
   }
 
+  // Whether the stored line is a piece of a file line that checkLongLines found split.
+  bool isPartOfLongLine(int32_t line) const {
+    return std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end();
+  }
+
   int32_t fittingCharacters() const {
     return std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
   }
@@ -540,7 +545,7 @@ class FileChecker {
   // A row wider than the display; for an item also a strike-through that runs past the row of
   // underscores it is drawn from, where the pilot can see it. One warning says both.
   void checkRowLength(int32_t line, const char* what, int32_t characters, bool item) {
-    if (std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end()) {
+    if (isPartOfLongLine(line)) {
       return;  // the long line's own warning tells what the pilot sees
     }
     const int32_t fitting = fittingCharacters();
@@ -582,9 +587,7 @@ class FileChecker {
       return;
     }
     const int32_t shown = shownLength(line);
-    const bool partOfLongLine =
-        std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end();
-    if (!isColourCoded(line) && !partOfLongLine &&
+    if (!isColourCoded(line) && !isPartOfLongLine(line) &&
         isBlank(lineText(checklistDocument, line), shown)) {
       checkEmptyItem(section, line);
     }
