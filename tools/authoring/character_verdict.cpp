@@ -8,14 +8,6 @@
 #include "tools/authoring/code_page.h"
 #include "tools/authoring/text_encoding.h"
 
-namespace {
-
-bool isUndefinedInWindows1252(uint8_t byte) {
-  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-}
-
-}  // namespace
-
 FileCoding fileCoding(const std::string& bytes) {
   if (!hasBytesAbove7F(bytes)) {
     return FileCoding::ascii;

@@ -76,6 +76,16 @@ bool isControlByte(uint8_t byte) {
   return (byte < 0x20 && !textControl) || byte == 0x7F;
 }
 
+bool isUndefinedInWindows1252(uint8_t byte) {
+  return byte >= 0x80 && byte < 0xA0 && windows1252High[byte - 0x80] == 0;
+}
+
+std::string byteName(uint8_t byte) {
+  char name[8];
+  snprintf(name, sizeof name, "0x%02X", byte);
+  return name;
+}
+
 bool startsWithByteOrderMark(const std::string& bytes) {
   return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
 }

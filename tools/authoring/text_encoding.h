@@ -17,8 +17,14 @@ bool startsWithByteOrderMark(const std::string& bytes);
 // hold some within their first few hundred bytes.
 bool isControlByte(uint8_t byte);
 
+// A byte as the tools' messages name it: "0x1A".
+std::string byteName(uint8_t byte);
+
 // Appends the UTF-8 form of a code point up to U+10FFFF.
 void appendUtf8(uint32_t codePoint, std::string* out);
+
+// 0x81, 0x8D, 0x8F, 0x90 and 0x9D: the bytes to which Windows-1252 gives no character.
+bool isUndefinedInWindows1252(uint8_t byte);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF).

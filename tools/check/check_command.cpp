@@ -36,24 +36,15 @@ bool parseWidth(const std::string& text, int32_t* width) {
   return error == std::errc() && stop == end && *width >= 1 && *width <= widestDisplay;
 }
 
-int usageError(const std::string& message) {
-  std::cerr << commandName("check") << ": " << message << " (see " << commandName("check")
-            << " --help)\n";
-  return exitUsage;
-}
-
 int runFromArguments(CheckArguments arguments, const std::vector<std::string>& extras) {
   const std::string problem = takeFileOperands(extras, &arguments.files);
   if (!problem.empty()) {
-    return usageError(problem);
-  }
-  if (arguments.files.empty()) {
-    return usageError("no FILE given");
+    return usageError("check", problem);
   }
   CheckRequest request{arguments.files, arguments.json, 0, arguments.notes, arguments.strict};
   if (!parseWidth(arguments.width, &request.displayWidth)) {
-    return usageError("--width takes a whole number of pixels from 1 to " +
-                      std::to_string(widestDisplay) + ", not " + arguments.width);
+    return usageError("check", "--width takes a whole number of pixels from 1 to " +
+                                   std::to_string(widestDisplay) + ", not " + arguments.width);
   }
   return runCheck(request, std::cout, std::cerr);
 }
@@ -80,6 +71,12 @@ class RequiredPositionalsFormatter : public CLI::Formatter {
 
 }  // namespace
 
+int usageError(const char* subcommand, const std::string& message) {
+  std::cerr << commandName(subcommand) << ": " << message << " (see " << commandName(subcommand)
+            << " --help)\n";
+  return exitUsage;
+}
+
 void showPositionalsAsRequired(CLI::App& command) {
   command.formatter(std::make_shared<RequiredPositionalsFormatter>());
 }
@@ -93,6 +90,9 @@ std::string takeFileOperands(const std::vector<std::string>& extras,
   files->insert(files->end(), operands.begin(), operands.end());
   if (std::count(files->begin(), files->end(), standardInputName) > 1) {
     return "- (standard input) is given more than once, and it can be read only once";
+  }
+  if (files->empty()) {
+    return "no FILE given";
   }
   return std::string();
 }

@@ -36,9 +36,13 @@ void addCheckCommand(CLI::App& app, int& exitCode);
 // requires them but checks for them itself (CLI11 brackets what it does not require).
 void showPositionalsAsRequired(CLI::App& command);
 
+// Tells a bad argument of `subcommand` on standard error, with where its usage is explained, and
+// gives exitUsage.
+int usageError(const char* subcommand, const std::string& message);
+
 // The usual conventions for FILE operands, for the commands that report their own bad arguments:
-// what follows `--` are files too (tools/authoring/end_of_options.h), and "-", standard input, can
-// be read once only. Gives the message for the first bad argument, or empty, and adds the files
-// after `--` to `files`.
+// what follows `--` are files too (tools/authoring/end_of_options.h), "-", standard input, can be
+// read once only, and at least one FILE is given. Gives the message for the first bad argument, or
+// empty, and adds the files after `--` to `files`.
 std::string takeFileOperands(const std::vector<std::string>& extras,
                              std::vector<std::string>* files);

@@ -290,11 +290,9 @@ class FileChecker {
         lineStart = at + 1;
         told = false;
       } else if (!told && (byte == 0 ? toldNul.count(line) == 0 : isControlByte(byte))) {
-        char name[8];
-        snprintf(name, sizeof name, "0x%02X", byte);
         add(line, Severity::warning, "control byte",
             words(Text::controlByte,
-                  {name, std::to_string(at - lineStart + 1), commandName("fix")}));
+                  {byteName(byte), std::to_string(at - lineStart + 1), commandName("fix")}));
         told = true;
       }
     }
@@ -461,11 +459,9 @@ class FileChecker {
               : words(Text::utf8LacksWindows1252, {cockpit, printableUtf8(shown), lacking,
                                                    commandName("fix") + " --translit"}));
     } else if (undefined != nullptr) {
-      char byte[8];
-      snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(shown[undefined->offset]));
       add(fileLine, Severity::warning, "byte undefined in Windows-1252",
           words(Text::undefinedByte,
-                {cockpit, std::string("byte ") + byte,
+                {cockpit, "byte " + byteName(static_cast<uint8_t>(shown[undefined->offset])),
                  std::to_string(from + static_cast<int32_t>(undefined->offset) + 1),
                  commandName("fix")}));
     } else {
@@ -533,6 +529,11 @@ class FileChecker {
                std::to_string(fileLineOf(previousMarker))}));
   }
 
+  // Whether the stored line is a piece of a file line that checkLongLines found split.
+  bool isPartOfLongLine(int32_t line) const {
+    return std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end();
+  }
+
   int32_t fittingCharacters() const {
     return std::max(0, (settings_.displayWidth - textLeft) / displayCellWidth);
   }
@@ -544,7 +545,7 @@ class FileChecker {
   // A row wider than the display; for an item also a strike-through that runs past the row of
   // underscores it is drawn from, where the pilot can see it. One warning says both.
   void checkRowLength(int32_t line, const char* what, int32_t characters, bool item) {
-    if (std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end()) {
+    if (isPartOfLongLine(line)) {
       return;  // the long line's own warning tells what the pilot sees
     }
     const int32_t fitting = fittingCharacters();
@@ -586,9 +587,7 @@ class FileChecker {
       return;
     }
     const int32_t shown = shownLength(line);
-    const bool partOfLongLine =
-        std::find(splitLines_.begin(), splitLines_.end(), fileLineOf(line)) != splitLines_.end();
-    if (!isColourCoded(line) && !partOfLongLine &&
+    if (!isColourCoded(line) && !isPartOfLongLine(line) &&
         isBlank(lineText(checklistDocument, line), shown)) {
       checkEmptyItem(section, line);
     }

@@ -154,14 +154,14 @@ void makeLineEndsCrLf(std::string* text, FixResult* result) {
 }
 
 // The module's own reading decides: only a final line end that makes an empty item goes. The
-// module's input ends at the file's end or at a 0x1A byte, whichever comes first.
-void removeFinalEmptyItem(std::string* text, FixResult* result) {
+// module's input ends at the file's end or at a 0x1A byte, whichever comes first. `check` is the
+// module's reading of `text`.
+void removeFinalEmptyItem(const FileCheck& check, std::string* text, FixResult* result) {
   const size_t inputEnd = std::min(text->find(endMark), text->size());
   if (inputEnd < lineEnd.size() ||
       text->compare(inputEnd - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
     return;
   }
-  const FileCheck check = checkChecklistBytes("", *text, false, CheckSettings{});
   const auto finalItem =
       std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
                    [](const Diagnostic& d) { return d.kind == finalLineEndKind; });
@@ -170,12 +170,6 @@ void removeFinalEmptyItem(std::string* text, FixResult* result) {
   }
   text->erase(inputEnd - lineEnd.size(), lineEnd.size());
   result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
-}
-
-std::string byteName(uint8_t byte) {
-  char name[8];
-  snprintf(name, sizeof name, "0x%02X", byte);
-  return name;
 }
 
 // Gives false, with the result refused, when the bytes are no text: nothing is written then, so
@@ -199,9 +193,9 @@ bool isText(const std::string& text, FixResult* result) {
 }
 
 // Gives false, with the result refused, when the module finds no marker line in the fixed text:
-// text without one is no checklist (a note, a script), whatever its line ends.
-bool isChecklist(const std::string& text, FixResult* result) {
-  const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
+// text without one is no checklist (a note, a script), whatever its line ends. `check` is the
+// module's reading of that text.
+bool isChecklist(const FileCheck& check, FixResult* result) {
   if (check.outcome != LoadOutcome::noMarkerLine) {
     return true;
   }
@@ -221,11 +215,12 @@ FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   removeByteOrderMark(&text, &result);
   convertToWindows1252(&text, transliterate, &result);
   makeLineEndsCrLf(&text, &result);
-  if (!isChecklist(text, &result)) {
+  const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
+  if (!isChecklist(check, &result)) {
     result.changes.clear();
     return result;
   }
-  removeFinalEmptyItem(&text, &result);
+  removeFinalEmptyItem(check, &text, &result);
   std::stable_sort(result.changes.begin(), result.changes.end(),
                    [](const FixChange& a, const FixChange& b) { return a.line < b.line; });
   if (!result.refused) {

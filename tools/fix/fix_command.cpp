@@ -24,23 +24,14 @@ struct FixArguments {
   bool transliterate = false;
 };
 
-int usageError(const std::string& message) {
-  std::cerr << commandName("fix") << ": " << message << " (see " << commandName("fix")
-            << " --help)\n";
-  return exitUsage;
-}
-
 int runFromArguments(FixArguments arguments, const std::vector<std::string>& extras) {
   const std::string problem = takeFileOperands(extras, &arguments.files);
   if (!problem.empty()) {
-    return usageError(problem);
-  }
-  if (arguments.files.empty()) {
-    return usageError("no FILE given");
+    return usageError("fix", problem);
   }
   if (!arguments.output.empty() && arguments.files.size() > 1) {
-    return usageError("-o takes the result of one FILE, not of " +
-                      std::to_string(arguments.files.size()));
+    return usageError(
+        "fix", "-o takes the result of one FILE, not of " + std::to_string(arguments.files.size()));
   }
   return runFix(
       FixRequest{arguments.files, arguments.output, arguments.dryRun, arguments.transliterate},

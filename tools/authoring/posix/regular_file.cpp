@@ -6,23 +6,9 @@
 #include <sys/stat.h>
 
 #include "platform/posix/file_calls.h"
+#include "tools/authoring/posix/file_kind.h"
 
 namespace {
-
-const char* kindOf(mode_t kind) {
-  switch (kind) {
-    case S_IFIFO:
-      return "a FIFO (named pipe)";
-    case S_IFCHR:
-      return "a character device";
-    case S_IFBLK:
-      return "a block device";
-    case S_IFSOCK:
-      return "a socket";
-    default:
-      return "an unknown kind of file";
-  }
-}
 
 void explain(const PosixOpenFailure& failure, RegularFile* file) {
   if (failure.systemError != 0) {
@@ -33,7 +19,7 @@ void explain(const PosixOpenFailure& failure, RegularFile* file) {
     file->reason = "it is a folder";
   } else {
     file->fault = FileFault::notRegular;
-    file->reason = std::string("it is ") + kindOf(failure.kind) + ", not a regular file";
+    file->reason = std::string("it is ") + fileKindName(failure.kind) + ", not a regular file";
   }
 }
 

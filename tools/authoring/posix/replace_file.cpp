@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "tools/authoring/posix/file_kind.h"
+
 namespace {
 
 // The signals that end a program by default and can be caught.
@@ -144,25 +146,6 @@ bool followLinks(const std::string& path, std::string* target, std::string* reas
   return false;
 }
 
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a folder";
-  }
-  if (S_ISFIFO(mode)) {
-    return "a FIFO (named pipe)";
-  }
-  if (S_ISCHR(mode)) {
-    return "a character device";
-  }
-  if (S_ISBLK(mode)) {
-    return "a block device";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  return "an unknown kind of file";
-}
-
 // What is at the target now: nothing, or a regular file whose owner, group and mode are kept.
 bool inspectTarget(Replacement* replacement, std::string* reason) {
   struct stat status;
@@ -176,7 +159,7 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
     return fail("cannot look at " + replacement->target, reason, &replacement->why);
   }
   if (!S_ISREG(status.st_mode)) {
-    return refuseReplacing(replacement->target, kindOf(status.st_mode), replacement, reason);
+    return refuseReplacing(replacement->target, fileKindName(status.st_mode), replacement, reason);
   }
   replacement->existed = true;
   replacement->owner = status.st_uid;
