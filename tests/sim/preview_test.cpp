@@ -112,13 +112,22 @@ TEST(PreviewChecklist, AnUnreadableChecklistIsSaid) {
   if (root && !fs::exists("/usr/bin/setpriv")) {
     GTEST_SKIP() << "as root, a file is unreadable only to another user: setpriv is missing";
   }
+  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+  if (root) {
+    // In a checkout that only root may enter (a clone in a private folder, say), nobody cannot
+    // reach the program's working folder; the run as a user who is not root tests it there.
+    std::vector<std::string> reach = asNobody;
+    reach.insert(reach.end(), {"/usr/bin/test", "-d", noDefault});
+    if (runProgram(reach).exitCode != 0) {
+      GTEST_SKIP() << "as root, nobody must reach " << noDefault << ", and cannot";
+    }
+  }
   const fs::path folder = scratchFolder();
   fs::permissions(folder, fs::perms::all);
   const fs::path secret = folder / "secret.txt";
   fs::copy_file(laterFile, secret);
   fs::permissions(secret, fs::perms::none);
-  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                             "--clear-groups"};
   for (const char* command : {"trace", "render"}) {
     std::vector<std::string> arguments = root ? asNobody : std::vector<std::string>();
     const std::vector<std::string> rest = {TARNWICK_PROGRAM,
