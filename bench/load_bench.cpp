@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "bench/bench_files.h"
+#include "bench/line_floor.h"
 #include "document/checklist_document.h"
 #include "document/input_stream.h"
 #include "document/limits.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -97,6 +100,78 @@ void BM_LoadChecklistSse2(benchmark::State& state) {
   loadWithLineScan(state, LineScan::sse2);
 }
 BENCHMARK(BM_LoadChecklistSse2);
+
+// Where the load's time goes, in two parts that add up to it: the file work alone, and the parse
+// alone. BM_LineFloor is the least a parse into this layout can cost; with BM_LoadFileLayer it
+// gives the least ratio to BM_ReadFloor that any loader of these files reaches on this machine.
+
+// The load's own file calls, as it makes them: the open with its check that the file is a plain
+// one, the reads up to the size that check gave, and the close.
+void BM_LoadFileLayer(benchmark::State& state) {
+  const CapacityFile& file = capacityFile();
+  static uint8_t buffer[inputStreamBufferSize];
+  for (auto _ : state) {
+    PlatformFile opened;
+    if (!platformOpenFile(file.path(), &opened)) {
+      state.SkipWithError("cannot open the capacity checklist");
+      return;
+    }
+    int64_t total = 0;
+    for (int32_t count; (count = platformReadFile(&opened, buffer, sizeof buffer)) > 0;) {
+      total += count;
+    }
+    platformCloseFile(&opened);
+    benchmark::DoNotOptimize(total);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_LoadFileLayer);
+
+// The load without the file: the same bytes handed over from memory.
+void BM_ParseChecklist(benchmark::State& state) {
+  const std::string bytes = checklistAtTheLimits();
+  if (!createDocumentStorage()) {
+    state.SkipWithError("no document storage");
+    return;
+  }
+  for (auto _ : state) {
+    InputStream stream;
+    openInputStreamOnBytes(&stream, reinterpret_cast<const uint8_t*>(bytes.data()),
+                           static_cast<int32_t>(bytes.size()));
+    benchmark::DoNotOptimize(loadChecklistFromStream(&stream));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ParseChecklist);
+
+void BM_LineFloor(benchmark::State& state) {
+  // The bytes and the text at the start of a cache line, the floor's best case.
+  alignas(64) static uint8_t bytes[inputStreamBufferSize];
+  alignas(64) static char text[inputStreamBufferSize + 64];
+  static int32_t lineStart[inputStreamBufferSize];
+  const std::string file = checklistAtTheLimits();
+  if (file.size() > sizeof bytes || lineFloorSlack() > 64) {
+    state.SkipWithError("the capacity checklist does not fit the floor's buffers");
+    return;
+  }
+  std::copy(file.begin(), file.end(), bytes);
+  const int count = static_cast<int>(file.size());
+  LineFloorTarget target = {text, lineStart, 0};
+  // All but the few lines in the unwalked last bytes, the heading lines among them.
+  storeLinesAtTheFloor(bytes, count, &target);
+  if (target.lines < maxStoredLines + headingPieces - lineFloorSlack() / 16) {
+    state.SkipWithError("the floor walk missed lines of the capacity checklist");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(storeLinesAtTheFloor(bytes, count, &target));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LineFloor);
 
 // Open, read to the end, close: what any load of the file costs at least. With `withStat` the open
 // is followed by the one fstat that the file layer makes to refuse what is not a regular file.
