@@ -6,40 +6,12 @@
 
 #include <immintrin.h>
 
+#include "bench/line_floor_walk.h"
+
+// In bench/line_floor_avx2.cpp.
+int storeLinesAtTheFloorAvx2(const uint8_t* bytes, int count, int* lines);
+
 namespace {
-
-// Lines are copied two vectors at a time and more as they need, so the walk reads and writes up to
-// this many bytes past a line's start; the last of the bytes are left unwalked for it.
-constexpr int copySlack = 64;
-
-template <typename Lanes>
-int walkLines(const uint8_t* bytes, int count, LineFloorTarget* target) {
-  // In locals: the copies write through char pointers, which could alias the target's fields.
-  char* const text = target->text;
-  int32_t* const lineStart = target->lineStart;
-  int start = 0;
-  int offset = 0;
-  int lines = 0;
-  const int words = (count - copySlack) / 64;
-  for (int word = 0; word < words; ++word) {
-    const int base = word * 64;
-    for (uint64_t ends = Lanes::lineFeeds(bytes + base); ends != 0; ends &= ends - 1) {
-      const int end = base + __builtin_ctzll(ends);
-      const int length = end - start - (end > start && bytes[end - 1] == '\r' ? 1 : 0);
-      char* const to = text + offset;
-      Lanes::copy(to, bytes + start);
-      Lanes::copy(to + Lanes::bytes, bytes + start + Lanes::bytes);
-      for (int at = 2 * Lanes::bytes; at < length; at += Lanes::bytes) {
-        Lanes::copy(to + at, bytes + start + at);
-      }
-      lineStart[lines++] = offset;
-      offset += length;
-      start = end + 1;
-    }
-  }
-  target->lines = lines;
-  return offset;
-}
 
 struct Sse2Lanes {
   static constexpr int bytes = 16;
@@ -59,41 +31,19 @@ struct Sse2Lanes {
   }
 };
 
-#define TARNWICK_BENCH_AVX2 __attribute__((target("avx2,bmi,bmi2")))
-
-struct Avx2Lanes {
-  static constexpr int bytes = 32;
-  TARNWICK_BENCH_AVX2 static uint64_t lineFeeds(const uint8_t* from) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
-    const __m256i feed = _mm256_set1_epi8('\n');
-    return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, feed)))} |
-           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, feed)))}
-               << 32;
-  }
-  TARNWICK_BENCH_AVX2 static void copy(char* to, const uint8_t* from) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
-  }
-};
-
-TARNWICK_BENCH_AVX2 __attribute__((flatten)) int walkLinesAvx2(const uint8_t* bytes, int count,
-                                                               LineFloorTarget* target) {
-  return walkLines<Avx2Lanes>(bytes, count, target);
-}
-
-__attribute__((flatten)) int walkLinesSse2(const uint8_t* bytes, int count,
-                                           LineFloorTarget* target) {
-  return walkLines<Sse2Lanes>(bytes, count, target);
-}
-
 }  // namespace
 
+namespace line_floor {
+alignas(64) char text[lineFloorCapacity + copySlack];
+int32_t lineStart[lineFloorCapacity];
+}  // namespace line_floor
+
 int lineFloorSlack() {
-  return copySlack;
+  return line_floor::copySlack;
 }
 
-int storeLinesAtTheFloor(const uint8_t* bytes, int count, LineFloorTarget* target) {
+int storeLinesAtTheFloor(const uint8_t* bytes, int count, int* lines) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? walkLinesAvx2(bytes, count, target) : walkLinesSse2(bytes, count, target);
+  return avx2 ? storeLinesAtTheFloorAvx2(bytes, count, lines)
+              : line_floor::walkLines<Sse2Lanes>(bytes, count, lines);
 }

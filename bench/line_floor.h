@@ -4,15 +4,13 @@
 
 #include <stdint.h>
 
-struct LineFloorTarget {
-  char* text;          // room for the bytes walked and lineFloorSlack() more
-  int32_t* lineStart;  // an entry for every line the bytes hold
-  int lines;           // set to the lines stored
-};
+// The most bytes the floor walks; its text and line table are its own, sized for them.
+constexpr int lineFloorCapacity = 32768;
 
-// The bytes past the last line walked that the copies may read, and past the text they may write.
+// The bytes past the last line walked that the copies may read.
 int lineFloorSlack();
 
-// Stores the lines of `bytes` that end before its last lineFloorSlack() bytes, with AVX2 where the
-// processor has it and SSE2 otherwise, and gives the characters stored.
-int storeLinesAtTheFloor(const uint8_t* bytes, int count, LineFloorTarget* target);
+// Stores the lines of `bytes` (at most lineFloorCapacity) that end before its last
+// lineFloorSlack() bytes, with AVX2 where the processor has it and SSE2 otherwise. Gives the
+// characters stored and sets `lines` to the lines stored.
+int storeLinesAtTheFloor(const uint8_t* bytes, int count, int* lines);

@@ -147,26 +147,24 @@ void BM_ParseChecklist(benchmark::State& state) {
 BENCHMARK(BM_ParseChecklist);
 
 void BM_LineFloor(benchmark::State& state) {
-  // The bytes and the text at the start of a cache line, the floor's best case.
-  alignas(64) static uint8_t bytes[inputStreamBufferSize];
-  alignas(64) static char text[inputStreamBufferSize + 64];
-  static int32_t lineStart[inputStreamBufferSize];
+  // The bytes at the start of a cache line, the floor's best case.
+  alignas(64) static uint8_t bytes[lineFloorCapacity];
   const std::string file = checklistAtTheLimits();
-  if (file.size() > sizeof bytes || lineFloorSlack() > 64) {
+  if (file.size() > sizeof bytes) {
     state.SkipWithError("the capacity checklist does not fit the floor's buffers");
     return;
   }
   std::copy(file.begin(), file.end(), bytes);
   const int count = static_cast<int>(file.size());
-  LineFloorTarget target = {text, lineStart, 0};
+  int lines = 0;
   // All but the few lines in the unwalked last bytes, the heading lines among them.
-  storeLinesAtTheFloor(bytes, count, &target);
-  if (target.lines < maxStoredLines + headingPieces - lineFloorSlack() / 16) {
+  storeLinesAtTheFloor(bytes, count, &lines);
+  if (lines < maxStoredLines + headingPieces - lineFloorSlack() / 16) {
     state.SkipWithError("the floor walk missed lines of the capacity checklist");
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(storeLinesAtTheFloor(bytes, count, &target));
+    benchmark::DoNotOptimize(storeLinesAtTheFloor(bytes, count, &lines));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * count);
