@@ -43,6 +43,10 @@ int lineFloorSlack() {
 }
 
 int storeLinesAtTheFloor(const uint8_t* bytes, int count, int* lines) {
+  if (count < 0 || count > lineFloorCapacity) {
+    *lines = 0;
+    return -1;
+  }
   static const bool avx2 = __builtin_cpu_supports("avx2");
   return avx2 ? storeLinesAtTheFloorAvx2(bytes, count, lines)
               : line_floor::walkLines<Sse2Lanes>(bytes, count, lines);

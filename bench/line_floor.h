@@ -12,5 +12,6 @@ int lineFloorSlack();
 
 // Stores the lines of `bytes` (at most lineFloorCapacity) that end before its last
 // lineFloorSlack() bytes, with AVX2 where the processor has it and SSE2 otherwise. Gives the
-// characters stored and sets `lines` to the lines stored.
+// characters stored and sets `lines` to the lines stored; gives -1, storing nothing, for more
+// bytes than that.
 int storeLinesAtTheFloor(const uint8_t* bytes, int count, int* lines);
