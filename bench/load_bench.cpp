@@ -55,14 +55,20 @@ const CapacityFile& capacityFile() {
   return file;
 }
 
+// Whether the shown document is the whole capacity checklist, so that a figure is that of a load
+// in full and not of a refusal.
+bool holdsTheCapacityChecklist() {
+  return storedLineCount(checklistDocument) == maxStoredLines &&
+         checklistDocument.lastSection == sectionCapacity - 1;
+}
+
 void loadRepeatedly(benchmark::State& state) {
   const CapacityFile& file = capacityFile();
   if (!createDocumentStorage()) {
     state.SkipWithError("no document storage");
     return;
   }
-  if (loadChecklist(file.path()) != 0 || storedLineCount(checklistDocument) != maxStoredLines ||
-      checklistDocument.lastSection != sectionCapacity - 1) {
+  if (loadChecklist(file.path()) != 0 || !holdsTheCapacityChecklist()) {
     state.SkipWithError("the capacity checklist did not load in full");
     return;
   }
@@ -102,8 +108,9 @@ void BM_LoadChecklistSse2(benchmark::State& state) {
 BENCHMARK(BM_LoadChecklistSse2);
 
 // Where the load's time goes, in two parts that add up to it: the file work alone, and the parse
-// alone. BM_LineFloor is the least a parse into this layout can cost; with BM_LoadFileLayer it
-// gives the least ratio to BM_ReadFloor that any loader of these files reaches on this machine.
+// alone. BM_LineFloor is a parse into this layout that does less than any loader must; with
+// BM_LoadFileLayer it gives about the least ratio to BM_ReadFloor that a loader of these files can
+// reach on this machine.
 
 // The load's own file calls, as it makes them: the open with its check that the file is a plain
 // one, the reads up to the size that check gave, and the close.
@@ -135,11 +142,18 @@ void BM_ParseChecklist(benchmark::State& state) {
     state.SkipWithError("no document storage");
     return;
   }
-  for (auto _ : state) {
+  const auto parse = [&bytes] {
     InputStream stream;
     openInputStreamOnBytes(&stream, reinterpret_cast<const uint8_t*>(bytes.data()),
                            static_cast<int32_t>(bytes.size()));
-    benchmark::DoNotOptimize(loadChecklistFromStream(&stream));
+    return loadChecklistFromStream(&stream);
+  };
+  if (parse() != LoadOutcome::loaded || !holdsTheCapacityChecklist()) {
+    state.SkipWithError("the capacity checklist did not load in full");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(parse());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
