@@ -3,6 +3,7 @@
 #include "boundary/module_entry.h"
 
 #include "boundary/tarnwick_mfd.h"
+#include "display/load_refusal.h"
 #include "document/checklist_document.h"
 #include "platform/module.h"
 
@@ -60,6 +61,7 @@ void opcDLLExit(HINSTANCE /*module*/) {
   started = false;
   oapiUnregisterMFDMode(modeId);
   releaseDocumentStorage();
+  forgetLoadRefusal();
 }
 
 int GetModuleVersion() {

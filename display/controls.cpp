@@ -5,6 +5,7 @@
 
 #include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
+#include "display/load_refusal.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -37,6 +38,8 @@ bool isButton(int button) {
 }  // namespace
 
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
+  // Whatever the key, the pilot has moved on from a name the load prompt refused.
+  forgetLoadRefusal();
   const PilotControl* control = controlWithKey(key);
   if (control == nullptr || moduleStopped()) {
     return false;
@@ -59,7 +62,11 @@ bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
 }
 
 bool TarnwickMFD::ConsumeButton(int button, int event) {
-  if ((event & buttonPressed) == 0 || !isButton(button)) {
+  if ((event & buttonPressed) == 0) {
+    return false;
+  }
+  forgetLoadRefusal();
+  if (!isButton(button)) {
     return false;
   }
   return ConsumeKeyBuffered(pilotControls[button].keyCode);
@@ -88,6 +95,7 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
   int length = 0;
   while (entry[length] != '\0') {
     if (length == longestLoadEntry) {
+      noteNameTooLong();
       return false;  // 51 characters or more: nothing is opened
     }
     ++length;
@@ -95,5 +103,7 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
   for (int k = 0; k < length; ++k) {
     path[checklistFolderPrefixLength + k] = entry[k];
   }
-  return loadChecklist(path) == 0;
+  const LoadOutcome outcome = loadChecklistWithOutcome(path);
+  noteLoadOutcome(outcome);
+  return outcome == LoadOutcome::loaded;
 }

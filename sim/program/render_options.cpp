@@ -27,13 +27,15 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 std::string displaySizeHelp(const char* display) {
-  return "Size of " + std::string(display) + ", WxH, each from 1 to " +
+  return "Size of " + std::string(display) +
+         ", WxH or N for N x N (the sizes pilots fly: 256, "
+         "385, 512, 1024), each from 1 to " +
          std::to_string(maxDisplaySide) + " pixels";
 }
 
 std::string displaySizeError(const std::string& written) {
-  return "--size wants WxH with W and H from 1 to " + std::to_string(maxDisplaySide) + ", not '" +
-         written + "'";
+  return "--size wants WxH or N with W, H and N from 1 to " + std::to_string(maxDisplaySide) +
+         ", not '" + written + "'";
 }
 
 const char fontOptionHelp[] =
@@ -65,7 +67,9 @@ bool makePictureFolder(const std::string& folder, bool* created, std::string* er
 std::optional<DisplaySize> parseDisplaySize(const std::string& written) {
   const size_t cross = written.find('x');
   if (cross == written.npos) {
-    return std::nullopt;
+    // One side for a square display, as pilots fly them: 256, 385, 512, 1024.
+    const std::optional<uint16_t> side = parseSide(written);
+    return side ? std::optional<DisplaySize>(DisplaySize{*side, *side}) : std::nullopt;
   }
   const std::optional<uint16_t> width = parseSide(written.substr(0, cross));
   const std::optional<uint16_t> height = parseSide(written.substr(cross + 1));

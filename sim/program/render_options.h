@@ -23,7 +23,7 @@ struct DisplaySize {
 // The longest side of a display that `render` and `run` open.
 constexpr long maxDisplaySide = 4096;
 
-// "WxH", each from 1 to maxDisplaySide.
+// "WxH", each from 1 to maxDisplaySide, or "N" for N x N.
 std::optional<DisplaySize> parseDisplaySize(const std::string& written);
 // The --size option's help, for `display` ("the display"), and its message for a size refused.
 std::string displaySizeHelp(const char* display);

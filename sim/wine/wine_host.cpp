@@ -36,6 +36,7 @@ constexpr int modeCapacity = 16;
 constexpr COLORREF titleColour = 0x808080;
 constexpr int titleLeft = 3;
 constexpr int titleRise = 16;
+constexpr COLORREF sketchpadTitleColour = 0xE0E0E0;
 
 struct InputBox {
   bool open;
@@ -209,6 +210,10 @@ void redraw(int display, HDC hdc) {
   if (state.style == HostStyle::legacy) {
     shown.object->Redraw(hdc);
   } else if (shown.drawnBySketchpad != nullptr) {
+    // As today's host leaves its pad before Update: transparent, the main colour on black.
+    SetBkMode(hdc, TRANSPARENT);
+    SetBkColor(hdc, 0x000000);
+    SetTextColor(hdc, 0x00FF00);
     WineSketchpad sketchpad(hdc);
     shown.drawnBySketchpad->Update(&sketchpad);
   }
@@ -246,6 +251,17 @@ void drawTitle(HDC context, const char* text, uint32_t height) {
   SetBkMode(context, TRANSPARENT);
   SetTextColor(context, titleColour);
   TextOutA(context, titleLeft, static_cast<int>(height) - titleRise, text,
+           static_cast<int>(textLength(text)));
+}
+
+// Today's host's MFD2::Title: (224, 224, 224) at half a character from the left on the top row,
+// the colour left set, the pad's transparent mode kept.
+void drawSketchpadTitle(HDC context, const char* text) {
+  if (context == nullptr || text == nullptr) {
+    return;
+  }
+  SetTextColor(context, sketchpadTitleColour);
+  TextOutA(context, static_cast<int>(fontCellWidth / 2), 0, text,
            static_cast<int>(textLength(text)));
 }
 
@@ -398,7 +414,8 @@ void sketchpadTitle(void* skp, const char* text, uint32_t height) {
   const HDC hdc = skp != nullptr
                       ? static_cast<WineSketchpad*>(static_cast<oapi::Sketchpad*>(skp))->hdc
                       : nullptr;
-  drawTitle(hdc, text, height);
+  drawSketchpadTitle(hdc, text);
+  static_cast<void>(height);
 }
 
 void fail(const char* what) {

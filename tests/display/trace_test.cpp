@@ -124,7 +124,7 @@ TEST_P(ExpectedTrace, TodaysHostGetsTheSameFramesThroughItsSketchpad) {
   ASSERT_EQ(current.exitCode, 0) << current.err;
   EXPECT_EQ(current.err, "");
   EXPECT_NE(current.out.find("Sketchpad::Text 3 "), std::string::npos) << current.out;
-  EXPECT_EQ(current.out, asSketchpadTrace(legacy.out));
+  EXPECT_EQ(withoutLoadRefusalRows(current.out), asSketchpadTrace(legacy.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ExpectedTrace, testing::ValuesIn(traceCases()),

@@ -119,7 +119,9 @@ void compareWithLinux(const char* suite, const Host& host, const Case& c, const 
   const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, wineHostNamed(host.file), style);
   ASSERT_FALSE(linux.out.empty()) << linux.err;
   EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
-  EXPECT_EQ(windows.out, expected(linux.out));
+  // Today's host's frame alone says why a name was refused (the legacy frame, translated, lacks
+  // it).
+  EXPECT_EQ(withoutLoadRefusalRows(windows.out), expected(linux.out));
 }
 
 std::string unchanged(const std::string& trace) {
@@ -172,7 +174,7 @@ TEST_P(LinuxSketchpadTrace, TodaysHostGetsTheLegacyFramesThroughItsSketchpad) {
   const ProgramRun current = linuxTrace(dir, c.actions, "current");
   ASSERT_FALSE(legacy.out.empty()) << legacy.err;
   EXPECT_EQ(current.exitCode, legacy.exitCode) << current.err;
-  EXPECT_EQ(current.out, asSketchpadTrace(legacy.out));
+  EXPECT_EQ(withoutLoadRefusalRows(current.out), asSketchpadTrace(legacy.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(ActionLists, LinuxSketchpadTrace, testing::ValuesIn(cases),
