@@ -233,6 +233,11 @@ TEST(RenderedPicture, TheSketchpadFrameIsTheDeviceContextFramePixelForPixel) {
       {TARNWICK_BUILD_FOLDER,
        {"redraw:0", "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0", "redraw:0",
         "key:0:13", "key:0:12", "redraw:0"}},
+      // The rows that broke in today's host's pad: the pad that reads UTF-8 draws each of them,
+      // unchecked and checked, glyph for glyph as GDI draws the Windows-1252 bytes.
+      {TARNWICK_BROKEN_ROWS,
+       {"redraw:0", "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0", "key:0:27",
+        "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0"}},
   };
   int index = 0;
   for (const auto& c : cases) {
