@@ -136,16 +136,14 @@ class RenderSurfaces : public SurfaceFactory {
     if (style_ != HostStyle::current) {
       return font_;
     }
-    const int pixels = std::max(GlyphFont::fontZeroHeight(static_cast<int>(height)), 1);
+    const int pixels = GlyphFont::fontZeroHeight(static_cast<int>(height));
     std::unique_ptr<GlyphFont>& sized = fontsByHeight_[pixels];
     if (!sized) {
       std::string error;
-      sized = GlyphFont::open(fontPath_.empty() ? GlyphFont::courierMetricCandidates()
-                                                : std::vector<std::string>{fontPath_},
-                              &error, pixels);
+      sized = openFontZero(fontPath_, static_cast<int>(height), &error);
       if (!sized) {
         if (writeError_.empty()) {
-          writeError_ = error + " (install fonts-liberation, or name a font with --font)";
+          writeError_ = error;
         }
         return font_;
       }

@@ -1,6 +1,7 @@
 // The display size, the font and the shipped checklists' folder of `render` and `run`.
 #include "sim/program/render_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -40,7 +41,8 @@ std::string displaySizeError(const std::string& written) {
 
 const char fontOptionHelp[] =
     "Font file for the display, read with FreeType (default: the X11 misc-fixed 7x14 font, "
-    "else DejaVu Sans Mono)";
+    "else DejaVu Sans Mono; under --host current today's host's font 0, Liberation Mono at "
+    "(height x 9) / 200 pixels, a scalable font given here drawn at that size)";
 
 bool makePictureFolder(const std::string& folder, bool* created, std::string* error) {
   std::error_code failure;
@@ -85,6 +87,17 @@ std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string*
   std::unique_ptr<GlyphFont> font = GlyphFont::open(candidates, error);
   if (!font && path.empty()) {
     *error += " (install xfonts-base or fonts-dejavu-core, or name a font with --font)";
+  }
+  return font;
+}
+
+std::unique_ptr<GlyphFont> openFontZero(const std::string& path, int height, std::string* error) {
+  const std::vector<std::string> candidates =
+      path.empty() ? GlyphFont::courierMetricCandidates() : std::vector<std::string>{path};
+  const int pixels = std::max(GlyphFont::fontZeroHeight(height), 1);
+  std::unique_ptr<GlyphFont> font = GlyphFont::open(candidates, error, pixels);
+  if (!font && path.empty()) {
+    *error += " (install fonts-liberation, or name a font with --font)";
   }
   return font;
 }

@@ -710,7 +710,10 @@ int runPilot(RunOptions options) {
   std::unique_ptr<GlyphFont> font;
   if (!options.pngFolder.empty()) {
     std::string error;
-    font = openDisplayFont(options.font, &error);
+    // Today's host draws its display with its font 0, which grows with the display's height.
+    font = options.hostStyle == HostStyle::current
+               ? openFontZero(options.font, size->height, &error)
+               : openDisplayFont(options.font, &error);
     if (!font) {
       std::cerr << "tarnwick run: " << error << '\n';
       return exitFailure;
