@@ -27,6 +27,8 @@ struct Mode {
 struct Display {
   MFD* object;             // null once closed
   MFD2* drawnBySketchpad;  // today's host only: the display as an MFD2, or null
+  uint32_t width;          // as its base was constructed
+  uint32_t height;
 };
 
 constexpr int modeCapacity = 16;
@@ -58,6 +60,8 @@ struct HostState {
   Display displays[wineHost::displayCapacity];
   int displayCount;
   InputBox inputBox;
+  uint32_t constructedWidth;  // of the display object constructed last
+  uint32_t constructedHeight;
 };
 
 HostState state;
@@ -85,7 +89,7 @@ int adopt(MODE_RESULT result) {
     return -1;
   }
   MFD* object = reinterpret_cast<MFD*>(result);
-  Display display{object, nullptr};
+  Display display{object, nullptr, state.constructedWidth, state.constructedHeight};
   if (state.style == HostStyle::current) {
     display.drawnBySketchpad = asSketchpadDisplay(object);
     writeHostBaseFields(object);
@@ -198,7 +202,7 @@ MFD& display(int display) {
 
 void closeDisplay(int display) {
   MFD* object = state.displays[display].object;
-  state.displays[display] = Display{nullptr, nullptr};
+  state.displays[display] = Display{nullptr, nullptr, 0, 0};
   if (state.style == HostStyle::current) {
     object->StoreStatus();
   }
@@ -221,6 +225,15 @@ void redraw(int display, HDC hdc) {
 
 bool inputBoxOpen() {
   return state.inputBox.open;
+}
+
+HostStyle style() {
+  return state.style;
+}
+
+void displaySize(int display, uint32_t* width, uint32_t* height) {
+  *width = state.displays[display].width;
+  *height = state.displays[display].height;
 }
 
 bool answerInputBox(const char* entry) {
@@ -255,14 +268,16 @@ void drawTitle(HDC context, const char* text, uint32_t height) {
 }
 
 // Today's host's MFD2::Title: (224, 224, 224) at half a character from the left on the top row,
-// the colour left set, the pad's transparent mode kept.
-void drawSketchpadTitle(HDC context, const char* text) {
+// the colour left set, the pad's transparent mode kept. The character is font 0's on a display
+// `height` pixels high: Courier New's advance, 1,229/2,048 of the em, rounded.
+void drawSketchpadTitle(HDC context, const char* text, uint32_t height) {
   if (context == nullptr || text == nullptr) {
     return;
   }
+  const uint32_t em = (height > 0xFFFF ? 0xFFFF : height) * 9 / 200;
+  const int characterWidth = static_cast<int>((em * 1229 + 1024) / 2048);
   SetTextColor(context, sketchpadTitleColour);
-  TextOutA(context, static_cast<int>(fontCellWidth / 2), 0, text,
-           static_cast<int>(textLength(text)));
+  TextOutA(context, characterWidth / 2, 0, text, static_cast<int>(textLength(text)));
 }
 
 #if defined(_WIN64)
@@ -386,6 +401,8 @@ void openInputBox(const char* title, BoxAnswer answer, void* callback, const cha
 }
 
 void displayConstructed(uint32_t width, uint32_t height) {
+  state.constructedWidth = width;
+  state.constructedHeight = height;
   if (state.recording) {
     traceLine::displayConstructed(traceOut, width, height);
   }
@@ -414,8 +431,7 @@ void sketchpadTitle(void* skp, const char* text, uint32_t height) {
   const HDC hdc = skp != nullptr
                       ? static_cast<WineSketchpad*>(static_cast<oapi::Sketchpad*>(skp))->hdc
                       : nullptr;
-  drawSketchpadTitle(hdc, text);
-  static_cast<void>(height);
+  drawSketchpadTitle(hdc, text, height);
 }
 
 void fail(const char* what) {

@@ -46,6 +46,10 @@ void closeDisplay(int display);
 // host Update with a Sketchpad on it when the display is an MFD2, and nothing otherwise.
 void redraw(int display, HDC hdc);
 
+HostStyle style();
+// The display's size as its base was constructed.
+void displaySize(int display, uint32_t* width, uint32_t* height);
+
 bool inputBoxOpen();
 // Closes the open input box and calls its callback with `entry`. Needs a box.
 bool answerInputBox(const char* entry);

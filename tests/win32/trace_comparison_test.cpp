@@ -89,6 +89,17 @@ const std::vector<Case> cases = {
      bothChecklists,
      {"open", "key:0:check", "key:0:]", "key:0:next", "key:0:=", "key:0:prev", "key:0:-",
       "redraw:0", "key:0:load", "input:second.txt", "key:0:L", "input:spccheck.txt", "redraw:0"}},
+    // Rows that broke in today's host's pad (Windows-1252 bytes above 0x7F, empty and short
+    // colour-coded items, a 198-character item), unchecked and checked, at 256 and at 512, and a
+    // refused name.
+    {"RowsThatBrokeAtTheSizesPilotsFly",
+     {"spccheck.txt", "broken.txt"},
+     joined({{"open", "key:0:38", "input:broken.txt", "redraw:0"},
+             repeated("key:0:27", 4),
+             {"redraw:0"},
+             repeated("key:0:27", 5),
+             {"redraw:0", "open:512:512", "redraw:1", "key:1:38", "input:missing.txt", "redraw:1",
+              "open:385:385", "redraw:2"}})},
     {"UnknownDisplayStopsTheRun", bothChecklists, {"open", "key:0:27", "redraw:3", "redraw:0"}},
     {"InputWithoutABoxStopsTheRun", bothChecklists, {"open", "input:second.txt"}},
 };
@@ -163,6 +174,29 @@ INSTANTIATE_TEST_SUITE_P(ActionLists, SketchpadTraceComparison,
                          [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
                                   std::get<1>(param.param).name;
+                         });
+
+class TodaysHostOnBothSystems : public testing::TestWithParam<Case> {};
+
+// Today's host on Linux and under Wine: the same trace, the rows that say why a name was refused
+// included.
+TEST_P(TodaysHostOnBothSystems, TheLinuxModuleAndTheWindowsDllGiveTheSameTrace) {
+  const std::string reason = wineMissingReason();
+  if (!reason.empty()) {
+    GTEST_SKIP() << reason;
+  }
+  const Case& c = GetParam();
+  const auto dir = hostFolder(std::string("TodaysHostOnBothSystems.") + c.name, c.fixtures);
+  const ProgramRun linux = linuxTrace(dir, c.actions, "current");
+  const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, {}, "current");
+  ASSERT_FALSE(linux.out.empty()) << linux.err;
+  EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
+  EXPECT_EQ(windows.out, linux.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionLists, TodaysHostOnBothSystems, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
                          });
 
 class LinuxSketchpadTrace : public testing::TestWithParam<Case> {};
