@@ -3,8 +3,9 @@
 // (boundary/tarnwick_mfd.h). The title, the section's heading rows, a page of its items, then the
 // page turn a check asked for.
 //
-// The frame is written once, over a small text target with four operations (the title, transparent
-// and opaque colours, a text); each host object has its own target, which makes that object's calls
+// The frame is written once, over a small text target (the title, transparent and opaque colours,
+// a stored text, a constant notice, and the row that says why a load was refused, which only the
+// Sketchpad's target draws); each host object has its own target, which makes that object's calls
 // in the same order. Being a template parameter, a target costs no indirect call.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
