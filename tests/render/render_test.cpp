@@ -281,6 +281,33 @@ TEST(RenderedPicture, ShowsTheDisplayScaledInItsBezelWithTheButtonLabels) {
   EXPECT_GT(labelPixels, 4 * 20);
 }
 
+// Today's host at the sizes pilots fly, `--size N` for N x N: each frame is the display's size,
+// cleared to black, its title in (224, 224, 224) on the top rows from the left, and the first
+// item row, in proportion to the display, lit in the item colour while the rows above the
+// heading's second row stay clear of it. With its default font (Liberation Mono at
+// (N x 9) / 200), so no --font here.
+TEST(RenderedPicture, TodaysHostDrawsEverySizePilotsFlyInProportion) {
+  for (const int side : {256, 385, 512, 1024}) {
+    const fs::path folder = scratchFolder("size" + std::to_string(side));
+    const ProgramRun run =
+        runProgram({TARNWICK_PROGRAM, "render", "--dir", TARNWICK_BUILD_FOLDER, "--host", "current",
+                    "--size", std::to_string(side), "--frames", (folder / "frames").string(), "-o",
+                    (folder / "picture.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RgbFrame frame;
+    std::string error;
+    ASSERT_TRUE(readPng((folder / "frames" / "frame-0001.png").string(), &frame, &error)) << error;
+    ASSERT_EQ(frame.width, side);
+    ASSERT_EQ(frame.height, side);
+    const int row = (45 * side + 128) / 256;
+    const int pitch = (14 * side + 128) / 256;
+    EXPECT_GT(countColour(frame, 0, 0, side / 2, side / 20, 0xE0E0E0), 20) << side;
+    const int refusalRow = (30 * side + 128) / 256;
+    EXPECT_GT(countColour(frame, 0, row, side, pitch, itemGreen), side / 8) << side;
+    EXPECT_EQ(countColour(frame, 0, refusalRow, side, row - refusalRow, itemGreen), 0) << side;
+  }
+}
+
 TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
   const fs::path folder = scratchFolder();
   const std::vector<std::string> program = {
@@ -291,6 +318,8 @@ TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
     return options;
   };
   EXPECT_EQ(runProgram(withOptions({"--size", "0x10"})).exitCode, 2);
+  EXPECT_EQ(runProgram(withOptions({"--size", "0"})).exitCode, 2);
+  EXPECT_EQ(runProgram(withOptions({"--size", "4097"})).exitCode, 2);
   const std::string missingFont = (folder / "missing" / "font.pcf").string();
   const ProgramRun noFont = runProgram(withOptions({"--font", missingFont}));
   EXPECT_EQ(noFont.exitCode, 1);
