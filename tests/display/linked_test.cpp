@@ -122,6 +122,7 @@ class RecordingPad : public oapi::Sketchpad {
     int y;
     std::string bytes;  // the `length` bytes handed over
     bool terminated;    // a NUL right after them
+    const char* at;     // where they were handed over
   };
   explicit RecordingPad(bool readsUtf8) : Sketchpad(nullptr), readsUtf8_(readsUtf8) {}
   oapi::Font* SetFont(oapi::Font*) override { return nullptr; }
@@ -139,7 +140,7 @@ class RecordingPad : public oapi::Sketchpad {
   void GetOrigin(int*, int*) const override {}
   bool Text(int x, int y, const char* text, int length) override {
     texts.push_back(Handed{x, y, std::string(text, static_cast<size_t>(std::max(length, 0))),
-                           length > 0 && text[length] == '\0'});
+                           length > 0 && text[length] == '\0', text});
     lengths.push_back(length);
     return true;
   }
@@ -178,12 +179,13 @@ TEST_F(Linked, TheSketchpadFrameHandsEachPadTheTextInTheFormItReads) {
         EXPECT_GT(length, 0);
       }
       for (const RecordingPad::Handed& text : pad.texts) {
-        const bool inStore =
-            std::string(checklistDocument.text).find(text.bytes) != std::string::npos;
+        const bool inStore = text.at >= checklistDocument.text &&
+                             text.at + text.bytes.size() <= checklistDocument.text + textCapacity;
         if (utf8 && hasByteAbove7F(text.bytes)) {
           EXPECT_TRUE(text.terminated) << text.bytes;
+          EXPECT_FALSE(inStore) << text.bytes;
         } else if (text.bytes != "OK!") {
-          EXPECT_TRUE(inStore) << text.bytes;
+          EXPECT_TRUE(inStore) << "a copy of " << text.bytes;
         }
       }
       if (utf8) {
