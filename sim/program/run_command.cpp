@@ -207,9 +207,10 @@ class PilotScreen {
       emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
       emit(fitted(keyHelpLine(), columns));
     }
-    emit(fitted(prompt_.open ? promptLine() : status_.place, columns));
-    emit(fitted(status_.said, columns));
-    emit(fitted(status_.hint, columns));
+    emit(fitted(prompt_.open ? promptLine() : statusLine(status_.place, columns), columns));
+    for (const std::string& said : saidLines(status_.said, status_.hint, columns)) {
+      emit(fitted(said, columns));
+    }
     if (watch_ != nullptr && !watch_->beside) {
       emitBelow(rows - line, emit);
     }
