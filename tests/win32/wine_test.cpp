@@ -360,13 +360,12 @@ TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
 // both hosts' ways of opening a display. In TarnwickHigh.dll, the counting build with its heap
 // above 4 GiB, every display object's address needs more than 32 bits: a result cut to 32 bits
 // would point the host elsewhere (a fault, or a trace of a display the module never made). A
-// 32-bit target has no such build.
+// 32-bit target has no such addresses and no such build, so the test is not even registered.
+#ifdef TARNWICK_TARGET_ABOVE_4_GIB
 TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
   SKIP_WITHOUT_WINE();
   const auto module = windowsBuildFile("TarnwickHigh.dll");
-  if (!std::filesystem::exists(module)) {
-    GTEST_SKIP() << "a 32-bit host has no addresses above 4 GiB (no " << module << ")";
-  }
+  ASSERT_TRUE(std::filesystem::exists(module)) << "the 64-bit build makes " << module;
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
   const std::vector<std::string> actions = {"open",      "open:280:200", "key:0:27",
                                             "redraw:1",  "close:0",      "key:1:27",
@@ -378,6 +377,7 @@ TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
     EXPECT_EQ(high.out, linuxTrace(dir, actions, style).out) << style;
   }
 }
+#endif
 
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
 // start fails, so LoadLibraryA fails, and no host function is called, not even InitLib.
