@@ -4,6 +4,7 @@
 
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
+#include "platform/host_offers.h"
 #include "platform/module.h"
 
 namespace {
@@ -22,6 +23,17 @@ char buildDate[] = "Feb  6 2005";
 const char defaultChecklist[] = "Checklist\\spccheck.txt";
 
 constexpr uint32_t low16 = 0xFFFF;
+
+// Today's host takes the registration with a context of the mode's own, which this mode needs not,
+// and logs the older one as obsolete; an older host has only that one.
+int registerMode() {
+  if (hostOffersTodaysRegistration()) {
+    MFDMODESPECEX registration = {modeName, modeKey, nullptr, onModeMessage};
+    return oapiRegisterMFDMode(registration);
+  }
+  MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
+  return oapiRegisterMFDMode(registration);
+}
 
 }  // namespace
 
@@ -46,8 +58,7 @@ void opcDLLInit(HINSTANCE /*module*/) {
     return;
   }
   started = true;
-  MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
-  modeId = oapiRegisterMFDMode(registration);
+  modeId = registerMode();
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
   loadChecklist(defaultChecklist);

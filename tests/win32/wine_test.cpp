@@ -212,8 +212,10 @@ TEST(WineHost, TodaysHostCastsTheDisplayByItsTypeRecordsAndWithoutThemDrawsItBla
   EXPECT_EQ(countColour(untypedCurrent.frame, 0x000000, 0, 256, 0, 256), 256 * 256);
 }
 
-// A host that has the eight functions but not MFD2::Title still loads the module; if it asks for
-// the Sketchpad frame all the same, the frame lacks only the title.
+// A host that has the eight functions but none of today's host's own (MFD2::Title, the
+// registration with a context, MFD::InvalidateDisplay) still loads the module, which registers the
+// older way and asks for no redraw; if the host asks for the Sketchpad frame all the same, the
+// frame lacks only the title.
 TEST(WineHost, WithoutTheSketchpadTitleTheModuleLoadsAndItsFrameLacksOnlyTheTitle) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
@@ -222,12 +224,17 @@ TEST(WineHost, WithoutTheSketchpadTitleTheModuleLoadsAndItsFrameLacksOnlyTheTitl
       wineTrace(dir, actions, {}, {}, wineHostNamed("host_eight.exe"), "current");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string expected;
+  const std::string legacyRegistration = "oapiRegisterMFDMode \"Tarnwick\" 23";
   for (const std::string& line : linesOf(asSketchpadTrace(linuxTrace(dir, actions).out))) {
-    if (line.rfind("MFD2::Title ", 0) != 0) {
+    if (line.rfind("oapiRegisterMFDMode ", 0) == 0) {
+      expected += legacyRegistration + "\n";
+    } else if (line.rfind("MFD2::Title ", 0) != 0 &&
+               line.rfind("MFD::InvalidateDisplay ", 0) != 0) {
       expected += line + "\n";
     }
   }
   EXPECT_NE(expected.find("Sketchpad::Text 3 45 "), std::string::npos) << expected;
+  EXPECT_NE(expected.find(legacyRegistration), std::string::npos) << expected;
   EXPECT_EQ(run.out, expected);
 }
 
