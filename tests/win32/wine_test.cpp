@@ -53,6 +53,17 @@ std::vector<std::string> linesOfAction(const std::string& trace, const std::stri
   return block;
 }
 
+// The last result line of a run: what its last action gave.
+std::string lastResult(const std::string& trace) {
+  std::string last;
+  for (const std::string& line : linesOf(trace)) {
+    if (line.rfind("= ", 0) == 0) {
+      last = line;
+    }
+  }
+  return last;
+}
+
 bool contains(const std::vector<std::string>& lines, const std::string& wanted) {
   for (const std::string& line : lines) {
     if (line == wanted) {
@@ -111,6 +122,35 @@ TEST(WineHost, ReadsThatFailRefuseEveryChecklistAsIfNoneWereThere) {
   ASSERT_EQ(missing.exitCode, 0) << missing.err;
   EXPECT_EQ(failing.out, missing.out);
   EXPECT_NE(wineTrace(withFiles, actions).out, failing.out) << "the files load where reads work";
+}
+
+// A host that is given no display object writes into address 0. With an allocator that has
+// nothing for one, every open message still gives an object, from the reserve of twelve (as many
+// as a host has displays), which a closed one goes back to: the run is the shipped module's, as
+// both hosts drive it, until a thirteenth display is asked for at once.
+TEST(WineHost, WhenTheAllocatorHasNothingTheDisplaysComeFromTheReserve) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt", "second.txt"});
+  std::vector<std::string> actions = {
+      "open", "open:280:200", "key:0:27", "redraw:1",         "close:0",
+      "open", "redraw:2",     "key:2:L",  "input:second.txt", "redraw:1"};
+  for (int k = 0; k < 10; ++k) {
+    actions.push_back("open");
+  }
+  for (const std::string style : {"legacy", "current"}) {
+    const ProgramRun reserved =
+        wineTrace(dir, actions, {}, windowsBuildFile("TarnwickNoDisplayMemory.dll"), {}, style);
+    ASSERT_EQ(reserved.exitCode, 0) << style << ": " << reserved.err;
+    EXPECT_EQ(reserved.out, wineTrace(dir, actions, {}, {}, {}, style).out) << style;
+    EXPECT_EQ(lastResult(reserved.out), "= 12") << style;  // the twelfth open at once
+    std::vector<std::string> oneMore = actions;
+    oneMore.push_back("open");
+    EXPECT_EQ(lastResult(wineTrace(dir, oneMore, {},
+                                   windowsBuildFile("TarnwickNoDisplayMemory.dll"), {}, style)
+                             .out),
+              "= null")
+        << style << ": the reserve holds twelve";
+  }
 }
 
 // Pixels of the real GDI frame: rows y0 to y1 (exclusive), columns x0 to x1 (exclusive).
