@@ -212,8 +212,8 @@ class HOST_API MFD {
   // Draws the display's title in the host's style.
   void Title(HDC hdc, const char* title) const;
   // Asks today's host to redraw this display on its next frame. It reaches the host through the
-  // host's own pointer in the base, which the host writes only once the object is made: it must
-  // not be called before (hostHasWrittenBase in boundary/redraw_request.h tells).
+  // host's own pointer in the base (instrument_), which the host writes only once the mode's
+  // message procedure has given it the object: it must not be called before.
   void InvalidateDisplay() TODAYS_HOST_ONLY;
 
  protected:

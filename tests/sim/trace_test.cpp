@@ -80,6 +80,15 @@ TEST(Trace, TodaysHostRedrawsOnTheNextFrameOnlyTheDisplaysThatAsked) {
        {"open", "key:0:L", "redraw:0", "input:missing.txt", "frame"},
        {"MFD::InvalidateDisplay 0", "MFD::InvalidateDisplay 0"},
        2},
+      {"the page turn: the requested frame shows the completed page and turns it, the next "
+       "page waits for the schedule",
+       [] {
+         std::vector<std::string> actions(15, "key:0:27");
+         actions.front() = "open";
+         actions.insert(actions.end(), {"frame", "frame"});
+         return actions;
+       }(),
+       std::vector<std::string>(14, "MFD::InvalidateDisplay 0"), 1},
       {"a redraw on the schedule answers the request",
        {"open", "key:0:27", "redraw:0", "frame"},
        {"MFD::InvalidateDisplay 0"},
