@@ -24,12 +24,16 @@ const char defaultChecklist[] = "Checklist\\spccheck.txt";
 
 constexpr uint32_t low16 = 0xFFFF;
 
+// Today's registration record. Today's host hands "the mode's record" back with every extended
+// open, and whether that is a copy or the record it was given is not known: so the record lives as
+// long as the module, not only during the call.
+MFDMODESPECEX todaysRegistration = {modeName, modeKey, nullptr, onModeMessage};
+
 // Today's host takes the registration with a context of the mode's own, which this mode needs not,
 // and logs the older one as obsolete; an older host has only that one.
 int registerMode() {
   if (hostOffersTodaysRegistration()) {
-    MFDMODESPECEX registration = {modeName, modeKey, nullptr, onModeMessage};
-    return oapiRegisterMFDMode(registration);
+    return oapiRegisterMFDMode(todaysRegistration);
   }
   MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
   return oapiRegisterMFDMode(registration);

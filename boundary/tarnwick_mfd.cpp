@@ -1,10 +1,10 @@
-// The display class's making and release, through the module's own allocator or its reserve, the
-// list of open displays and the redraw a display asks the host for.
-// What it draws and how it answers keys and buttons live in display/.
+// The display class's making and release, through the module's own allocator or its reserve, and
+// its place in the list of open displays. (This source alone carries the class's type record;
+// the redraw a display asks for is in redraw_requests.cpp.) What it draws and how it answers keys
+// and buttons live in display/.
 #include "boundary/tarnwick_mfd.h"
 
 #include "boundary/display_reserve.h"
-#include "platform/host_offers.h"
 #include "platform/memory.h"
 
 TarnwickMFD* TarnwickMFD::firstOpen_ = nullptr;
@@ -30,20 +30,6 @@ TarnwickMFD::~TarnwickMFD() {
   }
   if (nextOpen_ != nullptr) {
     nextOpen_->previousOpen_ = previousOpen_;
-  }
-}
-
-// The host writes its own pointer into the base only after the message procedure has given it the
-// object; the base's constructor leaves it null. Before then the host cannot take the request.
-void TarnwickMFD::askForRedraw() {
-  if (instrument_ != nullptr && hostOffersRedrawRequest()) {
-    InvalidateDisplay();
-  }
-}
-
-void TarnwickMFD::askEveryOpenDisplayForRedraw() {
-  for (TarnwickMFD* display = firstOpen_; display != nullptr; display = display->nextOpen_) {
-    display->askForRedraw();
   }
 }
 
