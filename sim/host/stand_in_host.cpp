@@ -35,10 +35,6 @@ MFD2* asSketchpadDisplay(MFD* display) {
   return dynamic_cast<MFD2*>(display);
 }
 
-}  // namespace
-
-namespace {
-
 // The library `name` beside the executable, else in ../lib/tarnwick/ relative to it; the first
 // when neither exists.
 std::string libraryBesideProgram(const char* name) {
@@ -53,18 +49,6 @@ std::string libraryBesideProgram(const char* name) {
   return beside.string();
 }
 
-}  // namespace
-
-std::string defaultModulePath() {
-  return libraryBesideProgram("Tarnwick.so");
-}
-
-std::string todaysHostLibraryPath() {
-  return libraryBesideProgram("tarnwick_todays_host.so");
-}
-
-namespace {
-
 // Makes today's host's own exports known to every module loaded after it; null, with the reason
 // in `error`, when its library cannot be loaded.
 void* openTodaysHostLibrary(std::string* error) {
@@ -78,6 +62,14 @@ void* openTodaysHostLibrary(std::string* error) {
 }
 
 }  // namespace
+
+std::string defaultModulePath() {
+  return libraryBesideProgram("Tarnwick.so");
+}
+
+std::string todaysHostLibraryPath() {
+  return libraryBesideProgram("tarnwick_todays_host.so");
+}
 
 void StandInHost::closeTodaysHostLibrary() {
   if (todaysHostLibrary_ != nullptr) {
