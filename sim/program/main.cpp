@@ -1,6 +1,5 @@
 // The program `tarnwick`: the stand-in host of the Tarnwick display module.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,6 @@ namespace {
 // The subcommands, in the order of the help. A new one adds its add function here.
 const AddSubcommand subcommands[] = {addTraceCommand, addRenderCommand, addRunCommand,
                                      addCheckCommand, addFixCommand};
-
-// "tarnwick: unknown subcommand 'WORD'; the subcommands are trace, render, run, check and fix".
-void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  const std::string list = joinedSubcommandNames(app, " and ");
-  std::cerr << "tarnwick: unknown subcommand '" << word << "'; the subcommands are " << list
-            << " (see tarnwick --help)\n";
-}
 
 }  // namespace
 
@@ -38,5 +30,5 @@ int main(int argc, char** argv) {
              "file, folder or module that cannot be opened, or run without a terminal; run ends "
              "with\n" +
              std::to_string(exitSignalBase) + " + N after signal N.");
-  return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
+  return runSubcommands(app, subcommands, argc, argv);
 }

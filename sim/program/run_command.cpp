@@ -40,6 +40,7 @@
 #include "sim/surfaces/raster_surface.h"
 #include "tools/authoring/folder.h"
 #include "tools/authoring/regular_file.h"
+#include "tools/authoring/usage_error.h"
 
 namespace {
 
@@ -683,29 +684,15 @@ class PilotLoop {
   std::string restartError_;
 };
 
-// Not a number and infinity pass any range check (every comparison with NaN is false), and a NaN
-// refresh would never come round: both are refused as what they are.
-const CLI::Validator finiteNumber(
-    [](std::string& text) {
-      char* end = nullptr;
-      const double value = strtod(text.c_str(), &end);
-      if (end != text.c_str() && !std::isfinite(value)) {
-        return "a number of seconds must be finite, not " + text;
-      }
-      return std::string();
-    },
-    "FINITE");
-
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
-    std::cerr << "tarnwick run: " << displaySizeError(options.size) << '\n';
-    return exitUsage;
+    return tellUsageError("run", displaySizeError(options.size));
   }
   if (!options.font.empty() && options.pngFolder.empty()) {
-    std::cerr << "tarnwick run: --font draws the frames that --png-dir saves; without --png-dir "
-                 "it has nothing to draw\n";
-    return exitUsage;
+    return tellUsageError("run",
+                          "--font draws the frames that --png-dir saves; without --png-dir it "
+                          "has nothing to draw");
   }
   std::unique_ptr<GlyphFont> font;
   if (!options.pngFolder.empty()) {
@@ -817,8 +804,8 @@ void addRunCommand(CLI::App& app, int& exitCode) {
                       shortestText(fastestRefreshSeconds) + " to " +
                       shortestText(slowestRefreshSeconds) +
                       "; a key, a button or a load redraws at once")
-      ->check(finiteNumber)
-      ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
+      ->check(numberFrom(fastestRefreshSeconds, slowestRefreshSeconds, "seconds", false))
+      ->type_name("SECONDS")
       ->capture_default_str();
   run->footer(
       keysHelp() +
@@ -847,8 +834,7 @@ that cannot be opened, or a module that cannot be loaded; )" +
     std::vector<std::string> operands;
     takeOperandsAfterEndOfOptions(&operands);
     if (!operands.empty()) {
-      std::cerr << "tarnwick run: run takes no operands, not '" << operands.front() << "'\n";
-      exitCode = exitUsage;
+      exitCode = tellUsageError("run", "run takes no operands, not '" + operands.front() + "'");
       return;
     }
     exitCode = runPilot(*options);

@@ -328,10 +328,51 @@ TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
   const ProgramRun unknown = runWindows({"render", "clean.txt"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_NE(asLinuxText(unknown.err, {})
-                .find("tarnwick: unknown subcommand render (check or fix; see tarnwick --help)"),
-            std::string::npos)
-      << unknown.err;
+  EXPECT_EQ(asLinuxText(unknown.err, {}),
+            "tarnwick: unknown subcommand 'render'; the subcommands are check and fix (see "
+            "tarnwick --help)\n");
+}
+
+// The usage errors the Windows program has of its own (its list of subcommands is shorter), in
+// the one voice: one line, the program as it was run, where its help is, exit status 2.
+const std::pair<std::vector<std::string>, const char*> windowsUsageCases[] = {
+    {{}, "tarnwick: no subcommand given; the subcommands are check and fix (see tarnwick --help)"},
+    {{"--frob"}, "tarnwick: unknown option --frob (see tarnwick --help)"},
+    {{"check", "--width"},
+     "tarnwick check: --width needs a value after it (see tarnwick check --help)"},
+    {{"fix", "--output"},
+     "tarnwick fix: --output needs a value after it (see tarnwick fix --help)"},
+    {{"check", "--notes=maybe", "clean.txt"},
+     "tarnwick check: --notes cannot take the value 'maybe' (see tarnwick check --help)"},
+};
+
+TEST(WindowsProgramTest, UsageErrorsAreOneLineInTheProgramsVoice) {
+  SKIP_WITHOUT_WINE();
+  for (const auto& [arguments, line] : windowsUsageCases) {
+    const ProgramRun run = runWindows(arguments);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(asLinuxText(run.err, {}), std::string(line) + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// --version is the Linux program's; /? and --help tell the exit statuses as `tarnwick --help` does.
+TEST(WindowsProgramTest, VersionAndHelpWithItsExitStatuses) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun version = runWindows({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(asLinuxText(version.out, {}), runLinux({"--version"}).out);
+  for (const char* ask : {"/?", "--help"}) {
+    const ProgramRun help = runWindows({ask});
+    SCOPED_TRACE(ask);
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string text = asLinuxText(help.out, {});
+    for (const char* status :
+         {"Exit status, in short: 0 success;", "1 a checked file with an error", "2 a usage"}) {
+      EXPECT_NE(text.find(status), std::string::npos) << text;
+    }
+  }
 }
 
 // Help and the command's own usage errors come from the same code on both platforms.
@@ -341,9 +382,12 @@ const std::vector<std::string> usageCases[] = {
     {"check", "--bogus", "clean.txt"},
     {"check", "--width", "0", "clean.txt"},
     {"check", "--width", "wide", "clean.txt"},
+    {"check", "--width"},
+    {"check", "--json=yes", "clean.txt"},
     {"fix", "--help"},
     {"fix"},
     {"fix", "--bogus", "clean.txt"},
+    {"fix", "-o"},
     {"fix", "-o", "out.txt", "clean.txt", "crlf.txt"},
     {"fix", "-"},
     {"fix", "--dry-run", "crlf.txt", "final_line_feed.txt", "utf8.txt", "no_such_file.txt"},

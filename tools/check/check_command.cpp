@@ -14,6 +14,7 @@
 #include "tools/authoring/folder.h"
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/usage_error.h"
 #include "tools/check/check_report.h"
 #include "tools/check/checklist_check.h"
 
@@ -72,9 +73,7 @@ class RequiredPositionalsFormatter : public CLI::Formatter {
 }  // namespace
 
 int usageError(const char* subcommand, const std::string& message) {
-  std::cerr << commandName(subcommand) << ": " << message << " (see " << commandName(subcommand)
-            << " --help)\n";
-  return exitUsage;
+  return tellUsageError(subcommand, message);
 }
 
 void showPositionalsAsRequired(CLI::App& command) {
@@ -84,7 +83,7 @@ void showPositionalsAsRequired(CLI::App& command) {
 std::string takeFileOperands(const std::vector<std::string>& extras,
                              std::vector<std::string>* files) {
   if (!extras.empty()) {
-    return "unknown argument " + extras.front();
+    return unexpectedArgumentWords(extras.front(), nullptr);
   }
   const std::vector<std::string>& operands = operandsAfterEndOfOptions();
   files->insert(files->end(), operands.begin(), operands.end());
