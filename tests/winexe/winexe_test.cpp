@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tools/authoring/likeness.h"
+#include "tools/authoring/text_encoding.h"
 
 namespace {
 
@@ -496,15 +498,39 @@ TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_refused.txt"});
 }
 
-TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
+TEST(WindowsFixTest, TransliterationWritesTheLinuxLikeness) {
   SKIP_WITHOUT_WINE();
   const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_refused.txt", {"--translit"});
+  expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
   const std::string fixed = readWholeFile(run.windowsFolder / "utf8_refused.txt");
-  // Windows' nearest character may differ from the C library's, never its place or its size.
-  ASSERT_GE(fixed.size(), 10u);
-  EXPECT_EQ(fixed.substr(fixed.size() - 10, 3), "Go ");
-  EXPECT_EQ(fixed.substr(fixed.size() - 6), " orbit");
+  EXPECT_EQ(fixed, readWholeFile(run.linuxFolder / "utf8_refused.txt"));
+  EXPECT_EQ(fixed.substr(fixed.size() - 11), "Go -> orbit");
+}
+
+// Every row of the table of likenesses, in one file: check names the same likeness on both
+// systems, and fix --translit writes the same bytes.
+TEST(WindowsFixTest, EveryLikenessOfTheTableIsWrittenAsOnLinux) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("likenesses");
+  const fs::path source = folder / "likenesses.txt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n____\r\nLIKENESSES\r\n\r\n";
+    size_t count = 0;
+    const Likeness* table = likenessTable(&count);
+    for (size_t k = 0; k < count; ++k) {
+      std::string character;
+      appendUtf8(table[k].codePoint, &character);
+      out << "Item " << k << " " << character << " end" << (k + 1 < count ? "\r\n" : "");
+    }
+  }
+  expectSameResult({"check", "--notes"}, {{windowsPath(source), source.string()}});
+  const FixRun run = runFixOnBoth(source, {"--translit"});
+  expectSameMessages(run);
+  EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "likenesses.txt"),
+            readWholeFile(run.linuxFolder / "likenesses.txt"));
 }
 
 // Run from the host's folder as the pilots' guide says, the program names itself as it was run, so

@@ -166,7 +166,9 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       app.add_subcommand("check", "Tell a checklist author what the module will make of a file");
   command->footer(
       "Reads each FILE once with the module's own loader and prints its diagnostics as\n"
-      "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
+      "FILE:LINE: error|warning|note: message (FILE:LINE:COLUMN: where it points at a\n"
+      "character), then its figures and sections. A finding that fix acts on is told in fix's\n"
+      "words, at fix's place. Errors make the\n"
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
       "what is never shown. A FOLDER stands for each of its *.txt files (.txt or .TXT, in any\n"
       "case); - reads standard input. A FIFO or device is refused: give it on standard input.\n"
