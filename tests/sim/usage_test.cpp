@@ -26,10 +26,11 @@ std::ostream& operator<<(std::ostream& out, const UsageCase& usage) {
 
 const UsageCase usageCases[] = {
     {{},
-     "tarnwick: no subcommand given; the subcommands are trace, render, run, check and fix "
+     "tarnwick: no subcommand given; the subcommands are trace, render, run, check, fix and print "
      "(see tarnwick --help)"},
     {{"frob"},
-     "tarnwick: unknown subcommand 'frob'; the subcommands are trace, render, run, check and fix "
+     "tarnwick: unknown subcommand 'frob'; the subcommands are trace, render, run, check, fix and "
+     "print "
      "(see tarnwick --help)"},
     {{"--frob"}, "tarnwick: unknown option --frob (see tarnwick --help)"},
     {{"--frob", "check", "x"}, "tarnwick: unknown option --frob (see tarnwick --help)"},
@@ -77,6 +78,11 @@ const UsageCase usageCases[] = {
      "tarnwick check: --width needs a value after it (see tarnwick check --help)"},
     {{"check", "--bogus", "x.txt"},
      "tarnwick check: unknown option --bogus (see tarnwick check --help)"},
+    {{"print"}, "tarnwick print: no FILE given (see tarnwick print --help)"},
+    {{"print", "--paper", "a3", "x.txt"},
+     "tarnwick print: --paper takes a5, a4 or letter, not 'a3' (see tarnwick print --help)"},
+    {{"print", "--frob", "x.txt"},
+     "tarnwick print: unknown option --frob (see tarnwick print --help)"},
     {{"fix"}, "tarnwick fix: no FILE given (see tarnwick fix --help)"},
     {{"fix", "-o"}, "tarnwick fix: --output needs a value after it (see tarnwick fix --help)"},
     {{"fix", "--frob", "x.txt"}, "tarnwick fix: unknown option --frob (see tarnwick fix --help)"},

@@ -338,7 +338,8 @@ TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
 // The usage errors the Windows program has of its own (its list of subcommands is shorter), in
 // the one voice: one line, the program as it was run, where its help is, exit status 2.
 const std::pair<std::vector<std::string>, const char*> windowsUsageCases[] = {
-    {{}, "tarnwick: no subcommand given; the subcommands are check and fix (see tarnwick --help)"},
+    {{"--"},
+     "tarnwick: no subcommand given; the subcommands are check and fix (see tarnwick --help)"},
     {{"--frob"}, "tarnwick: unknown option --frob (see tarnwick --help)"},
     {{"check", "--width"},
      "tarnwick check: --width needs a value after it (see tarnwick check --help)"},
@@ -375,6 +376,22 @@ TEST(WindowsProgramTest, VersionAndHelpWithItsExitStatuses) {
       EXPECT_NE(text.find(status), std::string::npos) << text;
     }
   }
+}
+
+// Without arguments the program says what it is and how to run it from a Command Prompt; with no
+// console of its own (here, pipes) it waits for nothing (tests/winexe/introduction_tmux.sh has
+// the console).
+TEST(WindowsProgramTest, WithoutArgumentsSaysWhatItIsAndHowToRunIt) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun run = runWindows({});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("the checklist authors' tools of the Tarnwick display module"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("It runs in a Command Prompt"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" check Checklist\\mylist.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Press Enter"), std::string::npos) << run.err;
 }
 
 // Help and the command's own usage errors come from the same code on both platforms.
