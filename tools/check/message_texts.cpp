@@ -153,6 +153,10 @@ constexpr Entry table[] = {
     {Text::refusedNoText, "{1}: this is no text file, so no checklist"},
     {Text::refusedNoMarkerLine,
      "no line after the heading holds an underscore, so this is no checklist"},
+    {Text::refusedScript, "the first line begins with #!, so this is a script, not a checklist"},
+    {Text::refusedName,
+     "{1}: the name does not end in .txt, as a checklist's does, so it is taken for no "
+     "checklist (--any-name fixes it all the same)"},
     {Text::leftAsItIs, "{1} left as it is"},
 };
 

@@ -71,6 +71,8 @@ enum class Text {
   moreRefusedCharacters,
   refusedNoText,
   refusedNoMarkerLine,
+  refusedScript,
+  refusedName,
   leftAsItIs,
   count
 };

@@ -204,12 +204,23 @@ bool isChecklist(const FileCheck& check, FixResult* result) {
   return false;
 }
 
+// Gives false, with the result refused, for a script: its first line names the program that runs
+// it, and CR LF line ends would keep it from running.
+bool isNoScript(const std::string& text, FixResult* result) {
+  if (text.compare(0, 2, "#!") != 0) {
+    return true;
+  }
+  result->refused = true;
+  result->refusals = {{1, 1, words(Text::refusedScript)}};
+  return false;
+}
+
 }  // namespace
 
 FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   FixResult result;
   std::string text = bytes;
-  if (!isText(text, &result)) {
+  if (!isText(text, &result) || !isNoScript(text, &result)) {
     return result;
   }
   removeByteOrderMark(&text, &result);

@@ -126,10 +126,82 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
   }
   replacement->existed = true;
   replacement->mode = attributes;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(replacement->target.c_str(), GetFileExInfoStandard, &data) != FALSE) {
+    replacement->size = (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    replacement->changedSeconds =
+        (static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime;
+  }
+  return true;
+}
+
+// Whether the target still holds what was read when the replacement began: its size, its time
+// of last writing and its bytes.
+bool unchangedSinceRead(const Replacement& replacement, std::string* reason) {
+  *reason = replacement.target +
+            " changed while it was being fixed (another program wrote it after it was read)";
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(replacement.target.c_str(), GetFileExInfoStandard, &data) == FALSE ||
+      ((static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) != replacement.size ||
+      ((static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+       data.ftLastWriteTime.dwLowDateTime) != replacement.changedSeconds) {
+    return false;
+  }
+  const HANDLE file = CreateFileA(replacement.target.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  std::string now(replacement.bytesRead.size() + 1, '\0');
+  DWORD got = 0;
+  const BOOL read = ReadFile(file, &now[0], static_cast<DWORD>(now.size()), &got, nullptr);
+  CloseHandle(file);
+  now.resize(got);
+  return read != FALSE && now == replacement.bytesRead;
+}
+
+// The file at the end of a link (a symbolic link or a junction, a reparse point): the system's own
+// name for the file the link leads to, without the \\?\ that marks a name beyond MAX_PATH.
+bool endOfLinks(const std::string& path, std::string* target, std::string* reason) {
+  const HANDLE file =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return true;  // a link to nothing yet: the link itself is replaced, as a missing file made
+    }
+    return fail("cannot follow the link " + path, error, reason);
+  }
+  char name[32768];
+  const DWORD length = GetFinalPathNameByHandleA(file, name, sizeof name, FILE_NAME_NORMALIZED);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (length == 0 || length >= sizeof name) {
+    return fail("cannot follow the link " + path, error, reason);
+  }
+  std::string found(name, length);
+  if (found.compare(0, 8, "\\\\?\\UNC\\") == 0) {
+    found = "\\" + found.substr(7);
+  } else if (found.compare(0, 4, "\\\\?\\") == 0) {
+    found = found.substr(4);
+  }
+  *target = found;
   return true;
 }
 
 }  // namespace
+
+bool findReplacedFile(const std::string& path, std::string* target, std::string* reason) {
+  *target = path;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return true;
+  }
+  return endOfLinks(path, target, reason);
+}
 
 bool beginReplacement(const std::string& path, Replacement* replacement, std::string* reason) {
   *replacement = Replacement();
@@ -138,11 +210,14 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
     *reason = "an empty name names no file";
     return false;
   }
-  replacement->target = path;
+  if (!findReplacedFile(path, &replacement->target, reason)) {
+    replacement->why = *reason;
+    return false;
+  }
   if (!inspectTarget(replacement, reason)) {
     return false;
   }
-  const std::string prefix = folderPrefixOf(path);
+  const std::string prefix = folderPrefixOf(replacement->target);
   DWORD error = 0;
   const HANDLE file = createTemporary(prefix, &replacement->temporary, &error);
   if (file == INVALID_HANDLE_VALUE) {
@@ -193,6 +268,13 @@ bool commitReplacement(Replacement* replacement, std::string* reason) {
   }
   if (!written) {
     fail("cannot write " + replacement->temporary, error, reason);
+    abandonReplacement(replacement);
+    return false;
+  }
+  if (beforeRenameHook != nullptr) {
+    beforeRenameHook(*replacement);
+  }
+  if (replacement->mustBeUnchanged && !unchangedSinceRead(*replacement, reason)) {
     abandonReplacement(replacement);
     return false;
   }
