@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_snapshot.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -564,6 +565,24 @@ TEST(WindowsFixTest, ReplacedFileKeepsItsReadOnlyAttribute) {
   EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
   EXPECT_EQ(readWholeFile(folder / "utf8_lf.txt"), fixedUtf8Lf);
   EXPECT_NE(attributesOf(file).find('R'), std::string::npos) << attributesOf(file);
+}
+
+}  // namespace
+
+namespace {
+
+// A symbolic link is followed as on Linux: its target rewritten, the link kept, the files beside
+// it untouched.
+TEST(WindowsFixTest, ALinkIsFollowedAndKept) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("link");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
+  fs::create_symlink("utf8_lf.txt", folder / "link.txt");
+  auto expected = snapshotAll(folder);
+  const ProgramRun fixed = runWindows({"fix", windowsPath(folder / "link.txt")});
+  EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+  expected["utf8_lf.txt"].bytes = fixedUtf8Lf;
+  EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "");
 }
 
 }  // namespace

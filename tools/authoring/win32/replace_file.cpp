@@ -57,8 +57,13 @@ bool fail(const std::string& what, DWORD code, std::string* reason, std::string*
 HANDLE createTemporary(const std::string& prefix, std::string* name, DWORD* error) {
   static unsigned attempt = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    *name = prefix + ".tarnwick-fix-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(attempt++);
+    // Short, so that a target whose path nears MAX_PATH has room for it beside it.
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    unsigned seed = GetCurrentProcessId() * 2654435761u + GetTickCount() + ++attempt * 40503u;
+    *name = prefix + ".tw";
+    for (int k = 0; k < 6; ++k, seed /= 36) {
+      *name += digits[seed % 36];
+    }
     const HANDLE file = CreateFileA(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -169,18 +174,14 @@ bool endOfLinks(const std::string& path, std::string* target, std::string* reaso
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return true;  // a link to nothing yet: the link itself is replaced, as a missing file made
-    }
-    return fail("cannot follow the link " + path, error, reason);
+    return true;  // a link to nothing, or a file not to be opened: named by what then fails
   }
   char name[32768];
   const DWORD length = GetFinalPathNameByHandleA(file, name, sizeof name, FILE_NAME_NORMALIZED);
   const DWORD error = GetLastError();
   CloseHandle(file);
   if (length == 0 || length >= sizeof name) {
-    return fail("cannot follow the link " + path, error, reason);
+    return error == ERROR_NOT_SUPPORTED || fail("cannot follow the link " + path, error, reason);
   }
   std::string found(name, length);
   if (found.compare(0, 8, "\\\\?\\UNC\\") == 0) {
@@ -197,10 +198,23 @@ bool endOfLinks(const std::string& path, std::string* target, std::string* reaso
 bool findReplacedFile(const std::string& path, std::string* target, std::string* reason) {
   *target = path;
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;  // nothing there yet, or refused as a folder
+  }
+  // Not every file system marks a link as a reparse point (Wine's view of a POSIX link does
+  // not): the file's own name, compared with the full name of the path given, tells.
+  std::string end;
+  if (!endOfLinks(path, &end, reason)) {
+    return false;
+  }
+  char full[32768];
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (end.empty() || length == 0 || length >= sizeof full ||
+      lstrcmpiA(end.c_str(), full) == 0) {
     return true;
   }
-  return endOfLinks(path, target, reason);
+  *target = end;
+  return true;
 }
 
 bool beginReplacement(const std::string& path, Replacement* replacement, std::string* reason) {
