@@ -10,6 +10,7 @@
 
 #include "sim/kernel/exit_codes.h"
 #include "tools/authoring/end_of_options.h"
+#include "tools/authoring/standard_streams.h"
 
 // Adds a subcommand to `app`; when it runs, its callback puts its exit status in `exitCode`, also
 // for bad arguments of its own, so that the program's status does not depend on how CLI11
@@ -35,12 +36,11 @@ inline std::string joinedSubcommandNames(CLI::App& app, const char* last) {
   return list;
 }
 
-// Registers `commands` on `app` in order, then runs the command line. A first word that is
-// neither an option nor a subcommand is handed to `tellUnknown`, which says so on standard error,
-// and ends the program with exitUsage; so does every other parse error. --help gives exitSuccess.
+// The parse and the subcommand's run, for runSubcommands.
 template <size_t count>
-int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv,
-                   void (*tellUnknown)(CLI::App& app, const std::string& word)) {
+int parseAndRunSubcommand(CLI::App& app, const AddSubcommand (&commands)[count], int argc,
+                          char** argv,
+                          void (*tellUnknown)(CLI::App& app, const std::string& word)) {
   app.require_subcommand(1);
   int exitCode = exitSuccess;
   for (AddSubcommand add : commands) {
@@ -63,4 +63,18 @@ int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int ar
     return app.exit(error) == 0 ? exitSuccess : exitUsage;
   }
   return exitCode;
+}
+
+// Registers `commands` on `app` in order, then runs the command line. A first word that is
+// neither an option nor a subcommand is handed to `tellUnknown`, which says so on standard error,
+// and ends the program with exitUsage; so does every other parse error. --help gives exitSuccess.
+// A report (or a help) that cannot be written to standard output fails the program, said on
+// standard error.
+template <size_t count>
+int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv,
+                   void (*tellUnknown)(CLI::App& app, const std::string& word)) {
+  holdStandardStreams();
+  const int status = parseAndRunSubcommand(app, commands, argc, argv, tellUnknown);
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  return statusAfterReport(chosen.empty() ? "" : chosen.front()->get_name(), status);
 }

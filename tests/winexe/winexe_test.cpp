@@ -586,3 +586,25 @@ TEST(WindowsFixTest, ALinkIsFollowedAndKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// As on Linux, a report that cannot be written fails, said on standard error: standard output on
+// a full device, or closed.
+TEST(WindowsProgramTest, AReportThatCannotBeWrittenFails) {
+  SKIP_WITHOUT_WINE();
+  useWinePrefix(TARNWICK_WINE_PREFIX, "win32");
+  for (const std::string redirection : {">/dev/full", ">&-"}) {
+    for (const std::string command : {"check clean.txt", "fix --dry-run utf8_lf.txt", "--help"}) {
+      const bool fixture = command.find("utf8") == std::string::npos;
+      const std::string line = "exec \"$0\" \"$1\" " + command + " " + redirection;
+      const ProgramRun run = runProgram({"/bin/sh", "-c", line, TARNWICK_WINE, TARNWICK_WINEXE},
+                                        fixture ? fixtureDir : fixFixtureDir);
+      EXPECT_EQ(run.exitCode, 2) << line << ": " << run.err;
+      EXPECT_NE(run.err.find("cannot write the report to standard output"), std::string::npos)
+          << line << ": " << run.err;
+    }
+  }
+}
+
+}  // namespace
