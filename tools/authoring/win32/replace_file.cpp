@@ -209,8 +209,7 @@ bool findReplacedFile(const std::string& path, std::string* target, std::string*
   }
   char full[32768];
   const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (end.empty() || length == 0 || length >= sizeof full ||
-      lstrcmpiA(end.c_str(), full) == 0) {
+  if (end.empty() || length == 0 || length >= sizeof full || lstrcmpiA(end.c_str(), full) == 0) {
     return true;
   }
   *target = end;
