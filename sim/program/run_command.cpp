@@ -346,7 +346,13 @@ class PilotLoop {
   void watchChecklist(ChecklistWatch& watch, std::string modulePath) {
     watch_ = &watch;
     modulePath_ = std::move(modulePath);
-    say("watching " + std::filesystem::path(watch.checklist()).filename().string(),
+    const std::string name = std::filesystem::path(watch.checklist()).filename().string();
+    const std::string watched = watch.watchedFile();
+    // A link is followed to the file an editor saves, and the pilot is told which that is.
+    say("watching " + name +
+            (watched == std::filesystem::path(watch.checklist()).lexically_normal().string()
+                 ? std::string()
+                 : ", a link: the saves heard are those of " + watched),
         promptFolderLine(promptFolder()));
   }
 
