@@ -17,6 +17,7 @@
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/utf16_text.h"
 #include "tools/check/colour_contrast.h"
 #include "tools/check/file_walk.h"
 #include "tools/check/load_verdict.h"
@@ -788,6 +789,32 @@ int FileCheck::count(Severity severity) const {
   return total;
 }
 
+namespace {
+
+// UTF-16 text is named as such, with what to do: its zero bytes are no NULs or control bytes to
+// delete one by one, and what else its bytes seem to hold (lone carriage returns, a long line)
+// goes with the conversion; only the module's refusal stays beside it.
+void nameUtf16(const std::string& bytes, FileCheck* check) {
+  const Utf16Form form = utf16FormOf(bytes);
+  if (form.order == Utf16Order::none) {
+    return;
+  }
+  auto& diagnostics = check->diagnostics;
+  diagnostics.erase(
+      std::remove_if(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& d) { return d.severity != Severity::error; }),
+      diagnostics.end());
+  diagnostics.push_back(
+      {1, Severity::error,
+       words(Text::utf16Text,
+             {utf16FormName(form),
+              form.order == Utf16Order::littleEndian ? "Unicode" : "Unicode big endian",
+              commandName("fix")}),
+       "UTF-16"});
+}
+
+}  // namespace
+
 FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes, bool cut,
                               const CheckSettings& settings) {
   FileCheck check;
@@ -808,6 +835,7 @@ FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes,
   if (check.outcome == LoadOutcome::loaded) {
     checker.checkDocument();
   }
+  nameUtf16(bytes, &check);
   std::stable_sort(check.diagnostics.begin(), check.diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   collapseRepeats(&check.diagnostics);

@@ -153,6 +153,11 @@ constexpr Entry table[] = {
     {Text::refusedNoText, "{1}: this is no text file, so no checklist"},
     {Text::refusedNoMarkerLine,
      "no line after the heading holds an underscore, so this is no checklist"},
+    {Text::utf16Text,
+     "the file is {1} (Notepad's \"{2}\"): the module reads it byte by byte, a NUL beside every "
+     "letter, and the pilot sees none of its text; {3} converts it to Windows-1252 (or save it "
+     "as \"ANSI\")"},
+    {Text::convertedFromUtf16, "converted from {1} to Windows-1252, which the cockpit reads"},
     {Text::refusedScript, "the first line begins with #!, so this is a script, not a checklist"},
     {Text::refusedName,
      "{1}: the name does not end in .txt, as a checklist's does, so it is taken for no "

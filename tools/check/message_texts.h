@@ -71,6 +71,8 @@ enum class Text {
   moreRefusedCharacters,
   refusedNoText,
   refusedNoMarkerLine,
+  utf16Text,
+  convertedFromUtf16,
   refusedScript,
   refusedName,
   leftAsItIs,

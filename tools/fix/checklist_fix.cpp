@@ -7,6 +7,7 @@
 #include "tools/authoring/code_page.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/utf16_text.h"
 #include "tools/check/checklist_check.h"
 #include "tools/check/message_texts.h"
 
@@ -90,7 +91,8 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
 // A UTF-8 file becomes Windows-1252; 8-bit text is taken to be Windows-1252 already. A character
 // Windows-1252 lacks is refused unless `transliterate`; the rest of the fix still goes on, written
 // with likenesses, so that every change it would make is told.
-void convertToWindows1252(std::string* text, bool transliterate, FixResult* result) {
+// `told`: the conversion is told already (read from UTF-16, the whole file is converted).
+void convertToWindows1252(std::string* text, bool transliterate, bool told, FixResult* result) {
   if (fileCoding(*text) != FileCoding::utf8) {
     return;
   }
@@ -114,6 +116,9 @@ void convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
     return;
   }
   *text = std::move(conversion.bytes);
+  if (told && !transliterate) {
+    return;
+  }
   result->changes.push_back({converted.front(), words(transliterate ? Text::convertedWithLikenesses
                                                                     : Text::convertedToWindows1252,
                                                       {lineList(converted)})});
@@ -219,12 +224,17 @@ bool isNoScript(const std::string& text, FixResult* result) {
 
 FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   FixResult result;
-  std::string text = bytes;
+  // UTF-16 is read into UTF-8 first, which is then converted as any UTF-8 file.
+  const Utf16Form utf16 = utf16FormOf(bytes);
+  std::string text = utf16.order == Utf16Order::none ? bytes : utf16ToUtf8(bytes, utf16);
+  if (utf16.order != Utf16Order::none) {
+    result.changes.push_back({1, words(Text::convertedFromUtf16, {utf16FormName(utf16)})});
+  }
   if (!isText(text, &result) || !isNoScript(text, &result)) {
     return result;
   }
   removeByteOrderMark(&text, &result);
-  convertToWindows1252(&text, transliterate, &result);
+  convertToWindows1252(&text, transliterate, utf16.order != Utf16Order::none, &result);
   makeLineEndsCrLf(&text, &result);
   const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
   if (!isChecklist(check, &result)) {
