@@ -608,3 +608,16 @@ TEST(WindowsProgramTest, AReportThatCannotBeWrittenFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// As on Linux, a control character of a file name reaches the terminal escaped.
+TEST(WindowsProgramTest, AFileNamesControlCharactersAreEscaped) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun run = runWindows({"check", "a\x1B]0;owned\x07.txt"});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("a\\x1B]0;owned\\x07.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
+}  // namespace

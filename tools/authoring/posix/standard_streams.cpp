@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -77,7 +78,7 @@ void holdWith(const char* device, int flags) {
 
 }  // namespace
 
-void holdStandardStreams() {
+void holdPlatformStreams() {
   // In order: each open takes the lowest free number, so a closed 0 is filled before 1.
   if (isClosed(STDIN_FILENO)) {
     holdWith("/dev/null", O_RDONLY);
@@ -102,4 +103,20 @@ bool standardOutputWasClosed() {
 
 int standardOutputError() {
   return reportOutput != nullptr ? reportOutput->error() : 0;
+}
+
+bool writePlatformStandardOutput(const char* bytes, size_t count, std::string* reason) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t wrote = ::write(STDOUT_FILENO, bytes + done, count - done);
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      *reason = outputClosed ? "it is closed" : strerror(wrote < 0 ? errno : EIO);
+      return false;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
 }
