@@ -5,12 +5,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "sim/kernel/exit_codes.h"
 #include "tools/authoring/end_of_options.h"
+#include "tools/authoring/replace_file.h"
 #include "tools/authoring/standard_streams.h"
+#include "tools/authoring/tool_name.h"
 
 // Adds a subcommand to `app`; when it runs, its callback puts its exit status in `exitCode`, also
 // for bad arguments of its own, so that the program's status does not depend on how CLI11
@@ -74,7 +78,18 @@ template <size_t count>
 int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv,
                    void (*tellUnknown)(CLI::App& app, const std::string& word)) {
   holdStandardStreams();
-  const int status = parseAndRunSubcommand(app, commands, argc, argv, tellUnknown);
+  int status = exitUsage;
+  try {
+    status = parseAndRunSubcommand(app, commands, argc, argv, tellUnknown);
+  } catch (const std::bad_alloc&) {
+    // Whatever was being written is abandoned: no temporary file stays behind.
+    removePendingTemporary();
+    std::cout.flush();
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    std::cerr << (chosen.empty() ? toolName() : commandName(chosen.front()->get_name().c_str()))
+              << ": out of memory: the system gave no more; nothing more was written\n";
+    return exitFailure;
+  }
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   return statusAfterReport(chosen.empty() ? "" : chosen.front()->get_name(), status);
 }

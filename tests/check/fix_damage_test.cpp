@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -42,6 +44,21 @@ std::string randomBytes(size_t count) {
     bytes += static_cast<char>(state & 0xFF);
   }
   return bytes;
+}
+
+// A socket bound at `path`, left there when its descriptor is closed.
+void makeSocket(const fs::path& path) {
+  const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // Bound by its name in its folder: a socket's path has room for 107 bytes only.
+  snprintf(address.sun_path, sizeof address.sun_path, "%s", path.filename().c_str());
+  const fs::path here = fs::current_path();
+  fs::current_path(path.parent_path());
+  const int bound = bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  fs::current_path(here);
+  close(descriptor);
+  ASSERT_EQ(bound, 0) << path;
 }
 
 struct DamageCase {
@@ -225,6 +242,14 @@ TEST(FixDamage, WritesOnlyAChecklistAndOnlyInPlaceOfARegularFile) {
        "/dev/null",
        2,
        "cannot read pipe: it is a FIFO (named pipe), not a regular file\n",
+       {},
+       {}},
+      {"a socket is named as a socket",
+       [](const fs::path& f) { makeSocket(f / "socket.txt"); },
+       {"socket.txt"},
+       "/dev/null",
+       2,
+       "cannot read socket.txt: it is a socket, not a regular file",
        {},
        {}},
       {"a read-only file keeps its mode",

@@ -56,6 +56,9 @@ bool commitReplacement(Replacement* replacement, std::string* reason);
 // For tests, as a fault hook: when set, called by commitReplacement once the new file is on the
 // disk, just before it checks that the target is unchanged, where another program's save lands.
 extern void (*beforeRenameHook)(const Replacement& replacement);
+// Removes the temporary file of a replacement still being written, if any, as the signal handler
+// does: for a program that ends on a failure that unwound past the replacement (memory exhausted).
+void removePendingTemporary();
 // Removes the temporary file; the target is as it was.
 void abandonReplacement(Replacement* replacement);
 

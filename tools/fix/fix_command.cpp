@@ -181,7 +181,8 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   CLI::App* command = app.add_subcommand(
       "fix", "Rewrite checklist files into the form the cockpit wants, where a fix is mechanical");
   command->footer(
-      "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
+      "Converts a UTF-8 or UTF-16 file (Notepad's \"Unicode\") to Windows-1252, the code page\n"
+      "the cockpit draws in (a character\n"
       "Windows-1252 lacks is refused with its line and column, unless --translit: every other\n"
       "change is still listed, and nothing is written), removes a UTF-8 byte order mark,\n"
       "makes every line end CR LF, and removes the final line end that makes an empty last\n"

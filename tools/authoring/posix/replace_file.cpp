@@ -254,6 +254,17 @@ bool writeReplacement(Replacement* replacement, const void* bytes, size_t count,
   return true;
 }
 
+void removePendingTemporary() {
+  const sigset_t set = endingSet();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &set, &before);
+  if (pendingTemporary[0] != '\0') {
+    unlinkat(pendingFolder, pendingTemporary, 0);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  releaseTemporary();
+}
+
 void abandonReplacement(Replacement* replacement) {
   if (replacement->handle >= 0) {
     close(static_cast<int>(replacement->handle));

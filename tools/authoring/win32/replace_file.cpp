@@ -252,6 +252,11 @@ bool writeReplacement(Replacement* replacement, const void* bytes, size_t count,
   return true;
 }
 
+void removePendingTemporary() {
+  SetConsoleCtrlHandler(removePendingTemporary, FALSE);
+  removePendingTemporary(0);
+}
+
 void abandonReplacement(Replacement* replacement) {
   if (replacement->handle != -1) {
     if (releaseTemporary()) {

@@ -1,5 +1,7 @@
-// A file name reaches the terminal with its control characters escaped, in every message of every
-// command: a name cannot set the window's title, clear the screen or move the cursor.
+// The smaller hostile inputs of the tools: a file name reaches the terminal with its control
+// characters escaped, in every message of every command (a name cannot set the window's title or
+// clear the screen); `render -o -` writes to standard output but not onto a terminal; and memory
+// exhausted at any point gives a clear message and leaves no temporary file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -93,6 +95,41 @@ TEST(RenderToStandardOutput, WritesThePictureThereButNotOnATerminal) {
   EXPECT_EQ(terminal.exitCode, 1) << terminal.out;
   EXPECT_NE(terminal.out.find("standard output is a terminal"), std::string::npos) << terminal.out;
   EXPECT_EQ(terminal.out.find("PNG"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Under any limit of memory a command either works or says it ran out, and leaves no temporary
+// file: it never aborts on an exception nobody caught. (Below some limit the system's loader
+// cannot start the program at all, with status 127.)
+TEST(MemoryExhaustion, EveryLimitGivesAClearMessageAndLeavesNoTemporaryFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#else
+  const std::vector<std::string> commands = {"render --size 600x600 -o big.png", "fix a.txt",
+                                             "check --json a.txt"};
+  int outOfMemory = 0;
+  for (const std::string& command : commands) {
+    for (int kibibytes = 7000; kibibytes <= 16000; kibibytes += 500) {
+      const fs::path folder = freshScratchFolder("memory");
+      std::ofstream(folder / "a.txt", std::ios::binary) << checklistLf;
+      const std::string line =
+          "ulimit -v " + std::to_string(kibibytes) + "; exec \"$0\" " + command;
+      const ProgramRun run = runProgram({"/bin/sh", "-c", line, program}, folder);
+      const std::string shown = line + ": " + std::to_string(run.exitCode) + ": " + run.err;
+      EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 127 ||
+                  (run.exitCode == 1 && run.err.find("out of memory") != std::string::npos))
+          << shown;
+      outOfMemory += run.err.find("out of memory") != std::string::npos ? 1 : 0;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().filename().string().substr(0, 3), ".tw") << shown;
+      }
+    }
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit ran a command out of memory: the test shows nothing";
+#endif
 }
 
 }  // namespace
