@@ -2,6 +2,7 @@
 // byte for byte with its owner, mode and kind before and after, is left as it was, except the one
 // checklist fix may rewrite.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -562,6 +563,33 @@ TEST(FixDamage, KeepsTheAccessControlListAndTheExtendedAttributes) {
        {}},
   };
   runDamageCases(cases);
+}
+
+// A checklist whose path is just short enough for the system: the temporary file beside it is
+// made by its name in its folder, so it fits wherever the checklist fits.
+TEST(FixDamage, ATargetWhosePathNearsTheLimitIsFixed) {
+  const fs::path folder = freshScratchFolder("long");
+  // Made from inside the folder: the whole path is longer than the system takes.
+  struct InFolder {
+    fs::path before = fs::current_path();
+    explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(before); }
+  } inFolder(folder);
+  // Folders of 200 characters, then one that leaves the checklist's path PATH_MAX - 1 long.
+  std::string relative;
+  while (relative.size() + 201 + 6 < PATH_MAX - 1) {
+    relative += std::string(200, 'd') + "/";
+    fs::create_directory(relative);
+  }
+  relative += std::string(PATH_MAX - 1 - relative.size() - 6, 'e') + "/";
+  fs::create_directory(relative);
+  const std::string file = relative + "a.txt";
+  ASSERT_EQ(file.size(), static_cast<size_t>(PATH_MAX - 1));
+  { std::ofstream(file, std::ios::binary) << checklistLf; }
+  const ProgramRun run = runProgram({program, "fix", file});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readWholeFile(file), checklistFixed);
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(relative)), fs::directory_iterator()), 1);
 }
 
 // A write beyond the file size limit ends the program with SIGXFSZ, a signal it can catch: the
