@@ -102,7 +102,7 @@ TEST(CheckStream, EachFilesReportIsWrittenAsSoonAsItIsChecked) {
 }
 
 // The largest memory a `check --json` over `count` checklists in one folder takes, in KiB.
-long peakKibibytes(int count) {
+[[maybe_unused]] long peakKibibytes(int count) {
   const fs::path folder = freshScratchFolder("many");
   for (int k = 0; k < count; ++k) {
     std::ofstream(folder / ("list" + std::to_string(k) + ".txt"), std::ios::binary) << checklist;
