@@ -54,14 +54,17 @@ bool fail(const std::string& what, DWORD code, std::string* reason, std::string*
 }
 
 // A name of this process's own in the folder; CREATE_NEW refuses one that is taken.
-HANDLE createTemporary(const std::string& prefix, std::string* name, DWORD* error) {
+HANDLE createTemporary(const std::string& prefix, size_t targetNameLength, std::string* name,
+                       DWORD* error) {
   static unsigned attempt = 0;
+  // No longer than the target's own name (but two characters at least, nine at most), so that it
+  // fits wherever the target fits, under MAX_PATH too.
+  const size_t length = targetNameLength < 2 ? 2 : targetNameLength > 9 ? 9 : targetNameLength;
   for (int tries = 0; tries < 100; ++tries) {
-    // Short, so that a target whose path nears MAX_PATH has room for it beside it.
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     unsigned seed = GetCurrentProcessId() * 2654435761u + GetTickCount() + ++attempt * 40503u;
-    *name = prefix + ".tw";
-    for (int k = 0; k < 6; ++k, seed /= 36) {
+    *name = prefix + "~";
+    for (size_t k = 1; k < length; ++k, seed = seed / 36 + (seed % 36) * 2246822519u) {
       *name += digits[seed % 36];
     }
     const HANDLE file = CreateFileA(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -232,7 +235,8 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
   }
   const std::string prefix = folderPrefixOf(replacement->target);
   DWORD error = 0;
-  const HANDLE file = createTemporary(prefix, &replacement->temporary, &error);
+  const HANDLE file = createTemporary(prefix, replacement->target.size() - prefix.size(),
+                                      &replacement->temporary, &error);
   if (file == INVALID_HANDLE_VALUE) {
     replacement->temporary.clear();
     return fail("cannot make a temporary file in " + folderNameOf(prefix), error, reason,
