@@ -131,7 +131,8 @@ TEST(FixDamage, WritesOnlyAChecklistAndOnlyInPlaceOfARegularFile) {
        {"README"},
        "/dev/null",
        1,
-       "so this is no checklist",
+       "README:4: error: no marker line (a line with an underscore) after the heading block: this "
+       "is no checklist",
        {},
        {}},
       {"a folder of a checklist and an executable: only the checklist is rewritten",
@@ -429,7 +430,7 @@ TEST(FixDamage, LeavesWhatIsPlainlyNoChecklist) {
        {"convert.sh"},
        "/dev/null",
        1,
-       "convert.sh:1:1: error: the first line begins with #!, so this is a script",
+       "convert.sh:1: error: the first line begins with #!, so this is a script",
        {},
        {}},
       {"a script named .txt, even with --any-name",

@@ -112,7 +112,11 @@ TEST(MemoryExhaustion, EveryLimitGivesAClearMessageAndLeavesNoTemporaryFile) {
                                              "check --json a.txt"};
   int outOfMemory = 0;
   for (const std::string& command : commands) {
-    for (int kibibytes = 7000; kibibytes <= 16000; kibibytes += 500) {
+    // Where the program starts at all depends on the libraries it loads: the limits tried begin
+    // a little below the first that starts it, then rise in small steps through its own needs.
+    int start = 0;
+    int tries = 0;
+    for (int kibibytes = 4000; kibibytes <= 200000 && tries < 64; ++tries) {
       const fs::path folder = freshScratchFolder("memory");
       std::ofstream(folder / "a.txt", std::ios::binary) << checklistLf;
       const std::string line =
@@ -126,6 +130,14 @@ TEST(MemoryExhaustion, EveryLimitGivesAClearMessageAndLeavesNoTemporaryFile) {
       for (const auto& entry : fs::directory_iterator(folder)) {
         EXPECT_NE(entry.path().filename().string().substr(0, 3), ".tw") << shown;
       }
+      if (start == 0 && run.exitCode != 127) {
+        start = kibibytes;
+        kibibytes -= 2000;  // back to the last that did not start, then up in small steps
+      }
+      if (run.exitCode == 0 && start != 0 && kibibytes > start + 2000) {
+        break;  // well past its needs
+      }
+      kibibytes += start == 0 ? 2000 : 250;
     }
   }
   EXPECT_GT(outOfMemory, 0) << "no limit ran a command out of memory: the test shows nothing";

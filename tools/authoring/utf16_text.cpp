@@ -61,6 +61,10 @@ std::string utf16FormName(const Utf16Form& form) {
          (form.byteOrderMark ? " with a byte order mark" : " without a byte order mark");
 }
 
+const char* utf16NotepadName(const Utf16Form& form) {
+  return form.order == Utf16Order::littleEndian ? "Unicode" : "Unicode big endian";
+}
+
 std::string utf16ToUtf8(const std::string& bytes, const Utf16Form& form) {
   std::string text;
   size_t at = form.byteOrderMark ? 2 : 0;

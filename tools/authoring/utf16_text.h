@@ -18,6 +18,9 @@ Utf16Form utf16FormOf(const std::string& bytes);
 // "UTF-16 little-endian with a byte order mark", for a message.
 std::string utf16FormName(const Utf16Form& form);
 
+// What Notepad calls it: "Unicode" or "Unicode big endian".
+const char* utf16NotepadName(const Utf16Form& form);
+
 // The text in UTF-8, the byte order mark left out. A lone surrogate or a last odd byte becomes
 // U+FFFD, which no code page of the cockpit holds, so it is refused where it stands.
 std::string utf16ToUtf8(const std::string& bytes, const Utf16Form& form);
