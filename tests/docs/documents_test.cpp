@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -356,6 +357,86 @@ TEST(DocumentsTest, ReadmeMapIsTheTree) {
         name.rfind("build", 0) == 0 || name == "out" || (name[0] == '.' && name != ".ci");
     if (entry.is_directory() && !ignored) {
       EXPECT_EQ(named.count(name + "/"), 1u) << "the README's map has no line for " << name << "/";
+    }
+  }
+}
+
+// ---- The paths the documents name ----
+
+// A heading's anchor as the Markdown renderers make it: lower case, punctuation but - and _
+// dropped, each space a -.
+std::string anchorOf(const std::string& heading) {
+  std::string anchor;
+  for (char c : heading) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || c == '_') {
+      anchor += static_cast<char>(std::tolower(u));
+    } else if (c == ' ') {
+      anchor += '-';
+    }
+  }
+  return anchor;
+}
+
+std::set<std::string> anchorsOf(const fs::path& document) {
+  std::set<std::string> anchors;
+  std::ifstream in(document);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t level = line.find_first_not_of('#');
+    if (level > 0 && level != std::string::npos && line[level] == ' ') {
+      anchors.insert(anchorOf(trimmed(line.substr(level + 1))));
+    }
+  }
+  return anchors;
+}
+
+// Every link of a document leads to a file of the tree, and to a heading of it where it names one.
+TEST(DocumentsTest, LinksLeadToFilesAndHeadings) {
+  const std::regex link(R"(\]\(([^)#\s]*)(#[^)\s]*)?\))");
+  for (const std::string& document : allDocuments()) {
+    const std::string text = readDocument(document);
+    const fs::path folder = (sourceDir / document).parent_path();
+    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+      const std::string target = (*it)[1];
+      const std::string anchor = (*it)[2].matched ? std::string((*it)[2]).substr(1) : "";
+      if (target.rfind("http", 0) == 0) {
+        continue;
+      }
+      const fs::path file = target.empty() ? sourceDir / document : folder / target;
+      SCOPED_TRACE(document + ": " + it->str());
+      ASSERT_TRUE(fs::exists(file)) << "the link leads to nothing";
+      if (!anchor.empty()) {
+        EXPECT_EQ(anchorsOf(file).count(anchor), 1u)
+            << "no heading of " << file << " is #" << anchor;
+      }
+    }
+  }
+}
+
+// Every path a document writes in backticks that starts with a room of the tree is there: the
+// examples of a name (NAME, *.txt, <version>) aside.
+TEST(DocumentsTest, PathsNamedAreInTheTree) {
+  std::vector<std::string> rooms = roomsOfTheMap();
+  const std::regex code("`([^`]+)`");
+  for (const std::string& document : allDocuments()) {
+    const std::string text = readDocument(document);
+    for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
+      std::istringstream words((*it)[1].str());
+      std::string word;
+      while (words >> word) {
+        word = word.substr(0, word.find_last_not_of(",;:)") + 1);
+        bool inRoom = false;
+        for (const std::string& room : rooms) {
+          inRoom = inRoom || word.rfind(room, 0) == 0;
+        }
+        bool example =
+            word.find_first_of("*<") != std::string::npos || word.find("NAME") != std::string::npos;
+        if (inRoom && !example) {
+          EXPECT_TRUE(fs::exists(sourceDir / word))
+              << document << " names " << word << ", not there";
+        }
+      }
     }
   }
 }
