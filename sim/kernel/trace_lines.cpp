@@ -11,6 +11,15 @@ void registerMode(TextWriter& out, const char* name, int key) {
   out.text("oapiRegisterMFDMode ").quotedText(name).character(' ').number(key).line();
 }
 
+void registerModeToday(TextWriter& out, const char* name, DWORD key, bool contextSet) {
+  out.text("oapiRegisterMFDMode MFDMODESPECEX ")
+      .quotedText(name)
+      .character(' ')
+      .unsignedNumber(key)
+      .text(contextSet ? " context set" : " context null")
+      .line();
+}
+
 void unregisterMode(TextWriter& out, int id) {
   out.text("oapiUnregisterMFDMode ").number(id).line();
 }
@@ -41,6 +50,10 @@ void title(TextWriter& out, const char* text) {
   out.text("MFD::Title ").quotedText(text).line();
 }
 
+void invalidateDisplay(TextWriter& out, int display) {
+  out.text("MFD::InvalidateDisplay ").number(display).line();
+}
+
 void setBackgroundMode(TextWriter& out, int mode) {
   out.text("SetBkMode ").number(mode).line();
 }
@@ -55,8 +68,8 @@ void setBackgroundColour(TextWriter& out, COLORREF colour) {
 
 namespace {
 
-// A text call's line after its name: the position, the count and the text drawn.
-void textCall(TextWriter& out, const char* name, int x, int y, const char* text, int count) {
+// A text call's line up to its end: the name, the position, the count and the text drawn.
+TextWriter& textCall(TextWriter& out, const char* name, int x, int y, const char* text, int count) {
   const size_t shown = count > 0 ? static_cast<size_t>(count) : 0;
   out.text(name).number(x).character(' ').number(y).character(' ').number(count).character(' ');
   if (text != nullptr || shown == 0) {
@@ -64,13 +77,13 @@ void textCall(TextWriter& out, const char* name, int x, int y, const char* text,
   } else {
     out.text("null");
   }
-  out.line();
+  return out;
 }
 
 }  // namespace
 
 void textOut(TextWriter& out, int x, int y, const char* text, int count) {
-  textCall(out, "TextOutA ", x, y, text, count);
+  textCall(out, "TextOutA ", x, y, text, count).line();
 }
 
 void sketchpadTitle(TextWriter& out, const char* text) {
@@ -89,8 +102,17 @@ void sketchpadBackgroundColour(TextWriter& out, COLORREF colour) {
   out.text("Sketchpad::SetBackgroundColor ").colour(colour).line();
 }
 
-void sketchpadText(TextWriter& out, int x, int y, const char* text, int count) {
+void sketchpadText(TextWriter& out, int x, int y, const char* text, int count,
+                   const PadReading& reading) {
   textCall(out, "Sketchpad::Text ", x, y, text, count);
+  if (reading.pastLength) {
+    out.text(" read past its length to the next NUL: ").number(reading.bytesRead).text(" bytes");
+  }
+  out.line();
+}
+
+void sketchpadTextWidth(TextWriter& out, const char* text, int length) {
+  out.text("Sketchpad::GetTextWidth ").quotedText(text).character(' ').number(length).line();
 }
 
 }  // namespace traceLine

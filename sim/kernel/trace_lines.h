@@ -3,6 +3,7 @@
 #pragma once
 
 #include "boundary/host_api.h"
+#include "sim/kernel/pad_reading.h"
 #include "sim/kernel/text_writer.h"
 
 namespace traceLine {
@@ -10,6 +11,8 @@ namespace traceLine {
 // The host functions.
 void initLib(TextWriter& out);
 void registerMode(TextWriter& out, const char* name, int key);
+// Today's registration, its record's context a pointer that is null or not.
+void registerModeToday(TextWriter& out, const char* name, DWORD key, bool contextSet);
 void unregisterMode(TextWriter& out, int id);
 void date2Int(TextWriter& out, const char* date);
 // `initialText` may be null.
@@ -18,6 +21,9 @@ void openInputBox(TextWriter& out, const char* title, const char* initialText, i
 void displayConstructed(TextWriter& out, DWORD width, DWORD height);
 void displayDestroyed(TextWriter& out);
 void title(TextWriter& out, const char* text);
+// A display's request for a redraw on the next frame; `display` is its number, -1 for an object
+// the host has not adopted.
+void invalidateDisplay(TextWriter& out, int display);
 
 // The four drawing calls.
 void setBackgroundMode(TextWriter& out, int mode);
@@ -31,6 +37,10 @@ void sketchpadTitle(TextWriter& out, const char* text);
 void sketchpadBackgroundMode(TextWriter& out, int mode);
 void sketchpadTextColour(TextWriter& out, COLORREF colour);
 void sketchpadBackgroundColour(TextWriter& out, COLORREF colour);
-void sketchpadText(TextWriter& out, int x, int y, const char* text, int count);
+// The call as the module made it; when the pad read past its length to the next NUL (invalid
+// UTF-8, or a length of 0 or less), the line says how many bytes it read.
+void sketchpadText(TextWriter& out, int x, int y, const char* text, int count,
+                   const PadReading& reading);
+void sketchpadTextWidth(TextWriter& out, const char* text, int length);
 
 }  // namespace traceLine

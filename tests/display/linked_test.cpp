@@ -4,14 +4,20 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "boundary/display_reserve.h"
 #include "boundary/module_entry.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/controls.h"
+#include "display/layout.h"
+#include "display/load_refusal.h"
+#include "display/pad_text.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
+#include "sim/kernel/host_constants.h"
 #include "tests/display/test_host.h"
 
 namespace {
@@ -41,18 +47,81 @@ class Linked : public testing::Test {
   }
 };
 
-TEST_F(Linked, NoDisplayWithoutMemory) {
+// A host that is given no display object writes into address 0: when the allocator has nothing,
+// the object comes from the reserve, as many as a host has displays, and goes back to it.
+TEST_F(Linked, WithoutMemoryTheDisplaysComeFromTheReserve) {
   startWith("looks");
   testHost.refuseAllocations = true;
-  const int before = testHost.allocations;
-  EXPECT_EQ(onModeMessage(1, 0, square256, 0), 0);
-  EXPECT_EQ(testHost.allocations, before + 1);
-  testHost.refuseAllocations = false;
-  MFD* display = openDisplay();
-  ASSERT_NE(display, nullptr);
+  const int allocations = testHost.allocations;
+  std::vector<MFD*> reserved;
+  for (int k = 0; k < displayReserveCount; ++k) {
+    reserved.push_back(openDisplay());
+    ASSERT_NE(reserved.back(), nullptr) << "display " << k;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(reserved.back()) % (2 * sizeof(void*)), 0u);
+  }
+  EXPECT_EQ(testHost.allocations, allocations + displayReserveCount);  // asked each time
+  EXPECT_EQ(onModeMessage(1, 0, square256, 0), 0) << "the reserve holds no more";
   const int releases = testHost.releases;
-  delete display;  // back to the module's allocator
+  MFD* const freed = reserved[3];
+  delete freed;  // back to the reserve, not to the allocator
+  EXPECT_EQ(testHost.releases, releases);
+  reserved[3] = openDisplay();
+  EXPECT_EQ(reserved[3], freed);
+  // Every reserved display draws like any other.
+  reserved[0]->Redraw(testDeviceContext());
+  EXPECT_GT(testHost.textCalls, 0);
+  testHost.refuseAllocations = false;
+  MFD* const allocated = openDisplay();
+  ASSERT_NE(allocated, nullptr);
+  delete allocated;  // back to the module's allocator
   EXPECT_EQ(testHost.releases, releases + 1);
+  for (MFD* display : reserved) {
+    delete display;
+  }
+  EXPECT_EQ(testHost.releases, releases + 1);
+}
+
+// Today's host redraws only on its schedule; a display asks for the redraw that shows a key, a
+// button or a load. Not before the host has written its own pointer into the object: the request
+// goes through it.
+TEST_F(Linked, ADisplayAsksForARedrawOnlyOnceTheHostHasAdoptedIt) {
+  startWith("looks");
+  MFD* first = openDisplay();
+  MFD* second = openDisplay();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->ConsumeKeyBuffered(27));
+  EXPECT_TRUE(testHost.redrawRequests.empty()) << "asked before the host wrote its fields";
+  writeHostBaseFields(first);
+  writeHostBaseFields(second);
+  const struct {
+    const char* what;
+    bool (*press)(MFD*);
+    size_t requests;
+  } cases[] = {
+      {"a consumed key", [](MFD* d) { return d->ConsumeKeyBuffered(13); }, 1},
+      {"a consumed button", [](MFD* d) { return d->ConsumeButton(2, buttonPressed); }, 1},
+      {"the load key", [](MFD* d) { return d->ConsumeKeyBuffered(38); }, 1},
+      {"a key it does not take", [](MFD* d) { return d->ConsumeKeyBuffered(14); }, 0},
+      {"a button released", [](MFD* d) { return d->ConsumeButton(2, 0); }, 0},
+  };
+  for (const auto& c : cases) {
+    testHost.redrawRequests.clear();
+    EXPECT_EQ(c.press(first), c.requests > 0) << c.what;
+    EXPECT_EQ(testHost.redrawRequests, std::vector<const MFD*>(c.requests, first)) << c.what;
+  }
+  // A load changes every display: each asks, in opening order, loaded or not.
+  for (std::string entry : {"spccheck.txt", "missing.txt"}) {
+    testHost.redrawRequests.clear();
+    onLoadPrompt(nullptr, entry.data(), nullptr);
+    EXPECT_EQ(testHost.redrawRequests, (std::vector<const MFD*>{first, second})) << entry;
+  }
+  delete first;
+  testHost.redrawRequests.clear();
+  std::string entry = "spccheck.txt";
+  onLoadPrompt(nullptr, entry.data(), nullptr);
+  EXPECT_EQ(testHost.redrawRequests, std::vector<const MFD*>{second}) << "a closed one asks not";
+  delete second;
 }
 
 // Today's host sends the extended open (4, a record of the size and the mode) first and falls back
@@ -108,6 +177,121 @@ TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
     display->ConsumeKeyBuffered(27);
   }
   delete display;
+}
+
+// A Sketchpad that answers the version query as the standard 3D client's pad for a display does
+// (UTF-8) or measures it as an older pad would, and keeps every text it is handed.
+class RecordingPad : public oapi::Sketchpad {
+ public:
+  struct Handed {
+    int x;
+    int y;
+    std::string bytes;  // the `length` bytes handed over
+    bool terminated;    // a NUL right after them
+    const char* at;     // where they were handed over
+  };
+  explicit RecordingPad(bool readsUtf8) : Sketchpad(nullptr), readsUtf8_(readsUtf8) {}
+  oapi::Font* SetFont(oapi::Font*) override { return nullptr; }
+  oapi::Pen* SetPen(oapi::Pen*) override { return nullptr; }
+  oapi::Brush* SetBrush(oapi::Brush*) override { return nullptr; }
+  void SetTextAlign(TAlign_horizontal, TAlign_vertical) override {}
+  DWORD SetTextColor(DWORD) override { return 0; }
+  DWORD SetBackgroundColor(DWORD) override { return 0; }
+  void SetBackgroundMode(BkgMode) override {}
+  DWORD GetCharSize() override { return 0; }
+  DWORD GetTextWidth(const char* text, int) override {
+    return readsUtf8_ ? 2 : static_cast<DWORD>(7 * std::string(text).size());
+  }
+  void SetOrigin(int, int) override {}
+  void GetOrigin(int*, int*) const override {}
+  bool Text(int x, int y, const char* text, int length) override {
+    texts.push_back(Handed{x, y, std::string(text, static_cast<size_t>(std::max(length, 0))),
+                           length > 0 && text[length] == '\0', text});
+    lengths.push_back(length);
+    return true;
+  }
+  std::vector<Handed> texts;
+  std::vector<int> lengths;
+
+ private:
+  bool readsUtf8_;
+};
+
+bool hasByteAbove7F(const std::string& bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) > 0x7F) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every frame of the rows that broke, unchecked and checked: the pad that reads UTF-8 gets each
+// byte above 0x7F as the UTF-8 of its code point in a terminated copy (the same buffers every
+// frame, made at start: nothing is allocated), ASCII in place; a pad that draws bytes gets the
+// bytes in place; neither gets a text of no characters.
+TEST_F(Linked, TheSketchpadFrameHandsEachPadTheTextInTheFormItReads) {
+  startWith("broken");
+  TarnwickMFD* display = static_cast<TarnwickMFD*>(openDisplay());
+  ASSERT_NE(display, nullptr);
+  for (int check = 0; check <= 9; ++check) {
+    for (const bool utf8 : {true, false}) {
+      RecordingPad pad(utf8);
+      const int allocations = testHost.allocations;
+      display->Update(&pad);
+      EXPECT_EQ(testHost.allocations, allocations);
+      ASSERT_FALSE(pad.texts.empty());
+      for (const int length : pad.lengths) {
+        EXPECT_GT(length, 0);
+      }
+      for (const RecordingPad::Handed& text : pad.texts) {
+        const bool inStore = text.at >= checklistDocument.text &&
+                             text.at + text.bytes.size() <= checklistDocument.text + textCapacity;
+        if (utf8 && hasByteAbove7F(text.bytes)) {
+          EXPECT_TRUE(text.terminated) << text.bytes;
+          EXPECT_FALSE(inStore) << text.bytes;
+        } else if (text.bytes != "OK!") {
+          EXPECT_TRUE(inStore) << "a copy of " << text.bytes;
+        }
+      }
+      if (utf8) {
+        // "Heading 090\xB0 true" goes as UTF-8.
+        bool degree = false;
+        for (const RecordingPad::Handed& text : pad.texts) {
+          degree = degree || text.bytes == "Heading 090\xC2\xB0 true";
+        }
+        EXPECT_TRUE(degree);
+      }
+    }
+    display->ConsumeKeyBuffered(27);
+  }
+  delete display;
+}
+
+// At every display size from 256 to 1,024 (square), the layout's rows in proportion keep clear of
+// one another and inside the display in a Courier New face of (height x 9) / 200 pixels, taking
+// that height as the em (the larger reading: a cell of 2,320/2,048 em, ascent and descent), and
+// the module's own texts fit across it (an advance of 1,229/2,048 em, rounded as GDI rounds).
+TEST(SketchpadLayout, EverySizeFrom256To1024KeepsTheRowsApartAndInside) {
+  std::vector<int> rows = {0, headingRowPitch, loadRefusalRowY};
+  for (int p = 0; p < itemsPerPage; ++p) {
+    rows.push_back(firstItemRowY + itemRowPitch * p);
+  }
+  for (uint32_t side = 256; side <= 1024; ++side) {
+    const int em = static_cast<int>(side * 9 / 200);
+    const int cell = (em * 2320 + 2047) / 2048;
+    const int advance = (em * 1229 + 1024) / 2048;
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+      EXPECT_GE(scaledPosition(rows[k + 1], side) - scaledPosition(rows[k], side), cell)
+          << "rows " << rows[k] << " and " << rows[k + 1] << " at " << side;
+    }
+    EXPECT_LE(scaledPosition(rows.back(), side) + cell, static_cast<int>(side)) << side;
+    const int left = scaledPosition(textLeft, side);
+    EXPECT_LE(left + advance * longestRefusalWords, static_cast<int>(side)) << side;
+    EXPECT_LE(left + advance * noChecklistNoticeLength, static_cast<int>(side)) << side;
+    EXPECT_LE(scaledPosition(doneMarkLeft, side) + advance * doneMarkLength,
+              static_cast<int>(side));
+  }
 }
 
 TEST_F(Linked, ASecondInitAllocatesNothingAndLoadsNothing) {

@@ -54,7 +54,7 @@ checklist "SECOND DRAFT" "Item gamma" "*XYNRUnknown text colour" >"$work/.draft.
 mv "$work/.draft.txt.new" "$file"
 expect_soon "SECOND DRAFT"
 expect_soon "reloaded draft.txt as saved"
-expect_soon "11: warning:"
+expect_soon "11:2: warning:"
 refute "IteOK!"
 refute "FIRST DRAFT"
 
@@ -62,7 +62,7 @@ refute "FIRST DRAFT"
 checklist "THIRD DRAFT" "Item delta" >"$file"
 expect_soon "THIRD DRAFT"
 expect_soon "check draft.txt: 0 errors, 0 warnings"
-refute "11: warning:"
+refute "11:2: warning:"
 
 # The load prompt still looks in --dir's Checklist/.
 keys "L"
@@ -83,6 +83,22 @@ tmux_ resize-window -t author -x 80 -y 24
 expect "check draft.txt: 0 errors, 0"
 expect "q quit"
 
+keys "q"
+expect "tarnwick-exit-0"
+
+# Through a link into another folder: the saves heard are those of the file it leads to, saved
+# there as an editor saves it, and the status line says which file that is.
+mkdir "$work/elsewhere"
+checklist "LINKED DRAFT" "Item zeta" >"$work/elsewhere/real.txt"
+ln -s elsewhere/real.txt "$work/link.txt"
+tmux_ kill-session -t author
+tmux_ new-session -d -s author -x 160 -y 34 \
+  "cd / && '$program' run --dir '$folder' --checklist '$work/link.txt' --watch; echo \"tarnwick-exit-\$?\"; sleep 30"
+expect "LINKED DRAFT"
+expect "watching link.txt, a link: the saves heard are those of $work/elsewhere/real.txt"
+checklist "RELINKED DRAFT" "Item eta" >"$work/elsewhere/.real.txt.new"
+mv "$work/elsewhere/.real.txt.new" "$work/elsewhere/real.txt"
+expect_soon "RELINKED DRAFT"
 keys "q"
 expect "tarnwick-exit-0"
 echo "passed"

@@ -61,6 +61,9 @@ nlohmann::json fileJson(const FileCheck& check) {
     if (diagnostic.more > 0) {
       entry["more"] = diagnostic.more;
     }
+    if (diagnostic.column > 0) {
+      entry["column"] = diagnostic.column;
+    }
     file["diagnostics"].push_back(entry);
   }
   file["errors"] = check.count(Severity::error);
@@ -74,8 +77,8 @@ nlohmann::json fileJson(const FileCheck& check) {
 
 void printCheckText(const FileCheck& check, std::ostream& out) {
   for (const Diagnostic& diagnostic : check.diagnostics) {
-    out << check.file << ':' << diagnostic.line << ": " << severityName(diagnostic.severity) << ": "
-        << diagnostic.message << '\n';
+    out << check.file << ':' << placeOf(diagnostic.line, diagnostic.column) << ": "
+        << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
   }
   if (check.outcome != LoadOutcome::loaded) {
     out << check.file << ": the module refuses this file (" << loadOutcomeWords(check.outcome)
@@ -91,14 +94,23 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
   }
 }
 
-void printCheckJson(const std::vector<FileCheck>& checks, const CheckSettings& settings,
-                    int exitStatus, std::ostream& out) {
-  nlohmann::json run = {{"displayWidth", settings.displayWidth},
-                        {"exitStatus", exitStatus},
-                        {"files", nlohmann::json::array()}};
-  for (const FileCheck& check : checks) {
-    run["files"].push_back(fileJson(check));
-  }
+void beginCheckJson(const CheckSettings& settings, std::ostream& out) {
+  out << "{\n  \"displayWidth\": " << settings.displayWidth << ",\n  \"files\": [";
+}
+
+void printCheckJsonFile(const FileCheck& check, bool first, std::ostream& out) {
   // File names are the user's bytes and need not be UTF-8.
-  out << run.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  const std::string record =
+      fileJson(check).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << (first ? "\n    " : ",\n    ");
+  for (const char c : record) {
+    out << c;
+    if (c == '\n') {
+      out << "    ";  // the record's lines, indented as the document's array holds them
+    }
+  }
+}
+
+void endCheckJson(int exitStatus, bool anyFile, std::ostream& out) {
+  out << (anyFile ? "\n  ],\n" : "],\n") << "  \"exitStatus\": " << exitStatus << "\n}\n";
 }

@@ -5,8 +5,10 @@
 
 #include "tools/authoring/character_verdict.h"
 #include "tools/authoring/code_page.h"
+#include "tools/authoring/likeness.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/utf16_text.h"
 #include "tools/check/checklist_check.h"
 #include "tools/check/message_texts.h"
 
@@ -65,7 +67,8 @@ bool removeByteOrderMark(std::string* text, FixResult* result) {
     return false;
   }
   text->erase(0, byteOrderMarkLength);
-  result->changes.push_back({1, words(Text::removedByteOrderMark)});
+  result->changes.push_back(
+      {1, words(Text::removedByteOrderMark, {words(Text::byteOrderMarkFinding)})});
   return true;
 }
 
@@ -80,9 +83,10 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
         static_cast<int32_t>(utf8Characters(text, lines.startOf(line), character.offset)) + 1;
     result->refusals.push_back(
         {line, column,
-         words(Text::refusedCharacter,
+         words(Text::lackingCharacter,
                {printableUtf8(text.substr(character.offset, character.length)),
-                codePointName(character.codePoint), commandName("fix") + " --translit"})});
+                codePointName(character.codePoint), commandName("fix") + " --translit",
+                printableUtf8(likenessOf(character.codePoint))})});
   }
   result->refused = !result->refusals.empty();
 }
@@ -90,7 +94,8 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
 // A UTF-8 file becomes Windows-1252; 8-bit text is taken to be Windows-1252 already. A character
 // Windows-1252 lacks is refused unless `transliterate`; the rest of the fix still goes on, written
 // with likenesses, so that every change it would make is told.
-void convertToWindows1252(std::string* text, bool transliterate, FixResult* result) {
+// `told`: the conversion is told already (read from UTF-16, the whole file is converted).
+void convertToWindows1252(std::string* text, bool transliterate, bool told, FixResult* result) {
   if (fileCoding(*text) != FileCoding::utf8) {
     return;
   }
@@ -106,7 +111,9 @@ void convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
   if (!transliterate) {
     refuseLackingCharacters(*text, lines, result);
   }
-  CodePageConversion conversion = utf8ToWindows1252(*text, transliterate || result->refused);
+  // The likenesses come from our own table, so that every system writes the same bytes.
+  CodePageConversion conversion =
+      utf8ToWindows1252(transliterate || result->refused ? withLikenesses(*text) : *text);
   if (!conversion.converted) {
     // Valid UTF-8 converts, with likenesses where needed; only the system can fail it here.
     result->refused = true;
@@ -114,9 +121,13 @@ void convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
     return;
   }
   *text = std::move(conversion.bytes);
-  result->changes.push_back({converted.front(), words(transliterate ? Text::convertedWithLikenesses
-                                                                    : Text::convertedToWindows1252,
-                                                      {lineList(converted)})});
+  if (told) {
+    return;
+  }
+  result->changes.push_back(
+      {converted.front(),
+       words(transliterate ? Text::convertedWithLikenesses : Text::convertedToWindows1252,
+             {words(Text::utf8Finding), lineList(converted)})});
 }
 
 // "3 line ends LF to CR LF (lines 1, 4 and 9)", "1 line end CR to CR LF".
@@ -148,7 +159,13 @@ void makeLineEndsCrLf(std::string* text, FixResult* result) {
     result->changes.push_back({lineFeeds.front(), lineEndChange(lineFeeds, "LF")});
   }
   if (!carriageReturns.empty()) {
-    result->changes.push_back({carriageReturns.front(), lineEndChange(carriageReturns, "CR")});
+    const size_t count = carriageReturns.size();
+    result->changes.push_back(
+        {carriageReturns.front(),
+         words(Text::carriageReturnsToCrLf,
+               {words(Text::loneCarriageReturnFinding),
+                std::to_string(count) + (count == 1 ? " line end" : " line ends"),
+                lineList(carriageReturns)})});
   }
   *text = std::move(out);
 }
@@ -169,7 +186,8 @@ void removeFinalEmptyItem(const FileCheck& check, std::string* text, FixResult* 
     return;
   }
   text->erase(inputEnd - lineEnd.size(), lineEnd.size());
-  result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
+  result->changes.push_back(
+      {finalItem->line, words(Text::removedFinalLineEnd, {finalItem->finding})});
 }
 
 // Gives false, with the result refused, when the bytes are no text: nothing is written then, so
@@ -185,10 +203,8 @@ bool isText(const std::string& text, FixResult* result) {
   const uint8_t byte = static_cast<uint8_t>(*control);
   const int32_t line = lines.lineOf(at);
   result->refused = true;
-  result->refusals.push_back(
-      {line, static_cast<int32_t>(at - lines.startOf(line)) + 1,
-       words(Text::refusedNoText,
-             {byte == 0 ? std::string("a NUL byte") : "the control byte " + byteName(byte)})});
+  result->refusals.push_back({line, static_cast<int32_t>(at - lines.startOf(line)) + 1,
+                              words(Text::refusedNoText, {noTextByteFinding(byte)})});
   return false;
 }
 
@@ -199,27 +215,67 @@ bool isChecklist(const FileCheck& check, FixResult* result) {
   if (check.outcome != LoadOutcome::noMarkerLine) {
     return true;
   }
+  const auto noMarker =
+      std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
+                   [](const Diagnostic& d) { return d.kind == noMarkerLineKind; });
+  const int32_t line = noMarker == check.diagnostics.end() ? 1 : noMarker->line;
   result->refused = true;
-  result->refusals = {{1, 1, words(Text::refusedNoMarkerLine)}};
+  result->refusals = {{line, 0, words(Text::refusedNoMarkerLine, {words(Text::noMarkerFinding)})}};
   return false;
+}
+
+// Gives false, with the result refused, for a script: its first line names the program that runs
+// it, and CR LF line ends would keep it from running.
+bool isNoScript(const std::string& text, FixResult* result) {
+  if (text.compare(0, 2, "#!") != 0) {
+    return true;
+  }
+  result->refused = true;
+  result->refusals = {{1, 0, words(Text::refusedScript)}};
+  return false;
+}
+
+// The colour codes that differ from one only in case: the module draws them black, and the
+// author meant the code in capitals. `check` is the module's reading of `text`, whose lines
+// (CR LF by now) it counts.
+void makeColourCodesUpperCase(const FileCheck& check, std::string* text, FixResult* result) {
+  const LineCounter lines(*text);
+  for (const Diagnostic& repair : check.repairs) {
+    if (repair.kind != unknownColourCodeKind) {
+      continue;
+    }
+    const size_t at = lines.startOf(repair.line) + static_cast<size_t>(repair.column - 1);
+    text->replace(at, repair.fixedText.size(), repair.fixedText);
+    result->changes.push_back(
+        {repair.line, words(Text::madeColourCodeUpperCase, {repair.finding, repair.fixedText}),
+         repair.column});
+  }
 }
 
 }  // namespace
 
 FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   FixResult result;
-  std::string text = bytes;
-  if (!isText(text, &result)) {
+  // UTF-16 is read into UTF-8 first, which is then converted as any UTF-8 file.
+  const Utf16Form utf16 = utf16FormOf(bytes);
+  std::string text = utf16.order == Utf16Order::none ? bytes : utf16ToUtf8(bytes, utf16);
+  if (utf16.order != Utf16Order::none) {
+    const std::string finding =
+        words(Text::utf16Finding, {utf16FormName(utf16), utf16NotepadName(utf16)});
+    result.changes.push_back({1, words(Text::convertedFromUtf16, {finding})});
+  }
+  if (!isText(text, &result) || !isNoScript(text, &result)) {
     return result;
   }
   removeByteOrderMark(&text, &result);
-  convertToWindows1252(&text, transliterate, &result);
+  convertToWindows1252(&text, transliterate, utf16.order != Utf16Order::none, &result);
   makeLineEndsCrLf(&text, &result);
   const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
   if (!isChecklist(check, &result)) {
     result.changes.clear();
     return result;
   }
+  makeColourCodesUpperCase(check, &text, &result);
   removeFinalEmptyItem(check, &text, &result);
   std::stable_sort(result.changes.begin(), result.changes.end(),
                    [](const FixChange& a, const FixChange& b) { return a.line < b.line; });
