@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `tarnwick run` in a detached tmux of 80 x 24, the smallest terminal the README promises: with
+# `tarnwick run` in a detached tmux of 80 x 24, the smallest terminal docs/cockpit.md promises: with
 # --watch the watched file's summary and its first warning, with its line, stand beside the
 # display while the key help keeps its line; the status lines say where the pilot stands and when
 # the checklist is complete; a load that finds no file names the checklists the folder does hold
