@@ -10,7 +10,7 @@
 
 #include "bench/bench_files.h"
 #include "document/limits.h"
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 
 namespace {
 

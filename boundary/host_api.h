@@ -3,14 +3,15 @@
 // system's drawing library.
 //
 // The module, the stand-in on Linux and the Wine test host on Windows include this one header
-// (the Wine host's variants, sim/wine/variants/, declare the interface in their own ways). On the
-// 32-bit Windows host every pointer and integer below is 32 bits wide; on the 64-bit Windows host
-// and our 64-bit Linux stand-in the values that carry a pointer are pointer-sized, the others stay
-// 32 bits wide.
+// (the Wine host's variants, standin/wine/variants/, declare the interface in their own ways). On
+// the 32-bit Windows host every pointer and integer below is 32 bits wide; on the 64-bit Windows
+// host and our 64-bit Linux stand-in the values that carry a pointer are pointer-sized, the others
+// stay 32 bits wide.
 //
-// On Windows the module imports nothing from the host's executable: platform/win32/host_binding.cpp
-// finds the host's functions in it at start, by name, and defines the functions and the MFD members
-// below as calls through what it found. On Linux the dynamic linker binds them to the stand-in.
+// On Windows the module imports nothing from the host's executable:
+// platform/windows/host_binding.cpp finds the host's functions in it at start, by name, and defines
+// the functions and the MFD members below as calls through what it found. On Linux the dynamic
+// linker binds them to the stand-in.
 #pragma once
 
 #include <stddef.h>
@@ -33,7 +34,7 @@
 #endif
 
 // What only today's host offers: the module calls it only when the host has it. On Windows the
-// module binds it at start, like every host function (platform/win32/host_binding.cpp); on Linux
+// module binds it at start, like every host function (platform/windows/host_binding.cpp); on Linux
 // the module's reference to it is weak, so that a host without it still loads the module and the
 // reference reads as null (platform/posix/host_offers.cpp).
 #if !defined(_WIN32) && !defined(TARNWICK_HOST_SIDE)
@@ -218,7 +219,7 @@ class HOST_API MFD {
 
  protected:
   // In the host's order. The host writes the character cell and its own pointer after the mode's
-  // message procedure has made the object (sim/kernel/host_constants.h gives where).
+  // message procedure has made the object (standin/kernel/host_constants.h gives where).
   DWORD width_;
   DWORD height_;
   DWORD charWidth_ = 0;

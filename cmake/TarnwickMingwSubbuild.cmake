@@ -1,5 +1,5 @@
 # The default Linux build also cross-builds tarnwick.exe, the checklist authors' tools for
-# Windows (tools/win32/), into <build>/winexe with MinGW-w64 (cmake/toolchain-mingw.cmake) when
+# Windows (tools/windows/), into <build>/winexe with MinGW-w64 (cmake/toolchain-mingw.cmake) when
 # its cross compiler is there. tests/winexe/ then runs it under Wine against the Linux tool.
 
 option(TARNWICK_MINGW "Cross-build tarnwick.exe for Windows when MinGW-w64 is found" ON)
@@ -23,7 +23,7 @@ include(ExternalProject)
 set(TARNWICK_WINEXE_DIR ${CMAKE_BINARY_DIR}/winexe)
 set(TARNWICK_WINEXE ${TARNWICK_WINEXE_DIR}/tarnwick.exe)
 ExternalProject_Add(tarnwick_winexe
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/win32
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/windows
   BINARY_DIR ${TARNWICK_WINEXE_DIR}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw.cmake
              -DCMAKE_BUILD_TYPE=Release

@@ -1,5 +1,5 @@
 # The pilots' guide as the zips carry it, README-Tarnwick.txt: the text of
-# platform/win32/README-pilots.md as it stands (its light Markdown reads as plain text), with
+# platform/windows/README-pilots.md as it stands (its light Markdown reads as plain text), with
 # CR LF line ends, which every Notepad shows as lines, under a name Windows opens.
 # cmake -DGUIDE=README-pilots.md -DOUT=README-Tarnwick.txt -P TarnwickPilotsGuide.cmake
 cmake_minimum_required(VERSION 3.25)

@@ -1,12 +1,15 @@
-# The lists that more than one build takes, written once: the module's core sources (document/,
-# display/ and boundary/) for the Linux build, the Windows DLL and tarnwick.exe, and the shipped
-# checklists for the build folder, the installation and the distributable folder. Any project of
-# ours includes it; it finds the tree from its own place.
+# The lists that more than one build takes, written once: the module's core sources (document/
+# with the processor query of platform/, display/ and boundary/) for the Linux build, the Windows
+# DLL and tarnwick.exe, and the shipped checklists for the build folder, the installation and the
+# distributable folder. Any project of ours includes it; it finds the tree from its own place.
 get_filename_component(TARNWICK_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 file(GLOB TARNWICK_DOCUMENT_SOURCES CONFIGURE_DEPENDS ${TARNWICK_SOURCE_ROOT}/document/*.cpp)
 file(GLOB TARNWICK_DISPLAY_SOURCES CONFIGURE_DEPENDS ${TARNWICK_SOURCE_ROOT}/display/*.cpp
      ${TARNWICK_SOURCE_ROOT}/boundary/*.cpp)
+# The loader asks the processor's features once, to choose its line scan; the query makes no
+# system call, so it builds with the document on every system.
+list(APPEND TARNWICK_DOCUMENT_SOURCES ${TARNWICK_SOURCE_ROOT}/platform/processor.cpp)
 set(TARNWICK_CORE_SOURCES ${TARNWICK_DOCUMENT_SOURCES} ${TARNWICK_DISPLAY_SOURCES})
 
 # Every .txt file of Checklist/, byte for byte (CR LF line ends); its CMakeLists.txt matches the

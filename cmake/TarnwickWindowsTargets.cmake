@@ -1,7 +1,7 @@
 # The Windows targets the module is built for, one entry each: everything that differs between a
 # 32-bit and a 64-bit build of the module, its Wine test hosts and its tests is said here and
 # nowhere else. The default build's subbuilds (cmake/TarnwickWindowsSubbuild.cmake), their
-# toolchain (cmake/toolchain-windows.cmake), the pilots' zips and the tests (tests/win32/) read it.
+# toolchain (cmake/toolchain-windows.cmake), the pilots' zips and the tests (tests/windows/) read it.
 # Adding a target is adding its name to the list and its entry below.
 #
 # Each entry sets TARNWICK_TARGET_<name>_<field>:

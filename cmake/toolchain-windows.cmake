@@ -1,7 +1,7 @@
 # Cross-building the module for one Windows target of cmake/TarnwickWindowsTargets.cmake on this
 # machine (-DTARNWICK_WINDOWS_TARGET=win32 or win64; win32 when not given): clang for the
 # Microsoft C++ ABI, lld-link and llvm-dlltool. Nothing of a Windows SDK or C runtime is used: the
-# module brings its own small runtime (platform/win32/) and import libraries made from our .def
+# module brings its own small runtime (platform/windows/) and import libraries made from our .def
 # files.
 include(${CMAKE_CURRENT_LIST_DIR}/TarnwickWindowsTargets.cmake)
 if(NOT TARNWICK_WINDOWS_TARGET)

@@ -5,7 +5,7 @@
 #include "document/input_stream.h"
 #include "document/limits.h"
 #include "document/line_bytes.h"
-#include "document/processor.h"
+#include "platform/processor.h"
 
 namespace {
 

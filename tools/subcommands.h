@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/layout.h"
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 #include "tools/authoring/end_of_options.h"
 #include "tools/authoring/replace_file.h"
 #include "tools/authoring/standard_streams.h"

@@ -1,8 +1,9 @@
-// The Windows calls of the Wine bench host beyond the Wine test host's (sim/wine/system.h, on the
-// module's platform/win32/system.h), listed for the import library in platform/win32/kernel32.def.
+// The Windows calls of the Wine bench host beyond the Wine test host's (standin/wine/system.h, on
+// the module's platform/windows/system.h), listed for the import library in
+// platform/windows/kernel32.def.
 #pragma once
 
-#include "sim/wine/system.h"
+#include "standin/wine/system.h"
 
 struct FILETIME {
   DWORD dwLowDateTime;

@@ -2,9 +2,9 @@
 // four gdi32 text calls for the length of one frame, and making them again from the list.
 #include "bench/wine/frame_calls.h"
 
-#include "sim/wine/import_table.h"
-#include "sim/wine/output.h"
-#include "sim/wine/system.h"
+#include "standin/wine/import_table.h"
+#include "standin/wine/output.h"
+#include "standin/wine/system.h"
 
 namespace {
 

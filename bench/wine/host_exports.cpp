@@ -4,8 +4,8 @@
 #define TARNWICK_HOST_SIDE
 #include "bench/wine/bench_host.h"
 #include "boundary/host_api.h"
-#include "sim/kernel/host_date.h"
-#include "sim/wine/system.h"
+#include "standin/kernel/host_date.h"
+#include "standin/wine/system.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "bench/wine/bench_host.h"
 #include "bench/wine/bench_system.h"
 #include "bench/wine/frame_calls.h"
-#include "sim/kernel/exit_codes.h"
-#include "sim/kernel/host_constants.h"
-#include "sim/wine/command_line.h"
-#include "sim/wine/frame.h"
-#include "sim/wine/output.h"
+#include "standin/kernel/exit_codes.h"
+#include "standin/kernel/host_constants.h"
+#include "standin/wine/command_line.h"
+#include "standin/wine/frame.h"
+#include "standin/wine/output.h"
 
 // What the compiler needs of a runtime: the base class's pure Redraw slot, and the marker that
 // floating-point code is present (the timing's arithmetic).

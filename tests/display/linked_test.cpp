@@ -17,7 +17,7 @@
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
-#include "sim/kernel/host_constants.h"
+#include "standin/kernel/host_constants.h"
 #include "tests/display/test_host.h"
 
 namespace {

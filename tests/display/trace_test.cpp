@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/surfaces/raster_surface.h"
+#include "cockpit/surfaces/raster_surface.h"
 #include "tests/support/program_run.h"
 #include "tests/support/sketchpad_trace.h"
 

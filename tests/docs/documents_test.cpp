@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "boundary/pilot_controls.h"
+#include "cockpit/program/render_options.h"
 #include "display/layout.h"
 #include "document/limits.h"
-#include "sim/kernel/exit_codes.h"
-#include "sim/program/render_options.h"
+#include "standin/kernel/exit_codes.h"
 #include "tools/check/checklist_check.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ std::string readDocument(const std::string& name) {
 
 // Every document whose tables and facts are held here.
 std::vector<std::string> allDocuments() {
-  std::vector<std::string> names = {"README.md", "platform/win32/README-pilots.md"};
+  std::vector<std::string> names = {"README.md", "platform/windows/README-pilots.md"};
   for (const auto& entry : fs::directory_iterator(sourceDir / "docs")) {
     if (entry.path().extension() == ".md") {
       names.push_back("docs/" + entry.path().filename().string());
@@ -163,7 +163,8 @@ std::string flowing(const std::string& text) {
 // Each table headed "Button" has one row per control, in button order: its label, its key's
 // character, and where the table gives them, its scan code, its key name and its menu line.
 TEST(DocumentsTest, KeyAndButtonTablesAreThePilotsControls) {
-  const std::set<std::string> mustHaveOne = {"docs/cockpit.md", "platform/win32/README-pilots.md"};
+  const std::set<std::string> mustHaveOne = {"docs/cockpit.md",
+                                             "platform/windows/README-pilots.md"};
   for (const std::string& document : allDocuments()) {
     std::vector<Table> tables = tablesHeaded(document, "Button");
     if (mustHaveOne.count(document) != 0) {
@@ -200,7 +201,7 @@ TEST(DocumentsTest, KeyAndButtonTablesAreThePilotsControls) {
 
 // The pilots' guide names each entry of the button menu with its selection character.
 TEST(DocumentsTest, PilotsGuideNamesTheButtonMenu) {
-  const std::string guide = flowing(readDocument("platform/win32/README-pilots.md"));
+  const std::string guide = flowing(readDocument("platform/windows/README-pilots.md"));
   for (const PilotControl& control : pilotControls) {
     std::string entry = std::string("\"") + control.menuLine + "\" (" + control.menuCharacter + ")";
     EXPECT_NE(guide.find(entry), std::string::npos) << "the pilots' guide lacks " << entry;
@@ -287,21 +288,21 @@ const StatedFact statedFacts[] = {
     {"docs/authoring.md", "is refused with exit status ", exitUsage},
     {"docs/authoring.md", "A picture may hold at most ", largestPicturePixels / 1000000},
     {"docs/stand-in-host.md", "counts as SIGINT: ", exitSignalBase + SIGINT},
-    {"platform/win32/README-pilots.md", "It shows a checklist one section at a time, ",
+    {"platform/windows/README-pilots.md", "It shows a checklist one section at a time, ",
      itemsPerPage},
-    {"platform/win32/README-pilots.md", "**Limits:** at most ", longestFileLine},
-    {"platform/win32/README-pilots.md", "characters a line, ",
+    {"platform/windows/README-pilots.md", "**Limits:** at most ", longestFileLine},
+    {"platform/windows/README-pilots.md", "characters a line, ",
      (layoutDisplayWidth - textLeft) / displayCellWidth},
-    {"platform/win32/README-pilots.md", "of which fit the display; at most ", maxStoredLines},
-    {"platform/win32/README-pilots.md", "lines after the heading block, ", maxStoredCharacters},
-    {"platform/win32/README-pilots.md", "characters of them, and ", sectionCapacity},
-    {"platform/win32/README-pilots.md", "type its file name (at most ", longestLoadEntry},
-    {"platform/win32/README-pilots.md", "One pitfall is told at most ", copiesPerKind},
-    {"platform/win32/README-pilots.md", "The exit status is ", exitSuccess},
-    {"platform/win32/README-pilots.md", "when no file has an error, ", exitFailure},
-    {"platform/win32/README-pilots.md", "when one has, and ", exitUsage},
-    {"platform/win32/README-pilots.md", "fail the check too (exit status ", exitFailure},
-    {"platform/win32/README-pilots.md", "checks against a display of that width (default ",
+    {"platform/windows/README-pilots.md", "of which fit the display; at most ", maxStoredLines},
+    {"platform/windows/README-pilots.md", "lines after the heading block, ", maxStoredCharacters},
+    {"platform/windows/README-pilots.md", "characters of them, and ", sectionCapacity},
+    {"platform/windows/README-pilots.md", "type its file name (at most ", longestLoadEntry},
+    {"platform/windows/README-pilots.md", "One pitfall is told at most ", copiesPerKind},
+    {"platform/windows/README-pilots.md", "The exit status is ", exitSuccess},
+    {"platform/windows/README-pilots.md", "when no file has an error, ", exitFailure},
+    {"platform/windows/README-pilots.md", "when one has, and ", exitUsage},
+    {"platform/windows/README-pilots.md", "fail the check too (exit status ", exitFailure},
+    {"platform/windows/README-pilots.md", "checks against a display of that width (default ",
      layoutDisplayWidth},
 };
 

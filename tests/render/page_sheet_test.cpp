@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/program/page_sheet_layout.h"
-#include "sim/surfaces/png_file.h"
+#include "cockpit/program/page_sheet_layout.h"
+#include "cockpit/surfaces/png_file.h"
 #include "tests/support/program_run.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/surfaces/png_file.h"
+#include "cockpit/surfaces/png_file.h"
 #include "tests/support/program_run.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sim/surfaces/raster_surface.h"
+#include "cockpit/surfaces/raster_surface.h"
 #include "tests/support/program_run.h"
 
 namespace {

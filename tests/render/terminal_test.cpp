@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/surfaces/cell_surface.h"
+#include "cockpit/surfaces/cell_surface.h"
 #include "tests/support/program_run.h"
 
 namespace {

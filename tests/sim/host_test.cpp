@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "sim/host/actions.h"
-#include "sim/host/text_sinks.h"
-#include "sim/kernel/host_date.h"
+#include "standin/kernel/host_date.h"
+#include "standin/linux/actions.h"
+#include "standin/linux/text_sinks.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "sim/host/actions.h"
-#include "sim/host/stand_in_host.h"
-#include "sim/host/trace_writer.h"
+#include "standin/linux/actions.h"
+#include "standin/linux/stand_in_host.h"
+#include "standin/linux/trace_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/kernel/pad_reading.h"
+#include "standin/kernel/pad_reading.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/host/stand_in_host.h"
-#include "sim/program/pilot_place.h"
-#include "sim/program/preview_checklist.h"
-#include "sim/program/status_lines.h"
+#include "cockpit/program/pilot_place.h"
+#include "cockpit/program/preview_checklist.h"
+#include "cockpit/program/status_lines.h"
+#include "standin/linux/stand_in_host.h"
 #include "tests/support/program_run.h"
 
 namespace {

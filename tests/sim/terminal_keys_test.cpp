@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/program/terminal.h"
+#include "cockpit/program/terminal.h"
 
 namespace {
 

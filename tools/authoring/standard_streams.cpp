@@ -8,7 +8,7 @@
 
 #include <iostream>
 
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 #include "tools/authoring/tool_name.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 #include "tools/authoring/tool_name.h"
 
 namespace {

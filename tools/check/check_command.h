@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/limits.h"
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 
 namespace CLI {
 class App;

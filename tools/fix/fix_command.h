@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 
 namespace CLI {
 class App;

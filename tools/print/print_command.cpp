@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "document/checklist_document.h"
-#include "sim/kernel/exit_codes.h"
+#include "standin/kernel/exit_codes.h"
 #include "tools/authoring/source_file.h"
 #include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
