@@ -4,6 +4,7 @@
 
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
+#include "document/pilot_settings.h"
 #include "platform/module.h"
 
 namespace {
@@ -48,6 +49,8 @@ void opcDLLInit(HINSTANCE /*module*/) {
   started = true;
   MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
   modeId = oapiRegisterMFDMode(registration);
+  // Read once, before the first load: a missing file leaves every setting off.
+  readPilotSettings(pilotSettingsPath);
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
   loadChecklist(defaultChecklist);

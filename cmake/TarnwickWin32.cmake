@@ -136,7 +136,7 @@ add_subdirectory(tests/win32/counted)
 # folders (cmake/TarnwickPackage.cmake). The shipped checklists go byte for byte (CR LF line
 # ends). The DLL goes as a file: its import library is no part of it.
 install(FILES $<TARGET_FILE:Tarnwick> DESTINATION Modules/Plugin COMPONENT pilots)
-install(FILES ${TARNWICK_CHECKLISTS} DESTINATION Checklist COMPONENT pilots)
+install(FILES ${TARNWICK_CHECKLIST_FOLDER_FILES} DESTINATION Checklist COMPONENT pilots)
 install(FILES ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md DESTINATION .
         RENAME README-Tarnwick.md COMPONENT pilots)
 add_custom_target(tarnwick_dist ALL

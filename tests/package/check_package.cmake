@@ -1,5 +1,6 @@
 # Packs the pilots' zips with CPack and checks each: exactly its target's DLL in Modules/Plugin/,
-# each shipped checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots'
+# each shipped checklist and the settings file in Checklist/ byte for byte (so with their CR LF
+# line ends), the pilots'
 # guide and, when the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all
 # from the zip's root, so that it unpacks straight into the host's folder.
 # cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIPS=ZIP|DLL,... -DCHECKLISTS=... -DGUIDE=...
@@ -32,7 +33,7 @@ function(check_zip ZIP_NAME DLL)
   list(FILTER entries EXCLUDE REGEX "(/|^)$")
   list(SORT entries)
 
-  file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
+  file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt ${CHECKLISTS}/*.cfg)
   list(REMOVE_ITEM checklists CMakeLists.txt)
   set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.md)
   if(WINEXE)
