@@ -72,6 +72,15 @@ enum class Text {
   refusedNoText,
   refusedNoMarkerLine,
   leftAsItIs,
+  // A settings file's lines, and its figures.
+  settingUnknownKey,
+  settingNoEquals,
+  settingEmptyValue,
+  settingValueTooLong,
+  settingBadValue,
+  settingNulByte,
+  settingPastLimit,
+  settingsFigures,
   count
 };
 
