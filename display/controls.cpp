@@ -9,6 +9,7 @@
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 #include "document/limits.h"
+#include "document/pilot_settings.h"
 
 namespace {
 
@@ -30,15 +31,25 @@ constexpr ButtonMenuRecords buttonMenu = buttonMenuRecords();
 constexpr char loadPromptTitle[] = "Load Checklist:";
 constexpr int loadPromptVisibleLength = 20;
 
+// The buttons the module has: the plain four, and UND after them when Undo is on.
+int shownButtons() {
+  return pilotSettings.undo ? buttonCount : plainButtonCount;
+}
+
 bool isButton(int button) {
-  return button >= 0 && button < buttonCount;
+  return button >= 0 && button < shownButtons();
+}
+
+// Whether the module has this control now: a control a setting gives only while it is on.
+bool controlShown(const PilotControl& control) {
+  return buttonOf(control) < shownButtons();
 }
 
 }  // namespace
 
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
   const PilotControl* control = controlWithKey(key);
-  if (control == nullptr || moduleStopped()) {
+  if (control == nullptr || !controlShown(*control) || moduleStopped()) {
     return false;
   }
   switch (control->action) {
@@ -50,6 +61,9 @@ bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
       return true;
     case PilotAction::checkItem:
       checkItem();
+      return true;
+    case PilotAction::uncheckItem:
+      uncheckItem();
       return true;
     case PilotAction::loadChecklist:
       oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, this);
@@ -74,7 +88,7 @@ int TarnwickMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
   if (menu != nullptr) {
     *menu = buttonMenu.entries;
   }
-  return buttonCount;
+  return shownButtons();
 }
 
 bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {

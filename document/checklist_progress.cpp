@@ -91,6 +91,26 @@ void checkItem() {
   TARNWICK_ASSERT(progressInRange());
 }
 
+void uncheckItem() {
+  if (!progressMayChange()) {
+    return;
+  }
+  const int32_t firstItem =
+      checklistDocument.sectionFirstLine[checklistProgress.section] + firstItemOffset;
+  if (checklistProgress.currentLine <= firstItem) {
+    return;
+  }
+  checklistProgress.currentLine = checklistProgress.currentLine - 1;
+  const int32_t current = checklistProgress.currentLine - firstItem;
+  if (current < itemsPerPage * (checklistProgress.page + 1)) {
+    checklistProgress.pageTurnPending = false;
+  }
+  if (current < itemsPerPage * checklistProgress.page) {
+    checklistProgress.page = current / itemsPerPage;
+  }
+  TARNWICK_ASSERT(progressInRange());
+}
+
 void applyPendingPageTurn() {
   if (!checklistProgress.pageTurnPending || !progressMayChange()) {
     return;

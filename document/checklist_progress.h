@@ -20,6 +20,10 @@ void nextSection();
 // Checks the first unchecked item of the shown section and asks for a page turn when that
 // completes the shown page and more items follow.
 void checkItem();
+// Unchecks the last checked item of the shown section; nothing at its first item. The page follows
+// the first unchecked item back, and a turn still pending is dropped once that item is on the
+// shown page again.
+void uncheckItem();
 // Whether a frame may be drawn: the module runs and, with a checklist loaded, where the pilot
 // stands lies in it. Stops the module when it does not.
 bool progressIsDrawable();

@@ -402,17 +402,27 @@ void writeFact(HelpLines& lines, const char* name, size_t nameLength, const char
   const bool keys = bytesEqualText(name, nameLength, "keys");
   const bool buttons = bytesEqualText(name, nameLength, "buttons");
   if (keys || buttons) {
-    for (int k = 0; k < buttonCount; ++k) {
+    // A button a setting gives is told with its key, so that the buttons' list stays as it was.
+    const int listed = keys ? buttonCount : plainButtonCount;
+    for (int k = 0; k < listed; ++k) {
       const PilotControl& control = pilotControls[k];
       FixedTextSink sink;
       TextWriter unit(sink);
       if (keys) {
         unit.text(control.keyName).text(" or ").character(control.keyCharacter).text(" (");
-        unit.unsignedNumber(control.keyCode).character(')');
+        unit.unsignedNumber(control.keyCode);
       } else {
         unit.number(k).character(' ').text(control.label);
       }
-      if (k + 1 < buttonCount) {
+      // A control that a setting gives says which; the module has it only while it is on.
+      if (control.setting != nullptr) {
+        unit.text("; with ").text(control.setting).text(" = on, button ").number(k);
+        unit.character(' ').text(control.label);
+      }
+      if (keys) {
+        unit.character(')');
+      }
+      if (k + 1 < listed) {
         unit.character(',');
       } else {
         unit.bytes(suffix, suffixLength);

@@ -160,7 +160,8 @@ constexpr Entry table[] = {
     {Text::settingNoEquals,
      "no \"=\" in this line, so the module ignores it; write KEY = VALUE, for instance {1}"},
     {Text::settingEmptyValue,
-     "{1} has no value, so the module ignores this line and leaves {1} as it was; write {1} = {2} or "
+     "{1} has no value, so the module ignores this line and leaves {1} as it was; write {1} = {2} "
+     "or "
      "{1} = off"},
     {Text::settingValueTooLong,
      "the value of {1} is longer than {2} characters, so the module ignores this line and leaves "
