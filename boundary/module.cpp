@@ -3,6 +3,7 @@
 #include "boundary/module_entry.h"
 
 #include "boundary/tarnwick_mfd.h"
+#include "display/keep_place.h"
 #include "document/checklist_document.h"
 #include "document/pilot_settings.h"
 #include "platform/module.h"
@@ -53,7 +54,9 @@ void opcDLLInit(HINSTANCE /*module*/) {
   readPilotSettings(pilotSettingsPath);
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
-  loadChecklist(defaultChecklist);
+  if (loadChecklist(defaultChecklist) == 0) {
+    rememberLoadedChecklist(defaultChecklist);
+  }
 }
 
 void opcDLLExit(HINSTANCE /*module*/) {

@@ -2,11 +2,16 @@
 // What it draws and how it answers keys and buttons live in display/.
 #include "boundary/tarnwick_mfd.h"
 
+#include "display/keep_place.h"
 #include "platform/memory.h"
 
-TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD2(width, height, vessel) {}
+TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD2(width, height, vessel) {
+  countDisplayOpened();
+}
 
-TarnwickMFD::~TarnwickMFD() {}
+TarnwickMFD::~TarnwickMFD() {
+  countDisplayClosed();
+}
 
 void* TarnwickMFD::operator new(size_t bytes) noexcept {
   return moduleAllocate(bytes);

@@ -5,6 +5,7 @@
 
 #include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
+#include "display/keep_place.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -109,5 +110,9 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
   for (int k = 0; k < length; ++k) {
     path[checklistFolderPrefixLength + k] = entry[k];
   }
-  return loadChecklist(path) == 0;
+  if (loadChecklist(path) != 0) {
+    return false;
+  }
+  rememberLoadedChecklist(path);
+  return true;
 }

@@ -111,6 +111,24 @@ void uncheckItem() {
   TARNWICK_ASSERT(progressInRange());
 }
 
+bool restoreProgress(int32_t section, int32_t currentLine, int32_t page) {
+  if (!progressMayChange() || section < 0 || section > checklistDocument.lastSection) {
+    return false;
+  }
+  const ChecklistProgress before = checklistProgress;
+  checklistProgress = ChecklistProgress{section, currentLine, page, false};
+  const int32_t current =
+      currentLine - checklistDocument.sectionFirstLine[section] - firstItemOffset;
+  // The page shows the first unchecked item, or it is the page whose last item was just checked.
+  const bool pageShowsIt = current >= itemsPerPage * static_cast<int64_t>(page) &&
+                           current <= itemsPerPage * static_cast<int64_t>(page) + itemsPerPage;
+  if (!progressInRange() || !pageShowsIt) {
+    checklistProgress = before;
+    return false;
+  }
+  return true;
+}
+
 void applyPendingPageTurn() {
   if (!checklistProgress.pageTurnPending || !progressMayChange()) {
     return;

@@ -24,6 +24,10 @@ void checkItem();
 // the first unchecked item back, and a turn still pending is dropped once that item is on the
 // shown page again.
 void uncheckItem();
+// Puts the pilot at a place kept from before (a saved flight), with no turn pending, when it lies
+// in the loaded checklist and its page shows the first unchecked item; gives false, changing
+// nothing, otherwise.
+bool restoreProgress(int32_t section, int32_t currentLine, int32_t page);
 // Whether a frame may be drawn: the module runs and, with a checklist loaded, where the pilot
 // stands lies in it. Stops the module when it does not.
 bool progressIsDrawable();

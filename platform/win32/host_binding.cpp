@@ -1,6 +1,7 @@
 // The module's binding to the host on Windows: the host's eight functions and the Sketchpad title
-// of today's host, found at start in the executable that loaded the module by their decorated
-// names, and the host interface of boundary/host_api.h defined as calls through what was found.
+// and scenario calls of today's host, found at start in the executable that loaded the module by
+// their decorated names, and the host interface of boundary/host_api.h defined as calls through
+// what was found.
 //
 // The module imports nothing from the host's executable: an import names the executable's file
 // and one exact decorated name per function, and Windows refuses to load a module with one import
@@ -34,6 +35,9 @@ enum HostFunction {
   // below are today's host's only; an older host lacks them, and never calls what needs them.
   hostNeededFunctionCount,
   hostSketchpadTitle = hostNeededFunctionCount,
+  hostWriteScenarioString,
+  hostWriteScenarioInt,
+  hostReadScenarioLine,
   hostFunctionCount
 };
 
@@ -75,6 +79,10 @@ typedef void(MEMBER_CALL* DestructorCall)(MFD* self);
 typedef void(MEMBER_CALL* TitleCall)(const MFD* self, HDC hdc, const char* title);
 typedef void(MEMBER_CALL* SketchpadTitleCall)(const MFD2* self, oapi::Sketchpad* skp,
                                               const char* title);
+typedef void (*WriteScenarioStringCall)(void* scenario, char* item, char* value);
+typedef void (*WriteScenarioIntCall)(void* scenario, char* item, int value);
+// The truth value is read from its low byte, as bool.
+typedef bool (*ReadScenarioLineCall)(void* scenario, char*& line);
 
 // The module's input-box callback, behind the one handed to the host. The module opens one box at
 // a time, always with the same callback.
@@ -159,4 +167,25 @@ void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
   if (call != nullptr) {
     call(this, skp, title);
   }
+}
+
+// A host without the scenario calls saves no status of the module's: nothing is written, and a
+// read finds nothing.
+void oapiWriteScenario_string(void* scenario, char* item, char* value) {
+  const WriteScenarioStringCall call = bound<WriteScenarioStringCall>(hostWriteScenarioString);
+  if (call != nullptr) {
+    call(scenario, item, value);
+  }
+}
+
+void oapiWriteScenario_int(void* scenario, char* item, int value) {
+  const WriteScenarioIntCall call = bound<WriteScenarioIntCall>(hostWriteScenarioInt);
+  if (call != nullptr) {
+    call(scenario, item, value);
+  }
+}
+
+bool oapiReadScenario_nextline(void* scenario, char*& line) {
+  const ReadScenarioLineCall call = bound<ReadScenarioLineCall>(hostReadScenarioLine);
+  return call != nullptr && call(scenario, line);
 }

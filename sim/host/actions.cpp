@@ -9,13 +9,17 @@
 #include <system_error>
 
 #include "sim/host/text_sinks.h"
+#include "tools/authoring/replace_file.h"
+#include "tools/authoring/source_file.h"
 
 namespace {
 
 // The kernel's view of a StandInHost, with a surface for each display as it opens.
 class LinuxActionHost final : public ActionHost {
  public:
-  LinuxActionHost(StandInHost& host, SurfaceFactory& surfaces) : host_(host), surfaces_(surfaces) {}
+  LinuxActionHost(StandInHost& host, SurfaceFactory& surfaces, const ActionSession& session,
+                  std::filesystem::path callerFolder)
+      : host_(host), surfaces_(surfaces), session_(session), callerFolder_(callerFolder) {}
 
   bool hasMode() const override { return host_.hasMode(); }
   int displaysOpened() const override { return host_.displaysOpened(); }
@@ -33,6 +37,42 @@ class LinuxActionHost final : public ActionHost {
   }
   int openDisplay(uint16_t width, uint16_t height) override {
     return opened(host_.openDisplay(width, height), width, height);
+  }
+  const char* modeName() const override { return host_.modeName(); }
+  int openDisplayFromScenario(uint16_t width, uint16_t height) override {
+    return opened(host_.openDisplayFromScenario(width, height), width, height);
+  }
+
+  // Written beside and renamed over the file, so a failed save leaves an older one whole.
+  bool writeScenarioFile(const char* path, const Scenario& scenario) override {
+    if (scenario.overflowed) {
+      *session_.errors << session_.program << ": cannot save the scenario '" << path
+                       << "': it would be longer than " << scenarioCapacity << " bytes\n";
+      return false;
+    }
+    std::string reason;
+    if (!replaceFile(fromCaller(path), std::string(scenario.bytes, scenario.length), &reason)) {
+      *session_.errors << session_.program << ": cannot save the scenario '" << path
+                       << "': " << reason << '\n';
+      return false;
+    }
+    return true;
+  }
+
+  bool readScenarioFile(const char* path, Scenario* scenario) override {
+    const SourceFile file = readSourceFile(fromCaller(path), scenarioCapacity);
+    const char* problem = file.status != SourceStatus::read ? file.reason.c_str()
+                          : file.cut                        ? "it is longer than the host reads"
+                                                            : nullptr;
+    if (problem != nullptr) {
+      *session_.errors << session_.program << ": cannot load the scenario '" << path
+                       << "': " << problem << '\n';
+      return false;
+    }
+    std::memcpy(scenario->bytes, file.bytes.data(), file.bytes.size());
+    scenario->length = file.bytes.size();
+    scenario->position = 0;
+    return true;
   }
   bool redraw(int display) override {
     host_.redraw(display, *displaySurfaces_[static_cast<size_t>(display)]);
@@ -52,6 +92,12 @@ class LinuxActionHost final : public ActionHost {
 
   StandInHost& host_;
   SurfaceFactory& surfaces_;
+  // A scenario's path is the caller's: taken from the folder the command was started in, not the
+  // working folder the host entered.
+  std::string fromCaller(const char* path) const { return (callerFolder_ / path).string(); }
+
+  const ActionSession& session_;
+  std::filesystem::path callerFolder_;
   std::vector<Surface*> displaySurfaces_;
 };
 
@@ -87,6 +133,7 @@ std::optional<Action> parseAction(const std::string& written, std::string* error
 int runActions(const ActionSession& session, const std::vector<Action>& actions) {
   std::ostream& errors = *session.errors;
   std::error_code failure;
+  const std::filesystem::path callerFolder = std::filesystem::current_path(failure);
   const std::filesystem::path module = std::filesystem::absolute(session.modulePath, failure);
   if (failure) {
     errors << session.program << ": cannot resolve the module path '" << session.modulePath
@@ -118,7 +165,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
     host.unload();
     return exitUsage;
   }
-  LinuxActionHost actionHost(host, *session.surfaces);
+  LinuxActionHost actionHost(host, *session.surfaces, session, callerFolder);
   SinkWriter<StreamSink> errorWriter(errors);
   std::optional<SinkWriter<StreamSink>> traceWriter;
   ActionOutput output;

@@ -27,6 +27,15 @@ class TraceWriter : public HostCallListener, public Surface {
     traceLine::displayConstructed(out_.writer, width, height);
   }
   void displayDestroyed() override { traceLine::displayDestroyed(out_.writer); }
+  void writeScenarioString(const char* item, const char* value) override {
+    traceLine::writeScenarioString(out_.writer, item, value);
+  }
+  void writeScenarioInt(const char* item, int value) override {
+    traceLine::writeScenarioInt(out_.writer, item, value);
+  }
+  void readScenarioLine(bool more, const char* line) override {
+    traceLine::readScenarioLine(out_.writer, more, line);
+  }
 
   void title(const char* text) override { traceLine::title(out_.writer, text); }
   void setBackgroundMode(int mode) override { traceLine::setBackgroundMode(out_.writer, mode); }
