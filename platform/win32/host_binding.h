@@ -2,6 +2,6 @@
 #pragma once
 
 // Finds each of the host's eight functions in the executable that loaded the module, and
-// MFD2::Title and the scenario calls where the host has them. Gives false, binding none, when one of the eight cannot be
-// found: the module then must not start.
+// MFD2::Title and the scenario calls where the host has them. Gives false, binding none, when one
+// of the eight cannot be found: the module then must not start.
 bool bindHostInterface();

@@ -17,9 +17,8 @@ namespace {
 // The kernel's view of a StandInHost, with a surface for each display as it opens.
 class LinuxActionHost final : public ActionHost {
  public:
-  LinuxActionHost(StandInHost& host, SurfaceFactory& surfaces, const ActionSession& session,
-                  std::filesystem::path callerFolder)
-      : host_(host), surfaces_(surfaces), session_(session), callerFolder_(callerFolder) {}
+  LinuxActionHost(StandInHost& host, SurfaceFactory& surfaces, const ActionSession& session)
+      : host_(host), surfaces_(surfaces), session_(session) {}
 
   bool hasMode() const override { return host_.hasMode(); }
   int displaysOpened() const override { return host_.displaysOpened(); }
@@ -43,7 +42,9 @@ class LinuxActionHost final : public ActionHost {
     return opened(host_.openDisplayFromScenario(width, height), width, height);
   }
 
-  // Written beside and renamed over the file, so a failed save leaves an older one whole.
+  // A scenario's path is the host's, like the scenarios the simulator keeps in its own folder: a
+  // relative one lies under the working folder (--dir). Written beside and renamed over the file,
+  // so a failed save leaves an older one whole.
   bool writeScenarioFile(const char* path, const Scenario& scenario) override {
     if (scenario.overflowed) {
       *session_.errors << session_.program << ": cannot save the scenario '" << path
@@ -51,7 +52,7 @@ class LinuxActionHost final : public ActionHost {
       return false;
     }
     std::string reason;
-    if (!replaceFile(fromCaller(path), std::string(scenario.bytes, scenario.length), &reason)) {
+    if (!replaceFile(path, std::string(scenario.bytes, scenario.length), &reason)) {
       *session_.errors << session_.program << ": cannot save the scenario '" << path
                        << "': " << reason << '\n';
       return false;
@@ -60,7 +61,7 @@ class LinuxActionHost final : public ActionHost {
   }
 
   bool readScenarioFile(const char* path, Scenario* scenario) override {
-    const SourceFile file = readSourceFile(fromCaller(path), scenarioCapacity);
+    const SourceFile file = readSourceFile(path, scenarioCapacity);
     const char* problem = file.status != SourceStatus::read ? file.reason.c_str()
                           : file.cut                        ? "it is longer than the host reads"
                                                             : nullptr;
@@ -92,12 +93,7 @@ class LinuxActionHost final : public ActionHost {
 
   StandInHost& host_;
   SurfaceFactory& surfaces_;
-  // A scenario's path is the caller's: taken from the folder the command was started in, not the
-  // working folder the host entered.
-  std::string fromCaller(const char* path) const { return (callerFolder_ / path).string(); }
-
   const ActionSession& session_;
-  std::filesystem::path callerFolder_;
   std::vector<Surface*> displaySurfaces_;
 };
 
@@ -133,7 +129,6 @@ std::optional<Action> parseAction(const std::string& written, std::string* error
 int runActions(const ActionSession& session, const std::vector<Action>& actions) {
   std::ostream& errors = *session.errors;
   std::error_code failure;
-  const std::filesystem::path callerFolder = std::filesystem::current_path(failure);
   const std::filesystem::path module = std::filesystem::absolute(session.modulePath, failure);
   if (failure) {
     errors << session.program << ": cannot resolve the module path '" << session.modulePath
@@ -165,7 +160,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
     host.unload();
     return exitUsage;
   }
-  LinuxActionHost actionHost(host, *session.surfaces, session, callerFolder);
+  LinuxActionHost actionHost(host, *session.surfaces, session);
   SinkWriter<StreamSink> errorWriter(errors);
   std::optional<SinkWriter<StreamSink>> traceWriter;
   ActionOutput output;

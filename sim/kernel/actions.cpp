@@ -452,7 +452,8 @@ const ActionRow actionRows[] = {
      {}, parseNothing, performVersion},
     {Action::Kind::save, "save", 2, Shape::restIsText, Reach::nothing,
      "save:FILE", "save:FILE",
-     "save a scenario to FILE: each open display's block, with what its WriteStatus writes",
+     "save a scenario to FILE (under the host's working folder unless absolute): each open "
+     "display's block, with what its WriteStatus writes",
      {Echo::text}, parseFile, performSave},
     {Action::Kind::restore, "restore", 2, Shape::restIsText, Reach::newDisplay,
      "restore:FILE", "restore:FILE",
