@@ -1,6 +1,7 @@
 // Where a frame puts its text, in pixels from the display's top left corner.
 #pragma once
 
+#include "boundary/host_api.h"
 #include "document/limits.h"
 
 constexpr int textLeft = 3;
@@ -22,4 +23,22 @@ constexpr int doneMarkLength = 3;
 constexpr char noChecklistNotice[] = "No checklist loaded: LOD loads one";
 constexpr int noChecklistNoticeLength = sizeof(noChecklistNotice) - 1;
 static_assert(textLeft + displayCellWidth * noChecklistNoticeLength <= layoutDisplayWidth,
+              "the notice fits the display the layout is drawn for");
+
+// The place the pilot's settings draw in (document/pilot_settings.h).
+//
+// NextItem = marked: the item "OK!" checks next in reverse, as a bar of its own colour with the
+// text in black (a colour-coded item: its text colour as the bar, its background as the text), so
+// that the eye finds it at a glance, in plain and colour-coded items alike.
+constexpr COLORREF nextItemText = 0x000000;
+constexpr COLORREF nextItemBar = 0x00FF00;  // a plain item's bar: the heading colour, the brighter
+// Complete = shown: a finished section, then the whole checklist, said in the row between the
+// heading rows and the items, where the section's third line would be and nothing is drawn.
+constexpr int completeRowY = 2 * headingRowPitch;
+static_assert(completeRowY + displayCellHeight <= firstItemRowY, "the row lies above the items");
+constexpr char sectionCompleteNotice[] = "SECTION COMPLETE";
+constexpr int sectionCompleteNoticeLength = sizeof(sectionCompleteNotice) - 1;
+constexpr char checklistCompleteNotice[] = "CHECKLIST COMPLETE";
+constexpr int checklistCompleteNoticeLength = sizeof(checklistCompleteNotice) - 1;
+static_assert(textLeft + displayCellWidth * checklistCompleteNoticeLength <= layoutDisplayWidth,
               "the notice fits the display the layout is drawn for");

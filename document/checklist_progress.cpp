@@ -11,6 +11,9 @@ ChecklistProgress checklistProgress = {0, firstItemOffset, 0, false};
 
 namespace {
 
+// Per section: all its items were checked since the load (and not unchecked since).
+bool sectionCompleted[sectionCapacity];
+
 bool checklistLoaded() {
   return checklistDocument.lastSection >= 0;
 }
@@ -51,11 +54,50 @@ bool progressMayChange() {
   return true;
 }
 
+// The shown section's completion as it stands now.
+void noteCompletion() {
+  sectionCompleted[checklistProgress.section] = shownSectionComplete();
+}
+
+void forgetCompletions() {
+  for (bool& completed : sectionCompleted) {
+    completed = false;
+  }
+}
+
 }  // namespace
 
 void resetProgress() {
   TARNWICK_ASSERT(checklistLoaded());
+  forgetCompletions();
   showSection(0);
+}
+
+bool shownSectionComplete() {
+  if (!checklistLoaded() || moduleStopped()) {
+    return false;
+  }
+  const int32_t section = checklistProgress.section;
+  const int32_t items = checklistDocument.sectionItemCount[section];
+  const int32_t checked =
+      checklistProgress.currentLine - checklistDocument.sectionFirstLine[section] - firstItemOffset;
+  return items > 0 && checked >= items;
+}
+
+bool everySectionComplete() {
+  if (!checklistLoaded() || moduleStopped()) {
+    return false;
+  }
+  bool anyItems = false;
+  for (int32_t section = 0; section <= checklistDocument.lastSection; ++section) {
+    if (checklistDocument.sectionItemCount[section] > 0) {
+      anyItems = true;
+      if (!sectionCompleted[section]) {
+        return false;
+      }
+    }
+  }
+  return anyItems;
 }
 
 void previousSection() {
@@ -84,6 +126,7 @@ void checkItem() {
     return;
   }
   checklistProgress.currentLine = line + 1;
+  noteCompletion();
   const int32_t lastLineOfPage = first + itemsPerPage * page + firstItemOffset + itemsPerPage - 1;
   if (line + 1 > lastLineOfPage && itemsPerPage * (page + 1) < items) {
     checklistProgress.pageTurnPending = true;
@@ -101,6 +144,7 @@ void uncheckItem() {
     return;
   }
   checklistProgress.currentLine = checklistProgress.currentLine - 1;
+  noteCompletion();
   const int32_t current = checklistProgress.currentLine - firstItem;
   if (current < itemsPerPage * (checklistProgress.page + 1)) {
     checklistProgress.pageTurnPending = false;
@@ -126,6 +170,9 @@ bool restoreProgress(int32_t section, int32_t currentLine, int32_t page) {
     checklistProgress = before;
     return false;
   }
+  // Only the restored section's checks are known again.
+  forgetCompletions();
+  noteCompletion();
   return true;
 }
 

@@ -28,6 +28,11 @@ void uncheckItem();
 // in the loaded checklist and its page shows the first unchecked item; gives false, changing
 // nothing, otherwise.
 bool restoreProgress(int32_t section, int32_t currentLine, int32_t page);
+// Whether every item of the shown section is checked (a section without items never is), and
+// whether every section with items has had all its items checked since the load. A section left
+// for another one keeps its completion; an uncheck in it takes it back.
+bool shownSectionComplete();
+bool everySectionComplete();
 // Whether a frame may be drawn: the module runs and, with a checklist loaded, where the pilot
 // stands lies in it. Stops the module when it does not.
 bool progressIsDrawable();
