@@ -114,6 +114,23 @@ const std::vector<Case> settingsCases = {
     {"WithoutUndoTheFifthButtonIsNone",
      withSettings("off"),
      {"open", "label:0:4", "menu:0", "key:0:check", "key:0:undo", "button:0:4:1", "redraw:0"}},
+    // NextItem = marked: the next item reversed, plain and colour-coded, across a page turn.
+    {"NextItemMarked", withSettings("next"),
+     joined({{"open", "redraw:0"},
+             repeated("key:0:27", 8),
+             {"redraw:0"},
+             repeated("key:0:27", 6),
+             {"redraw:0", "redraw:0", "key:0:13", "redraw:0"}})},
+    // Complete = shown: the section, then every section.
+    {"CompleteShown", withSettings("complete"),
+     joined({{"open"},
+             repeated("key:0:27", 25),
+             {"redraw:0", "redraw:0", "key:0:13", "redraw:0", "key:0:load", "input:second.txt",
+              "redraw:0"},
+             repeated("key:0:27", 30),
+             {"redraw:0", "key:0:13"},
+             repeated("key:0:27", 30),
+             {"redraw:0", "redraw:0", "redraw:0"}})},
     // A scenario saved without KeepPlace holds the host's lines alone.
     {"SaveAndRestoreWithoutKeepPlace",
      bothChecklists,
