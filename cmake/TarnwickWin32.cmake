@@ -139,6 +139,10 @@ install(FILES $<TARGET_FILE:Tarnwick> DESTINATION Modules/Plugin COMPONENT pilot
 install(FILES ${TARNWICK_CHECKLIST_FOLDER_FILES} DESTINATION Checklist COMPONENT pilots)
 install(FILES ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md DESTINATION .
         RENAME README-Tarnwick.md COMPONENT pilots)
+# The guide's pictures, beside it under the folder name its links give.
+file(GLOB TARNWICK_PILOT_PICTURES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/platform/win32/Tarnwick-pictures/*.png)
+install(FILES ${TARNWICK_PILOT_PICTURES} DESTINATION Tarnwick-pictures COMPONENT pilots)
 add_custom_target(tarnwick_dist ALL
                   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component pilots
                           --prefix ${TARNWICK_DIST_DIR}
