@@ -46,53 +46,27 @@ bool controlShown(const PilotControl& control) {
   return buttonOf(control) < shownButtons();
 }
 
-}  // namespace
-
-bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
-  const PilotControl* control = controlWithKey(key);
-  if (control == nullptr || !controlShown(*control) || moduleStopped()) {
-    return false;
-  }
-  switch (control->action) {
+void perform(PilotAction action, TarnwickMFD* display) {
+  switch (action) {
     case PilotAction::previousSection:
       previousSection();
-      return true;
+      return;
     case PilotAction::nextSection:
       nextSection();
-      return true;
+      return;
     case PilotAction::checkItem:
       checkItem();
-      return true;
+      return;
     case PilotAction::uncheckItem:
       uncheckItem();
-      return true;
+      return;
     case PilotAction::loadChecklist:
-      oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, this);
-      return true;
+      oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, display);
+      return;
   }
-  return false;
 }
 
-bool TarnwickMFD::ConsumeButton(int button, int event) {
-  if ((event & buttonPressed) == 0 || !isButton(button)) {
-    return false;
-  }
-  return ConsumeKeyBuffered(pilotControls[button].keyCode);
-}
-
-// The host's signature wants a mutable text; the label is constant and the host only reads it.
-char* TarnwickMFD::ButtonLabel(int button) {
-  return isButton(button) ? const_cast<char*>(pilotControls[button].label) : nullptr;
-}
-
-int TarnwickMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
-  if (menu != nullptr) {
-    *menu = buttonMenu.entries;
-  }
-  return shownButtons();
-}
-
-bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
+bool loadNamedChecklist(const char* entry) {
   if (entry == nullptr) {
     return false;
   }
@@ -115,4 +89,45 @@ bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
   }
   rememberLoadedChecklist(path);
   return true;
+}
+
+}  // namespace
+
+// Today's host redraws a display only on its schedule (every half second of simulated time), not
+// after a key the mode consumed: the display asks for the redraw that shows what the key did.
+bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
+  const PilotControl* control = controlWithKey(key);
+  if (control == nullptr || !controlShown(*control) || moduleStopped()) {
+    return false;
+  }
+  perform(control->action, this);
+  askForRedraw();
+  return true;
+}
+
+bool TarnwickMFD::ConsumeButton(int button, int event) {
+  if ((event & buttonPressed) == 0 || !isButton(button)) {
+    return false;
+  }
+  return ConsumeKeyBuffered(pilotControls[button].keyCode);
+}
+
+// The host's signature wants a mutable text; the label is constant and the host only reads it.
+char* TarnwickMFD::ButtonLabel(int button) {
+  return isButton(button) ? const_cast<char*>(pilotControls[button].label) : nullptr;
+}
+
+int TarnwickMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
+  if (menu != nullptr) {
+    *menu = buttonMenu.entries;
+  }
+  return shownButtons();
+}
+
+// A load changes what every display in the mode shows, and today's host redraws none of them
+// after the box's callback.
+bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
+  const bool loaded = loadNamedChecklist(entry);
+  TarnwickMFD::askEveryOpenDisplayForRedraw();
+  return loaded;
 }

@@ -1,7 +1,8 @@
 // `tarnwick run`: the pilot's loop in a terminal. One display is opened and shown as character
 // cells in true colour, with the button labels beside it; each key goes to the module as the host
-// would hand it over. As the host does, the display is redrawn on a timer as well as at once after
-// each key, so that a page turn the module left pending shows without another key.
+// would hand it over. As the host does, the display is redrawn on a timer, so that a page turn the
+// module left pending shows without another key; the legacy host also redraws at once after each
+// key, today's host on its next frame once the display has asked for it (MFD::InvalidateDisplay).
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
@@ -52,6 +53,8 @@ constexpr char checklistFolder[] = "Checklist/";
 const std::string missingReason = "missing";
 
 constexpr double defaultRefreshSeconds = 1.0;
+// Today's host redraws a display every half second of simulated time unless set otherwise.
+constexpr double todaysRefreshSeconds = 0.5;
 constexpr double fastestRefreshSeconds = 0.05;
 constexpr double slowestRefreshSeconds = 10.0;
 
@@ -126,7 +129,7 @@ struct RunOptions {
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
-  double refreshSeconds = defaultRefreshSeconds;
+  std::optional<double> refreshSeconds;  // by default the host's own
   std::string checklist;
   std::string settings;
   bool watch = false;
@@ -230,9 +233,10 @@ class PilotScreen {
       emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
       emit(fitted(keyHelpLine(shownButtons(labels_)), columns));
     }
-    emit(fitted(prompt_.open ? promptLine() : status_.place, columns));
-    emit(fitted(status_.said, columns));
-    emit(fitted(status_.hint, columns));
+    emit(fitted(prompt_.open ? promptLine() : statusLine(status_.place, columns), columns));
+    for (const std::string& said : saidLines(status_.said, status_.hint, columns)) {
+      emit(fitted(said, columns));
+    }
     if (watch_ != nullptr && !watch_->beside) {
       emitBelow(rows - line, emit);
     }
@@ -339,10 +343,11 @@ class PilotLoop {
 
  public:
   // `folder`: the host's working folder (absolute), whose Checklist/ the load prompt reads.
-  PilotLoop(StandInHost& host, int display, DisplaySize size, const GlyphFont* font,
-            std::string pngFolder, PromptListener& prompt, double refreshSeconds,
-            std::string folder)
+  PilotLoop(StandInHost& host, HostStyle style, int display, DisplaySize size,
+            const GlyphFont* font, std::string pngFolder, PromptListener& prompt,
+            double refreshSeconds, std::string folder)
       : host_(host),
+        redrawsAfterEveryKey_(style == HostStyle::legacy),
         display_(display),
         size_(size),
         cells_(size.width, size.height),
@@ -381,11 +386,12 @@ class PilotLoop {
     if (watch_ != nullptr) {
       terminal.alsoWakeOn(watch_->descriptor());
     }
-    bool frameDue = true;
+    frameDue_ = true;
     for (;;) {
-      // The module draws a frame after every key and at every refresh, as the host does; the
-      // screen shows it at once unless more keys wait (a paste), and then at least once a refresh.
-      if (frameDue || Clock::now() >= nextRedraw_) {
+      // The module draws a frame at every refresh, and after every key (the legacy host) or once
+      // the display asked for it (today's host), as the host does; the screen shows it at once
+      // unless more keys wait (a paste), and then at least once a refresh.
+      if (frameDue_ || Clock::now() >= nextRedraw_ || host_.redrawAskedFor(display_)) {
         drawFrame();
       }
       const bool backlog = terminal.inputPending() && Clock::now() < nextShow_;
@@ -403,8 +409,9 @@ class PilotLoop {
         return exitFailure;  // no display is left for the key
       }
       // Typing at the prompt changes only the host's line, not the module's frame.
-      frameDue = !(prompt_.open && (key.kind == TerminalKey::Kind::character ||
-                                    key.kind == TerminalKey::Kind::backspace));
+      frameDue_ =
+          redrawsAfterEveryKey_ && !(prompt_.open && (key.kind == TerminalKey::Kind::character ||
+                                                      key.kind == TerminalKey::Kind::backspace));
       const std::optional<int> exitCode = handle(key);
       if (exitCode) {
         return *exitCode;
@@ -535,6 +542,7 @@ class PilotLoop {
       return;
     }
     display_ = *display;
+    frameDue_ = true;  // a new display is drawn at once by every host
     learnChecklist(watch_->checklist());
   }
 
@@ -684,6 +692,8 @@ class PilotLoop {
   }
 
   StandInHost& host_;
+  bool redrawsAfterEveryKey_;
+  bool frameDue_ = true;
   int display_;
   DisplaySize size_;
   CellSurface cells_;
@@ -767,6 +777,8 @@ int runPilot(RunOptions options) {
       return exitUsage;
     }
   }
+  const double refreshSeconds = options.refreshSeconds.value_or(
+      options.hostStyle == HostStyle::current ? todaysRefreshSeconds : defaultRefreshSeconds);
   PromptListener prompt;
   StandInHost host(&prompt, options.hostStyle);
   const std::string checklist = options.checklist.empty()
@@ -792,8 +804,8 @@ int runPilot(RunOptions options) {
     RawTerminal terminal;
     if (terminal.start(&error)) {
       try {
-        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                       options.refreshSeconds, folder);
+        PilotLoop loop(host, options.hostStyle, *display, *size, font.get(), options.pngFolder,
+                       prompt, refreshSeconds, folder);
         loop.learnChecklist(checklist.empty() ? folder + "/" + checklistFolder + "spccheck.txt"
                                               : checklist);
         if (watch) {
@@ -843,13 +855,17 @@ void addRunCommand(CLI::App& app, int& exitCode) {
                 "`tarnwick check` finds in it under the display")
       ->needs(checklist);
   run->add_option("--refresh", options->refreshSeconds,
-                  "Seconds between the redraws the host makes without a key, from " +
+                  "Seconds between the host's scheduled redraws, from " +
                       shortestText(fastestRefreshSeconds) + " to " +
-                      shortestText(slowestRefreshSeconds) +
-                      "; a key, a button or a load redraws at once")
+                      shortestText(slowestRefreshSeconds) + " (default " +
+                      shortestText(defaultRefreshSeconds) + ", under --host current " +
+                      shortestText(todaysRefreshSeconds) +
+                      " as today's host); the legacy host also redraws at once after a key, a "
+                      "button or a load, today's host on its next frame once the display asks "
+                      "for it")
+      ->type_name("SECONDS")
       ->check(finiteNumber)
-      ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
-      ->capture_default_str();
+      ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds));
   run->footer(
       keysHelp() +
       R"(At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.

@@ -114,6 +114,7 @@ class WineActionHost : public ActionHost {
     scenario->position = 0;
     return good || failWith("cannot load the scenario", path, error);
   }
+  bool redrawAskedFor(int display) const override { return wineHost::redrawAskedFor(display); }
 
   bool redraw(int display) override {
     clearFrame(frame_);

@@ -10,9 +10,10 @@ set(allowed_functions
     oapiWriteScenario_string oapiWriteScenario_int oapiReadScenario_nextline
     # The drawing calls.
     SetBkMode SetTextColor SetBkColor TextOutA
-    # The platform layer: platform/file.h, platform/memory.h, platform/module.h.
+    # The platform layer: platform/file.h, platform/memory.h, platform/module.h,
+    # platform/host_offers.h.
     platformOpenFile platformReadFile platformCloseFile moduleAllocate moduleRelease
-    platformFindOwnExport
+    platformFindOwnExport hostOffersTodaysRegistration hostOffersRedrawRequest
     # What the compiler may emit for copies and clearing.
     memcpy memset memmove)
 

@@ -71,9 +71,10 @@ TEST_F(PilotPlaceTest, FollowsThePilotThroughPagesAndSectionsToTheEnd) {
   EXPECT_EQ(place(), "section 1 of 3, page 1 of 2, 14 of 15 items checked");
   EXPECT_EQ(place(), "section 1 of 3, page 2 of 2, 14 of 15 items checked");
   press(checkKey);
-  EXPECT_EQ(place(), "section 1 of 3, page 2 of 2, 15 of 15 items checked");
+  // A section done names the key that goes on.
+  EXPECT_EQ(place(), "section 1 of 3, page 2 of 2, 15 of 15 items checked; = goes to section 2");
   press(nextKey);
-  EXPECT_EQ(place(), "section 2 of 3, page 1 of 1, 0 of 0 items checked");
+  EXPECT_EQ(place(), "section 2 of 3, page 1 of 1, 0 of 0 items checked; = goes to section 3");
   press(nextKey);
   EXPECT_EQ(place(), "section 3 of 3, page 1 of 1, 0 of 1 items checked");
   press(checkKey);
@@ -146,6 +147,47 @@ TEST(StatusLines, ALineHoldsNoControlAndFitsItsColumns) {
   for (const auto& test : cases) {
     EXPECT_EQ(terminalLine(test.text, test.width), test.line) << test.text;
   }
+}
+
+// A line too long for the terminal ends at a space with "…", unless that would leave most of the
+// line empty (a long path); what the last key did goes on in the second line when no hint is there.
+TEST(StatusLines, LongLinesBreakAtSpaces) {
+  const std::string refusal =
+      "could not load plain.txt: refused: no line after the heading holds an underscore";
+  const struct {
+    std::string said;
+    std::string hint;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {refusal,
+       "",
+       40,
+       {"could not load plain.txt: refused: no", "line after the heading holds an\u2026"}},
+      {refusal, "", 80, {refusal, ""}},
+      {refusal,
+       "tarnwick check tells more",
+       40,
+       {"could not load plain.txt: refused: no\u2026", "tarnwick check tells more"}},
+      {"reads /a/very/long/folder/name/that/goes/on/Checklist/",
+       "",
+       30,
+       {"reads /a/very/long/folder/name", "/that/goes/on/Checklist/"}},
+      {"",
+       "the load prompt (L) reads /a/very/long/folder/name/Checklist/",
+       40,
+       {"", "the load prompt (L) reads /a/very/long/\u2026"}},
+      {"",
+       "the load prompt (L) reads /a/very/long/folder/name/Checklist/",
+       30,
+       {"", "the load prompt (L) reads\u2026"}},
+      {"caf\u00e9 \u2192 ok done", "", 10, {"caf\u00e9 \u2192 ok", "done"}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(saidLines(test.said, test.hint, test.width), test.lines) << test.said << test.width;
+  }
+  EXPECT_EQ(statusLine("section 1 of 7, page 1 of 2, 3 of 14 items checked", 30),
+            "section 1 of 7, page 1 of 2,\u2026");
 }
 
 TEST(StatusLines, NoChecklistLoaded) {

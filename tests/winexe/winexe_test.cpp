@@ -334,6 +334,22 @@ TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
       << unknown.err;
 }
 
+// Without arguments the program says what it is and how to run it from a Command Prompt; with no
+// console of its own (here, pipes) it waits for nothing (tests/winexe/introduction_tmux.sh has
+// the console).
+TEST(WindowsProgramTest, WithoutArgumentsSaysWhatItIsAndHowToRunIt) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun run = runWindows({});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("the checklist authors' tools of the Tarnwick display module"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("It runs in a Command Prompt"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" check Checklist\\mylist.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Press Enter"), std::string::npos) << run.err;
+}
+
 // Help and the command's own usage errors come from the same code on both platforms.
 const std::vector<std::string> usageCases[] = {
     {"check", "--help"},

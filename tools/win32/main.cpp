@@ -12,6 +12,7 @@
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
 #include "tools/subcommands.h"
+#include "tools/win32/introduction.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   int exitCode = exitUsage;
   {
     const Utf8Console console;
-    exitCode = runCommandLine(argc, argv);
+    // Nothing to do, as from a double-click: say what the program is and how to use it.
+    exitCode = argc <= 1 ? introduceWithoutArguments() : runCommandLine(argc, argv);
   }
   destroyModuleHeap();
   return exitCode;
