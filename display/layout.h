@@ -32,10 +32,13 @@ static_assert(textLeft + displayCellWidth * noChecklistNoticeLength <= layoutDis
 // that the eye finds it at a glance, in plain and colour-coded items alike.
 constexpr COLORREF nextItemText = 0x000000;
 constexpr COLORREF nextItemBar = 0x00FF00;  // a plain item's bar: the heading colour, the brighter
-// Complete = shown: a finished section, then the whole checklist, said in the row between the
-// heading rows and the items, where the section's third line would be and nothing is drawn.
-constexpr int completeRowY = 2 * headingRowPitch;
-static_assert(completeRowY + displayCellHeight <= firstItemRowY, "the row lies above the items");
+// Complete = shown: a finished section, then the whole checklist, said in the row under the
+// page's last item row, where nothing else is drawn. (The row above the items, where the section's
+// third line would be, is the Sketchpad frame's for a refused load.) In proportion to the display,
+// as today's host draws, the row and its font fit every display from 256 to 1024 pixels high.
+constexpr int completeRowY = firstItemRowY + itemRowPitch * itemsPerPage;
+static_assert(completeRowY + displayCellHeight <= layoutDisplayWidth,
+              "the row lies within the display the layout is drawn for");
 constexpr char sectionCompleteNotice[] = "SECTION COMPLETE";
 constexpr int sectionCompleteNoticeLength = sizeof(sectionCompleteNotice) - 1;
 constexpr char checklistCompleteNotice[] = "CHECKLIST COMPLETE";

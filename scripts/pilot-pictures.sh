@@ -32,7 +32,7 @@ render_with 'NextItem = marked\r\n' next-item.png $(checks 3)
 # shellcheck disable=SC2046
 render_with 'Undo = on\r\n' undo.png $(checks 4) key:0:undo
 # shellcheck disable=SC2046
-render_with 'Complete = shown\r\n' complete.png $(checks 21) redraw:0
+render_with 'Complete = shown\r\n' complete.png $(checks 21) redraw:0 redraw:0
 # A saved flight loaded again: the display opens where the pilot left it.
 # shellcheck disable=SC2046
 render_with 'KeepPlace = on\r\n' keep-place.png key:0:next $(checks 5) save:"$work/flight.scn"
