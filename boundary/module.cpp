@@ -4,6 +4,7 @@
 
 #include "boundary/tarnwick_mfd.h"
 #include "display/keep_place.h"
+#include "display/load_refusal.h"
 #include "document/checklist_document.h"
 #include "document/pilot_settings.h"
 #include "platform/host_offers.h"
@@ -81,6 +82,7 @@ void opcDLLExit(HINSTANCE /*module*/) {
   started = false;
   oapiUnregisterMFDMode(modeId);
   releaseDocumentStorage();
+  forgetLoadRefusal();
 }
 
 int GetModuleVersion() {

@@ -6,6 +6,7 @@
 #include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/keep_place.h"
+#include "display/load_refusal.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -77,6 +78,7 @@ bool loadNamedChecklist(const char* entry) {
   int length = 0;
   while (entry[length] != '\0') {
     if (length == longestLoadEntry) {
+      noteNameTooLong();
       return false;  // 51 characters or more: nothing is opened
     }
     ++length;
@@ -84,7 +86,9 @@ bool loadNamedChecklist(const char* entry) {
   for (int k = 0; k < length; ++k) {
     path[checklistFolderPrefixLength + k] = entry[k];
   }
-  if (loadChecklist(path) != 0) {
+  const LoadOutcome outcome = loadChecklistWithOutcome(path);
+  noteLoadOutcome(outcome);
+  if (outcome != LoadOutcome::loaded) {
     return false;
   }
   rememberLoadedChecklist(path);
@@ -96,6 +100,8 @@ bool loadNamedChecklist(const char* entry) {
 // Today's host redraws a display only on its schedule (every half second of simulated time), not
 // after a key the mode consumed: the display asks for the redraw that shows what the key did.
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
+  // Whatever the key, the pilot has moved on from a name the load prompt refused.
+  forgetLoadRefusal();
   const PilotControl* control = controlWithKey(key);
   if (control == nullptr || !controlShown(*control) || moduleStopped()) {
     return false;
@@ -106,7 +112,11 @@ bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
 }
 
 bool TarnwickMFD::ConsumeButton(int button, int event) {
-  if ((event & buttonPressed) == 0 || !isButton(button)) {
+  if ((event & buttonPressed) == 0) {
+    return false;
+  }
+  forgetLoadRefusal();
+  if (!isButton(button)) {
     return false;
   }
   return ConsumeKeyBuffered(pilotControls[button].keyCode);

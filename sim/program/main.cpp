@@ -1,6 +1,5 @@
 // The program `tarnwick`: the stand-in host of the Tarnwick display module.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,6 @@ namespace {
 // The subcommands, in the order of the help. A new one adds its add function here.
 const AddSubcommand subcommands[] = {addTraceCommand, addRenderCommand, addRunCommand,
                                      addCheckCommand, addFixCommand,    addPrintCommand};
-
-// "tarnwick: unknown subcommand 'WORD'; the subcommands are trace, render, run, check, fix and
-// print".
-void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  const std::string list = joinedSubcommandNames(app, " and ");
-  std::cerr << "tarnwick: unknown subcommand '" << word << "'; the subcommands are " << list
-            << " (see tarnwick --help)\n";
-}
 
 }  // namespace
 
@@ -41,5 +32,5 @@ int main(int argc, char** argv) {
              "a\n"
              "terminal; run ends with " +
              std::to_string(exitSignalBase) + " + N after signal N.");
-  return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
+  return runSubcommands(app, subcommands, argc, argv);
 }

@@ -41,6 +41,7 @@
 #include "sim/surfaces/raster_surface.h"
 #include "tools/authoring/folder.h"
 #include "tools/authoring/regular_file.h"
+#include "tools/authoring/usage_error.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ int shownButtons(const ButtonLabels& labels) {
 
 // "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label,
 // for the first `shown` controls. The terminal's F keys stop at F4: a fifth button has its digit.
-std::string keyHelpLine(int shown) {
+// With a watched file, also the page keys of its findings, which no control of the module takes.
+std::string keyHelpLine(int shown, bool watching) {
   std::string line;
   for (int k = 0; k < shown; ++k) {
     line += std::string(1, pilotControls[k].keyCharacter) + " " + pilotControls[k].label + "  ";
@@ -78,7 +80,7 @@ std::string keyHelpLine(int shown) {
   const std::string lastF = std::to_string(plainButtonCount);
   const std::string last = std::to_string(shown);
   return line + "F1-F" + lastF + "/1-" + last + " buttons 0-" + std::to_string(shown - 1) +
-         "  q quit";
+         "  q quit" + (watching ? "  PgUp/PgDn findings" : "");
 }
 
 // "Keys: = next section (key 13), - previous section (12), ...; F1 to F4 or 1 to 4 press
@@ -170,8 +172,9 @@ struct RunStatus {
   std::string hint;
 };
 
-// The watched file's findings, and where they go: under the status lines when there is room for
-// the summary and a finding, else beside the display.
+// The watched file's findings as the panel shows them (scrolled, findingsWindow), and where they
+// go: under the status lines when there is room for the summary and a finding, else beside the
+// display.
 struct WatchLines {
   std::vector<std::string> lines;
   bool beside = false;
@@ -196,6 +199,18 @@ class PilotScreen {
     return rows - neededRows() < 2 && columns - neededColumns() - 1 >= narrowestSidePanel;
   }
   int sidePanelColumns(int columns) const { return columns - neededColumns() - 1; }
+  // The rows the findings have: beside the display, from its top border to its bottom one; else
+  // what the screen leaves under the status lines (and under the words of a terminal too small).
+  int findingsRows(int columns, int rows) const {
+    if (findingsBeside(columns, rows)) {
+      return cells_.rows() + 2;
+    }
+    if (columns < neededColumns() || rows < neededRows()) {
+      const int words = std::min(3, std::max(0, rows - 3));
+      return std::max(0, rows - words - std::min(3, rows - words));
+    }
+    return rows - neededRows();
+  }
 
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
@@ -231,14 +246,14 @@ class PilotScreen {
         emit(withSide(displayRow(row), static_cast<size_t>(row) + 1));
       }
       emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
-      emit(fitted(keyHelpLine(shownButtons(labels_)), columns));
+      emit(fitted(keyHelpLine(shownButtons(labels_), watch_ != nullptr), columns));
     }
     emit(fitted(prompt_.open ? promptLine() : statusLine(status_.place, columns), columns));
     for (const std::string& said : saidLines(status_.said, status_.hint, columns)) {
       emit(fitted(said, columns));
     }
     if (watch_ != nullptr && !watch_->beside) {
-      emitBelow(rows - line, emit);
+      emitBelow(emit);
     }
     out += "\x1b[J";
     return out;
@@ -261,19 +276,9 @@ class PilotScreen {
   }
 
   // The findings beside the display, a line for each screen line from its top border to its
-  // bottom one; when they do not all fit, the last says how many are left.
+  // bottom one.
   std::vector<std::string> sideLines() const {
-    if (watch_ == nullptr || !watch_->beside) {
-      return {};
-    }
-    const auto room = static_cast<size_t>(cells_.rows() + 2);
-    std::vector<std::string> side = watch_->lines;
-    if (side.size() > room) {
-      const size_t left = side.size() - (room - 1);
-      side.resize(room - 1);
-      side.push_back("(" + std::to_string(left) + " more lines)");
-    }
-    return side;
+    return watch_ != nullptr && watch_->beside ? watch_->lines : std::vector<std::string>();
   }
 
   // The button whose label stands beside this display row on one side, or -1.
@@ -305,18 +310,11 @@ class PilotScreen {
     return line;
   }
 
-  // The findings in `room` rows under the status lines; when they do not all fit, the last row
-  // says how many are left.
+  // The findings under the status lines, as many as fit the rows left.
   template <typename Emit>
-  void emitBelow(int room, Emit& emit) const {
-    const std::vector<std::string>& below = watch_->lines;
-    const int count = static_cast<int>(below.size());
-    const int shown = count <= room ? count : room - 1;
-    for (int k = 0; k < shown; ++k) {
-      emit(below[static_cast<size_t>(k)]);
-    }
-    if (shown < count && room > 0) {
-      emit("(" + std::to_string(count - shown) + " more lines: a taller terminal shows them)");
+  void emitBelow(Emit& emit) const {
+    for (const std::string& line : watch_->lines) {
+      emit(line);
     }
   }
 
@@ -446,7 +444,9 @@ class PilotLoop {
       default:
         break;
     }
-    if (prompt_.open) {
+    if (key.kind == TerminalKey::Kind::pageUp || key.kind == TerminalKey::Kind::pageDown) {
+      scrollFindings(key.kind == TerminalKey::Kind::pageDown);
+    } else if (prompt_.open) {
       handlePromptKey(key);
     } else if (key.kind == TerminalKey::Kind::character &&
                (key.character == 'q' || key.character == 'Q')) {
@@ -458,6 +458,17 @@ class PilotLoop {
       }
     }
     return std::nullopt;
+  }
+
+  // A page of the findings on, or back; the panel keeps a line of the last page in sight.
+  void scrollFindings(bool down) {
+    if (watch_ == nullptr) {
+      say(std::string(down ? "PgDn" : "PgUp") + " does nothing here",
+          "it scrolls the findings of run --checklist FILE --watch");
+      return;
+    }
+    const size_t step = findingsPage_;
+    findingsFirst_ = down ? findingsFirst_ + step : findingsFirst_ - std::min(findingsFirst_, step);
   }
 
   void handlePilotKey(const TerminalKey& key) {
@@ -673,7 +684,12 @@ class PilotLoop {
     const PilotScreen screen(cells_, labels_, prompt_, status_, watch_ ? &findings : nullptr);
     if (watch_ != nullptr) {
       findings.beside = screen.findingsBeside(columns, rows);
-      findings.lines = watch_->lines(findings.beside ? screen.sidePanelColumns(columns) : columns);
+      const auto room = static_cast<size_t>(std::max(0, screen.findingsRows(columns, rows)));
+      findings.lines = findingsWindow(
+          watch_->lines(findings.beside ? screen.sidePanelColumns(columns) : columns),
+          &findingsFirst_, room);
+      // A page leaves out the rows that say what is above and below.
+      findingsPage_ = room > 3 ? room - 2 : 1;
     }
     RawTerminal::write(screen.compose(columns, rows));
   }
@@ -713,40 +729,31 @@ class PilotLoop {
   int framesSaved_ = 0;
   std::string pngError_;
   ChecklistWatch* watch_ = nullptr;
-  std::string folder_;  // absolute
+  size_t findingsFirst_ = 0;  // the first line of the findings the panel shows
+  size_t findingsPage_ = 1;   // the lines a page key moves it by
+  std::string folder_;        // absolute
   std::string modulePath_;
   std::string settings_;  // --settings FILE, or empty
   std::string restartError_;
 };
 
-// Not a number and infinity pass any range check (every comparison with NaN is false), and a NaN
-// refresh would never come round: both are refused as what they are.
-const CLI::Validator finiteNumber(
-    [](std::string& text) {
-      char* end = nullptr;
-      const double value = strtod(text.c_str(), &end);
-      if (end != text.c_str() && !std::isfinite(value)) {
-        return "a number of seconds must be finite, not " + text;
-      }
-      return std::string();
-    },
-    "FINITE");
-
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
-    std::cerr << "tarnwick run: " << displaySizeError(options.size) << '\n';
-    return exitUsage;
+    return tellUsageError("run", displaySizeError(options.size));
   }
   if (!options.font.empty() && options.pngFolder.empty()) {
-    std::cerr << "tarnwick run: --font draws the frames that --png-dir saves; without --png-dir "
-                 "it has nothing to draw\n";
-    return exitUsage;
+    return tellUsageError("run",
+                          "--font draws the frames that --png-dir saves; without --png-dir it "
+                          "has nothing to draw");
   }
   std::unique_ptr<GlyphFont> font;
   if (!options.pngFolder.empty()) {
     std::string error;
-    font = openDisplayFont(options.font, &error);
+    // Today's host draws its display with its font 0, which grows with the display's height.
+    font = options.hostStyle == HostStyle::current
+               ? openFontZero(options.font, size->height, &error)
+               : openDisplayFont(options.font, &error);
     if (!font) {
       std::cerr << "tarnwick run: " << error << '\n';
       return exitFailure;
@@ -864,8 +871,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
                       "button or a load, today's host on its next frame once the display asks "
                       "for it")
       ->type_name("SECONDS")
-      ->check(finiteNumber)
-      ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds));
+      ->check(numberFrom(fastestRefreshSeconds, slowestRefreshSeconds, "seconds", false));
   run->footer(
       keysHelp() +
       R"(At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
@@ -879,7 +885,8 @@ links to it); the prompt still loads from --dir's Checklist\. With --watch each 
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
 status lines name the folder the prompt reads; check's summary and every error and warning for
 FILE stand under them, or beside the display in a terminal with no rows to spare (the notes:
-`tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
+`tarnwick check --notes FILE`); PgDn and PgUp page through them when they do not all fit (the
+module takes neither key); a removed FILE leaves the cockpit as it was until it is saved.
 Exit status: )" +
       std::to_string(exitSuccess) + " quit; " + std::to_string(exitFailure) +
       R"( a frame cannot be saved, no font can be read, or the module cannot be
@@ -893,8 +900,7 @@ that cannot be opened, or a module that cannot be loaded; )" +
     std::vector<std::string> operands;
     takeOperandsAfterEndOfOptions(&operands);
     if (!operands.empty()) {
-      std::cerr << "tarnwick run: run takes no operands, not '" << operands.front() << "'\n";
-      exitCode = exitUsage;
+      exitCode = tellUsageError("run", "run takes no operands, not '" + operands.front() + "'");
       return;
     }
     exitCode = runPilot(*options);

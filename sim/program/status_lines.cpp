@@ -193,3 +193,32 @@ std::string missingLoadHint(const std::string& entry, const std::vector<std::str
 std::string promptFolderLine(const std::string& folder) {
   return "the load prompt (L) reads " + folder;
 }
+
+std::vector<std::string> findingsWindow(const std::vector<std::string>& lines, size_t* first,
+                                        size_t room) {
+  if (lines.size() <= room) {
+    *first = 0;
+    return lines;
+  }
+  if (room < 2) {
+    *first = 0;
+    return room == 0 ? std::vector<std::string>()
+                     : std::vector<std::string>{"(" + std::to_string(lines.size()) +
+                                                " lines: a taller terminal shows them)"};
+  }
+  // From the last page's first line on, one row says what stands above and the rest hold lines.
+  *first = std::min(*first, lines.size() - (room - 1));
+  std::vector<std::string> shown;
+  if (*first > 0) {
+    shown.push_back("(" + std::to_string(*first) + " lines above: PgUp)");
+  }
+  const size_t rowsLeft = room - shown.size();
+  const bool moreBelow = *first + rowsLeft < lines.size();
+  const size_t count = moreBelow ? rowsLeft - 1 : rowsLeft;
+  shown.insert(shown.end(), lines.begin() + static_cast<std::ptrdiff_t>(*first),
+               lines.begin() + static_cast<std::ptrdiff_t>(*first + count));
+  if (moreBelow) {
+    shown.push_back("(" + std::to_string(lines.size() - *first - count) + " more lines: PgDn)");
+  }
+  return shown;
+}

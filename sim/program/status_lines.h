@@ -36,6 +36,12 @@ std::vector<std::string> closestNames(const std::string& wanted,
 std::string missingLoadHint(const std::string& entry, const std::vector<std::string>& names,
                             const std::string& folder);
 
+// The rows a findings panel of `room` rows shows of `lines` from line `*first` on, which it first
+// brings into range: when not all fit, a row says how many lines stand above and one how many
+// below, with the key that shows them (PgUp, PgDn). The last page is a full one.
+std::vector<std::string> findingsWindow(const std::vector<std::string>& lines, size_t* first,
+                                        size_t room);
+
 // What the status lines say under `run --watch` at the start, after each reload and while the
 // prompt is open: the folder the load prompt reads, which is not the watched file's.
 std::string promptFolderLine(const std::string& folder);

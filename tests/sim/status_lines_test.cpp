@@ -212,4 +212,30 @@ TEST(StatusLines, MissingLoadSuggestsTheNameWithTxt) {
   EXPECT_EQ(missingLoadHint("x", {}, "Checklist/"), "Checklist/ holds no checklist (.txt file)");
 }
 
+// The findings panel by pages: every line reachable, the rows above and below said with their
+// keys, the last page a full one however far the page keys go.
+TEST(StatusLines, FindingsWindowReachesEveryLine) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 10; ++k) {
+    lines.push_back("line " + std::to_string(k));
+  }
+  size_t first = 0;
+  EXPECT_EQ(findingsWindow(lines, &first, 10), lines);
+  EXPECT_EQ(findingsWindow(lines, &first, 4),
+            (std::vector<std::string>{"line 0", "line 1", "line 2", "(7 more lines: PgDn)"}));
+  first = 3;
+  EXPECT_EQ(findingsWindow(lines, &first, 4),
+            (std::vector<std::string>{"(3 lines above: PgUp)", "line 3", "line 4",
+                                      "(5 more lines: PgDn)"}));
+  first = 100;
+  EXPECT_EQ(findingsWindow(lines, &first, 4),
+            (std::vector<std::string>{"(7 lines above: PgUp)", "line 7", "line 8", "line 9"}));
+  EXPECT_EQ(first, 7u);
+  first = 5;
+  EXPECT_EQ(findingsWindow(lines, &first, 1),
+            (std::vector<std::string>{"(10 lines: a taller terminal shows them)"}));
+  EXPECT_EQ(first, 0u);
+  EXPECT_TRUE(findingsWindow(lines, &first, 0).empty());
+}
+
 }  // namespace

@@ -44,6 +44,9 @@ nlohmann::json diagnosticsJson(const FileCheck& check) {
     if (diagnostic.more > 0) {
       entry["more"] = diagnostic.more;
     }
+    if (diagnostic.column > 0) {
+      entry["column"] = diagnostic.column;
+    }
     diagnostics.push_back(entry);
   }
   return diagnostics;
@@ -98,8 +101,8 @@ nlohmann::json fileJson(const FileCheck& check) {
 
 void printCheckText(const FileCheck& check, std::ostream& out) {
   for (const Diagnostic& diagnostic : check.diagnostics) {
-    out << check.file << ':' << diagnostic.line << ": " << severityName(diagnostic.severity) << ": "
-        << diagnostic.message << '\n';
+    out << check.file << ':' << placeOf(diagnostic.line, diagnostic.column) << ": "
+        << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
   }
   if (check.settingsFile) {
     out << check.file << ": " << settingsFigures(check) << '\n';

@@ -3,6 +3,7 @@
 #include "tools/check/settings_check.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tools/check/message_texts.h"
 
@@ -22,6 +23,16 @@ std::string settingNames() {
 
 std::string exampleLine() {
   return std::string(settingRows[0].key) + " = " + settingRows[0].onValue;
+}
+
+// An error at `line`: the module ignores that line.
+Diagnostic ignoredLine(int32_t line, std::string message, const char* kind) {
+  Diagnostic diagnostic{};
+  diagnostic.line = line;
+  diagnostic.severity = Severity::error;
+  diagnostic.message = std::move(message);
+  diagnostic.kind = kind;
+  return diagnostic;
 }
 
 struct Findings {
@@ -81,8 +92,8 @@ void hearLine(void* context, const SettingsLine& line) {
   if (line.verdict == SettingsVerdict::applied) {
     return;
   }
-  findings.check->diagnostics.push_back(Diagnostic{
-      line.number, Severity::error, messageFor(*findings.bytes, line), kindOf(line.verdict)});
+  findings.check->diagnostics.push_back(
+      ignoredLine(line.number, messageFor(*findings.bytes, line), kindOf(line.verdict)));
 }
 
 // The number of the first line that does not lie whole within the bytes the module reads.
@@ -127,9 +138,9 @@ FileCheck checkSettingsBytes(const std::string& name, const std::string& bytes, 
                           check.diagnostics.back().kind == kindOf(SettingsVerdict::pastLimit);
   if (beyond && !cutMidLine) {
     check.diagnostics.push_back(
-        Diagnostic{firstLineBeyond(bytes, read), Severity::error,
-                   words(Text::settingPastLimit, {std::to_string(settingsFileCapacity)}),
-                   kindOf(SettingsVerdict::pastLimit)});
+        ignoredLine(firstLineBeyond(bytes, read),
+                    words(Text::settingPastLimit, {std::to_string(settingsFileCapacity)}),
+                    kindOf(SettingsVerdict::pastLimit)));
   }
   check.settings = settings;
   return check;
