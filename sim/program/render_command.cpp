@@ -337,7 +337,9 @@ int runRender(RenderOptions options) {
   }
   const std::filesystem::path here = std::filesystem::current_path();
   options.outputAsWritten = options.output.empty() ? "''" : options.output;
-  options.output = absoluteFrom(options.output, here);
+  if (options.output != standardOutputName) {
+    options.output = absoluteFrom(options.output, here);
+  }
   options.framesFolder = absoluteFrom(options.framesFolder, here);
   bool createdFramesFolder = false;
   if (!options.framesFolder.empty() &&
@@ -365,7 +367,10 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   addSessionOptions(*render, options->folder, options->modulePath, options->hostStyle);
   render->add_option("--size", options->size, displaySizeHelp("the display opened first"))
       ->capture_default_str();
-  render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
+  render
+      ->add_option("-o,--output", options->output,
+                   "The picture to write (- for standard output, when it is no terminal)")
+      ->capture_default_str();
   render->add_option(
       "--frames", options->framesFolder,
       "Also write every frame, exactly the display, as DIR/frame-0001.png, ... (DIR is made "
