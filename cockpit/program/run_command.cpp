@@ -56,7 +56,7 @@ constexpr double slowestRefreshSeconds = 10.0;
 // buttons 0 to 3; q quits.", with a line end after the third key.
 std::string keysHelp() {
   std::string help = "Keys:";
-  for (int k = 0; k < buttonCount; ++k) {
+  for (int k = 0; k < plainButtonCount; ++k) {
     const PilotControl& control = pilotControls[k];
     help += (k == 0   ? " "
              : k == 3 ? ",\n"
@@ -64,9 +64,19 @@ std::string keysHelp() {
             std::string(1, control.keyCharacter) + " " + control.description + " (" +
             (k == 0 ? "key " : "") + std::to_string(control.keyCode) + ")";
   }
-  const std::string last = std::to_string(buttonCount);
-  return help + "; F1 to F" + last + " or 1 to " + last + " press buttons 0 to " +
-         std::to_string(buttonCount - 1) + "; q quits.\n";
+  const std::string last = std::to_string(plainButtonCount);
+  help += "; F1 to F" + last + " or 1 to " + last + " press buttons 0 to " +
+          std::to_string(plainButtonCount - 1) + "; q quits.\n";
+  // The controls a setting gives, each with its button's key.
+  for (int k = plainButtonCount; k < buttonCount; ++k) {
+    const PilotControl& control = pilotControls[k];
+    help += "With " + std::string(control.setting) +
+            " = on in Checklist\\Tarnwick.cfg: " + std::string(1, control.keyCharacter) + " " +
+            control.description + " (" + std::to_string(control.keyCode) + "),\n" +
+            std::to_string(k + 1) + " presses button " + std::to_string(k) + " " + control.label +
+            ".\n";
+  }
+  return help;
 }
 
 // 0.05, 10: the fewest digits that give the value back.
@@ -85,8 +95,110 @@ struct RunOptions {
   std::string font;
   std::optional<double> refreshSeconds;  // by default the host's own
   std::string checklist;
+  std::string settings;
   bool watch = false;
 };
+
+// An option that `run` reads as an absolute path, or empty when it was not given.
+std::string absoluteOrEmpty(const std::string& path) {
+  return path.empty() ? std::string() : std::filesystem::absolute(path).string();
+}
+
+// With --png-dir: the font the frames are drawn with, and the folder made. Gives the exit status
+// when either fails.
+std::optional<int> prepareFramePictures(RunOptions& options, const DisplaySize& size,
+                                        std::unique_ptr<GlyphFont>* font) {
+  if (options.pngFolder.empty()) {
+    return std::nullopt;
+  }
+  std::string error;
+  // Today's host draws its display with its font 0, which grows with the display's height.
+  *font = options.hostStyle == HostStyle::current ? openFontZero(options.font, size.height, &error)
+                                                  : openDisplayFont(options.font, &error);
+  if (!*font) {
+    std::cerr << "tarnwick run: " << error << '\n';
+    return exitFailure;
+  }
+  options.pngFolder = std::filesystem::absolute(options.pngFolder).lexically_normal().string();
+  bool created = false;
+  if (!makePictureFolder(options.pngFolder, &created, &error)) {
+    std::cerr << "tarnwick run: " << error << '\n';
+    return exitFailure;
+  }
+  return std::nullopt;
+}
+
+// What the pilot's loop runs on, once the module has made its display.
+struct PilotSession {
+  StandInHost& host;
+  PromptListener& prompt;
+  const RunOptions& options;
+  DisplaySize size;
+  int display;
+  const GlyphFont* font;
+  ChecklistWatch* watch;
+  std::string modulePath;
+  std::string folder;  // absolute
+  std::string checklist;
+  std::string settings;
+};
+
+// The loop in the raw terminal. Gives the exit status and, in `failure`, what ended it, which is
+// said only once the terminal is itself again.
+int flyInTerminal(const PilotSession& session, std::string* failure) {
+  RawTerminal terminal;
+  std::string error;
+  if (!terminal.start(&error)) {
+    *failure = error;
+    return exitUsage;
+  }
+  const RunOptions& options = session.options;
+  try {
+    const double refreshSeconds = options.refreshSeconds.value_or(
+        options.hostStyle == HostStyle::current ? todaysRefreshSeconds : defaultRefreshSeconds);
+    PilotLoop loop(session.host, options.hostStyle, session.display, session.size, session.font,
+                   options.pngFolder, session.prompt, refreshSeconds, session.folder);
+    loop.learnChecklist(session.checklist.empty()
+                            ? session.folder + "/" + checklistFolder + "spccheck.txt"
+                            : session.checklist);
+    if (session.watch != nullptr) {
+      loop.watchChecklist(*session.watch, session.modulePath, session.settings);
+    }
+    if (!session.checklist.empty()) {
+      loop.explainStartOn(session.checklist);
+    }
+    const int exitCode = loop.run(terminal);
+    *failure = loop.restartError().empty() ? loop.pngError()
+                                           : "cannot restart the module on " + session.checklist +
+                                                 ": " + loop.restartError();
+    return exitCode;
+  } catch (const std::exception& fault) {
+    // Caught here, inside the terminal's scope, so that its restore runs before the message.
+    *failure = std::string("stopped: ") + fault.what();
+    return exitFailure;
+  }
+}
+
+// Starts the module as the host does and opens its display. Gives the exit status when it
+// cannot.
+std::optional<int> startPilotModule(PilotSession& session) {
+  std::string error;
+  if (!startModuleOn(session.host, session.modulePath, session.folder, session.checklist, &error,
+                     session.settings)) {
+    std::cerr << "tarnwick run: " << error << '\n';
+    return exitUsage;
+  }
+  const std::optional<int> display =
+      session.host.hasMode() ? session.host.openDisplay(session.size.width, session.size.height)
+                             : std::optional<int>();
+  if (!display) {
+    std::cerr << "tarnwick run: the module made no display\n";
+    session.host.unload();
+    return exitFailure;
+  }
+  session.display = *display;
+  return std::nullopt;
+}
 
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
@@ -99,22 +211,8 @@ int runPilot(RunOptions options) {
                           "has nothing to draw");
   }
   std::unique_ptr<GlyphFont> font;
-  if (!options.pngFolder.empty()) {
-    std::string error;
-    // Today's host draws its display with its font 0, which grows with the display's height.
-    font = options.hostStyle == HostStyle::current
-               ? openFontZero(options.font, size->height, &error)
-               : openDisplayFont(options.font, &error);
-    if (!font) {
-      std::cerr << "tarnwick run: " << error << '\n';
-      return exitFailure;
-    }
-    options.pngFolder = std::filesystem::absolute(options.pngFolder).lexically_normal().string();
-    bool created = false;
-    if (!makePictureFolder(options.pngFolder, &created, &error)) {
-      std::cerr << "tarnwick run: " << error << '\n';
-      return exitFailure;
-    }
+  if (const std::optional<int> failed = prepareFramePictures(options, *size, &font)) {
+    return *failed;
   }
   const std::string unusable = cockpitTerminalProblem();
   if (!unusable.empty()) {
@@ -135,54 +233,25 @@ int runPilot(RunOptions options) {
       return exitUsage;
     }
   }
-  const double refreshSeconds = options.refreshSeconds.value_or(
-      options.hostStyle == HostStyle::current ? todaysRefreshSeconds : defaultRefreshSeconds);
   PromptListener prompt;
   StandInHost host(&prompt, options.hostStyle);
-  const std::string checklist = options.checklist.empty()
-                                    ? std::string()
-                                    : std::filesystem::absolute(options.checklist).string();
-  if (!startModuleOn(host, modulePath, folder, checklist, &error)) {
-    std::cerr << "tarnwick run: " << error << '\n';
-    return exitUsage;
+  PilotSession session{host,
+                       prompt,
+                       options,
+                       *size,
+                       0,
+                       font.get(),
+                       watch.get(),
+                       modulePath,
+                       folder,
+                       absoluteOrEmpty(options.checklist),
+                       absoluteOrEmpty(options.settings)};
+  if (const std::optional<int> failed = startPilotModule(session)) {
+    return *failed;
   }
-  const std::optional<int> display =
-      host.hasMode() ? host.openDisplay(size->width, size->height) : std::optional<int>();
-  if (!display) {
-    std::cerr << "tarnwick run: the module made no display\n";
-    host.unload();
-    return exitFailure;
-  }
-  int exitCode = exitSuccess;
   std::string failure;
-  {
-    RawTerminal terminal;
-    if (terminal.start(&error)) {
-      try {
-        PilotLoop loop(host, options.hostStyle, *display, *size, font.get(), options.pngFolder,
-                       prompt, refreshSeconds, folder);
-        loop.learnChecklist(checklist.empty() ? folder + "/" + checklistFolder + "spccheck.txt"
-                                              : checklist);
-        if (watch) {
-          loop.watchChecklist(*watch, modulePath);
-        }
-        if (!checklist.empty()) {
-          loop.explainStartOn(checklist);
-        }
-        exitCode = loop.run(terminal);
-        failure = loop.restartError().empty()
-                      ? loop.pngError()
-                      : "cannot restart the module on " + checklist + ": " + loop.restartError();
-      } catch (const std::exception& fault) {
-        // Caught here, inside the terminal's scope, so that its restore runs before the message.
-        exitCode = exitFailure;
-        failure = std::string("stopped: ") + fault.what();
-      }
-    } else {
-      exitCode = exitUsage;
-      failure = error;
-    }
-  }  // the terminal is itself again: a message written now stays on the pilot's screen
+  const int exitCode = flyInTerminal(session, &failure);
+  // The terminal is itself again: a message written now stays on the pilot's screen.
   host.unload();
   if (!failure.empty()) {
     std::cerr << "tarnwick run: " << failure << '\n';
@@ -204,6 +273,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->add_option("--font", options->font, fontOptionHelp);
   CLI::Option* checklist =
       run->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  run->add_option("--settings", options->settings, settingsOptionHelp)->type_name("FILE");
   run->add_flag("--watch", options->watch,
                 "Restart the module on the --checklist FILE whenever it is saved, and show what "
                 "`tarnwick check` finds in it under the display")

@@ -44,7 +44,6 @@
 namespace {
 
 constexpr size_t maxEntryLength = 255;
-constexpr int gutterWidth = 5;
 // The module's limit on a name typed at the load prompt.
 constexpr size_t longestChecklistName = longestLoadEntry;
 // The load diagnosis's word for a name the folder does not hold.
@@ -84,7 +83,9 @@ void PilotLoop::learnChecklist(const std::string& path) {
   place_.restart(outlineOf(path));
 }
 
-void PilotLoop::watchChecklist(ChecklistWatch& watch, std::string modulePath) {
+void PilotLoop::watchChecklist(ChecklistWatch& watch, std::string modulePath,
+                               std::string settings) {
+  settings_ = std::move(settings);
   watch_ = &watch;
   modulePath_ = std::move(modulePath);
   const std::string name = std::filesystem::path(watch.checklist()).filename().string();
@@ -188,7 +189,8 @@ void PilotLoop::scrollFindings(bool down) {
 }
 
 void PilotLoop::handlePilotKey(const TerminalKey& key) {
-  if (key.kind == TerminalKey::Kind::function && key.number <= buttonCount) {
+  const int shown = shownButtons(labels_);
+  if (key.kind == TerminalKey::Kind::function && key.number <= shown) {
     pressButton(key.number - 1);
     return;
   }
@@ -200,9 +202,9 @@ void PilotLoop::handlePilotKey(const TerminalKey& key) {
                          ? static_cast<char>(key.character - 'a' + 'A')
                          : key.character;
   const PilotControl* control = controlNamed(&upper, 1);
-  if (control != nullptr) {
+  if (control != nullptr && buttonOf(*control) < shown) {
     sendKey(*control);
-  } else if (key.character >= '1' && key.character < '1' + buttonCount) {
+  } else if (key.character >= '1' && key.character < '1' + shown) {
     pressButton(key.character - '1');
   } else {
     say(std::string("key '") + key.character + "' does nothing here");
@@ -259,7 +261,7 @@ void PilotLoop::restartModule() {
   prompt_.open = false;  // the old module's box went with it
   std::string error;
   std::optional<int> display;
-  if (startModuleOn(host_, modulePath_, folder_, watch_->checklist(), &error)) {
+  if (startModuleOn(host_, modulePath_, folder_, watch_->checklist(), &error, settings_)) {
     display = host_.hasMode() ? host_.openDisplay(size_.width, size_.height) : std::nullopt;
     error = "the module made no display";
   }

@@ -36,7 +36,7 @@ class PilotLoop {
   // Restarts the module on the watched file whenever it is saved, and shows check's findings for
   // it under the display. The module is started anew, as the host starts it, so the file is shown
   // as the pilot first sees it, whatever was loaded or checked before.
-  void watchChecklist(ChecklistWatch& watch, std::string modulePath);
+  void watchChecklist(ChecklistWatch& watch, std::string modulePath, std::string settings);
 
   // Gives the exit code: 0 when the pilot quits, 128 + N after stop signal N, 1 when a frame
   // cannot be saved (pngError() says why) or the module cannot be restarted on the watched file
@@ -121,5 +121,6 @@ class PilotLoop {
   size_t findingsPage_ = 1;   // the lines a page key moves it by
   std::string folder_;        // absolute
   std::string modulePath_;
+  std::string settings_;  // --settings FILE, or empty
   std::string restartError_;
 };

@@ -14,15 +14,17 @@ namespace {
 // Columns beside the display below which its findings are not put there.
 constexpr int narrowestSidePanel = 20;
 
-// "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label.
+// "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label,
+// for the first `shown` controls. The terminal's F keys stop at F4: a fifth button has its digit.
 // With a watched file, also the page keys of its findings, which no control of the module takes.
-std::string keyHelpLine(bool watching) {
+std::string keyHelpLine(int shown, bool watching) {
   std::string line;
-  for (const PilotControl& control : pilotControls) {
-    line += std::string(1, control.keyCharacter) + " " + control.label + "  ";
+  for (int k = 0; k < shown; ++k) {
+    line += std::string(1, pilotControls[k].keyCharacter) + " " + pilotControls[k].label + "  ";
   }
-  const std::string last = std::to_string(buttonCount);
-  return line + "F1-F" + last + "/1-" + last + " buttons 0-" + std::to_string(buttonCount - 1) +
+  const std::string lastF = std::to_string(plainButtonCount);
+  const std::string last = std::to_string(shown);
+  return line + "F1-F" + lastF + "/1-" + last + " buttons 0-" + std::to_string(shown - 1) +
          "  q quit" + (watching ? "  PgUp/PgDn findings" : "");
 }
 
@@ -38,6 +40,14 @@ std::string fitted(const std::string& text, int width) {
 }
 
 }  // namespace
+
+int shownButtons(const ButtonLabels& labels) {
+  int shown = plainButtonCount;
+  while (shown < buttonCount && !labels[static_cast<size_t>(shown)].empty()) {
+    ++shown;
+  }
+  return shown;
+}
 
 PilotScreen::PilotScreen(const CellSurface& cells, const ButtonLabels& labels,
                          const PromptListener& prompt, const RunStatus& status,
@@ -104,7 +114,7 @@ std::string PilotScreen::compose(int columns, int rows) const {
       emit(withSide(displayRow(row), static_cast<size_t>(row) + 1));
     }
     emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
-    emit(fitted(keyHelpLine(watch_ != nullptr), columns));
+    emit(fitted(keyHelpLine(shownButtons(labels_), watch_ != nullptr), columns));
   }
   emit(fitted(prompt_.open ? promptLine() : statusLine(status_.place, columns), columns));
   for (const std::string& said : saidLines(status_.said, status_.hint, columns)) {

@@ -13,6 +13,10 @@
 // The columns on each side of the display that hold the button labels.
 constexpr int gutterWidth = 5;
 
+// The buttons the module gives labels for: the plain four, and those a setting gives while the
+// module labels them (UND with Undo = on).
+int shownButtons(const ButtonLabels& labels);
+
 // Learns when the module opens an input box, so that the prompt can appear.
 class PromptListener : public HostCallListener {
  public:

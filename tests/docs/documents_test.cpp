@@ -170,17 +170,19 @@ TEST(DocumentsTest, KeyAndButtonTablesAreThePilotsControls) {
     if (mustHaveOne.count(document) != 0) {
       EXPECT_FALSE(tables.empty()) << document << " has lost its key and button table";
     }
+    // The tables of a document run through the controls in button order: the plain four in
+    // the first, and those a setting gives in the first or in tables after it.
+    int next = 0;
     for (const Table& table : tables) {
-      ASSERT_EQ(table.rows.size(), static_cast<size_t>(buttonCount))
-          << document << ": a key table has a row per button";
+      ASSERT_LE(next + static_cast<int>(table.rows.size()), buttonCount)
+          << document << ": a key table has a row per button, no more";
       const int key = table.column("Key");
       const int code = table.column("Scan code");
       const int name = table.column("Key name");
       const int menu = table.column("Menu");
       ASSERT_GE(key, 0) << document << ": a key table names each button's key";
-      for (int k = 0; k < buttonCount; ++k) {
-        const std::vector<std::string>& row = table.rows[k];
-        const PilotControl& control = pilotControls[k];
+      for (const std::vector<std::string>& row : table.rows) {
+        const PilotControl& control = pilotControls[next++];
         SCOPED_TRACE(document + ", row of " + control.label);
         ASSERT_GT(row.size(), table.header.size() - 1);
         EXPECT_EQ(row[0], control.label);
@@ -195,6 +197,9 @@ TEST(DocumentsTest, KeyAndButtonTablesAreThePilotsControls) {
           EXPECT_EQ(row[menu], control.menuLine);
         }
       }
+    }
+    if (!tables.empty()) {
+      EXPECT_GE(next, plainButtonCount) << document << ": the key tables lack a plain button";
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
 #include "tools/check/message_texts.h"
+#include "tools/check/settings_check.h"
 #include "tools/fix/checklist_fix.h"
 
 namespace {
@@ -81,6 +82,48 @@ bool namedAsChecklist(const std::string& file) {
   return end == ".txt";
 }
 
+// A fix refused for a character it cannot write: every change is told, so that one fix run shows
+// all there is to do, then each refused character (at most a kind's copies); nothing is written.
+int tellRefusedFix(const std::string& file, const FixResult& result, std::ostream& out,
+                   std::ostream& err) {
+  printChanges(file, result.changes, "would fix", out);
+  const size_t told = std::min(result.refusals.size(), size_t{copiesPerKind});
+  for (size_t k = 0; k < told; ++k) {
+    const FixRefusal& refusal = result.refusals[k];
+    err << file << ':' << placeOf(refusal.line, refusal.column) << ": error: " << refusal.message
+        << '\n';
+  }
+  if (told < result.refusals.size()) {
+    err << file << ':' << result.refusals[told].line << ": error: "
+        << words(Text::moreRefusedCharacters, {std::to_string(result.refusals.size() - told),
+                                               std::to_string(result.refusals[told].line)})
+        << '\n';
+  }
+  err << commandName("fix") << ": " << words(Text::leftAsItIs, {file}) << '\n';
+  return exitFailure;
+}
+
+// Writes the fixed text to `target` (in place when `readBytes`, the bytes read, are given) and
+// tells the changes only once they are on disk: a failed write fixed nothing.
+int writeAndTell(const std::string& file, const std::string& target, const std::string* readBytes,
+                 const FixResult& result, std::ostream& out, std::ostream& err) {
+  uint32_t otherNames = 0;
+  std::string reason;
+  if (!writeFixed(target, readBytes, result.bytes, &otherNames, &reason)) {
+    err << commandName("fix") << ": " << reason << "; " << target << " left as it was\n";
+    return exitUsage;
+  }
+  printChanges(file, result.changes, "fixed", out);
+  if (otherNames > 0) {
+    out << target << ": now a file of its own; its " << otherNames << " other name"
+        << (otherNames == 1 ? " (a hard link) keeps" : "s (hard links) keep") << " the old text\n";
+  }
+  if (target != file) {
+    out << file << ": written to " << target << '\n';
+  }
+  return exitSuccess;
+}
+
 // Reads, fixes and writes one file; gives its exit status.
 int fixFile(const std::string& file, const FixRequest& request, std::ostream& out,
             std::ostream& err) {
@@ -88,6 +131,12 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     err << commandName("fix")
         << ": fix rewrites files, and standard input is none: name the file\n";
     return exitUsage;
+  }
+  // The settings file is no checklist: its lines are the pilot's to write, and check tells which
+  // of them the module ignores.
+  if (isSettingsFilePath(file)) {
+    err << commandName("fix") << ": " << words(Text::settingsFileLeftAsItIs, {file}) << '\n';
+    return exitFailure;
   }
   // Written in place, the file read is the one at the end of its links, each link judged first.
   std::string sourcePath = file;
@@ -108,22 +157,7 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
   }
   const FixResult result = fixChecklist(source.bytes, request.transliterate);
   if (result.refused) {
-    // Every change is told, so that one fix run shows all there is to do; nothing is written.
-    printChanges(file, result.changes, "would fix", out);
-    const size_t told = std::min(result.refusals.size(), size_t{copiesPerKind});
-    for (size_t k = 0; k < told; ++k) {
-      const FixRefusal& refusal = result.refusals[k];
-      err << file << ':' << placeOf(refusal.line, refusal.column) << ": error: " << refusal.message
-          << '\n';
-    }
-    if (told < result.refusals.size()) {
-      err << file << ':' << result.refusals[told].line << ": error: "
-          << words(Text::moreRefusedCharacters, {std::to_string(result.refusals.size() - told),
-                                                 std::to_string(result.refusals[told].line)})
-          << '\n';
-    }
-    err << commandName("fix") << ": " << words(Text::leftAsItIs, {file}) << '\n';
-    return exitFailure;
+    return tellRefusedFix(file, result, out, err);
   }
   if (request.output.empty() && !request.anyName && !namedAsChecklist(file)) {
     err << commandName("fix") << ": " << words(Text::refusedName, {file}) << '\n';
@@ -142,22 +176,8 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     out << file << ": nothing to fix\n";
     return exitSuccess;
   }
-  // The changes are told only once they are on disk: a failed write fixed nothing.
-  uint32_t otherNames = 0;
-  if (!writeFixed(target, request.output.empty() ? &source.bytes : nullptr, result.bytes,
-                  &otherNames, &reason)) {
-    err << commandName("fix") << ": " << reason << "; " << target << " left as it was\n";
-    return exitUsage;
-  }
-  printChanges(file, result.changes, "fixed", out);
-  if (otherNames > 0) {
-    out << target << ": now a file of its own; its " << otherNames << " other name"
-        << (otherNames == 1 ? " (a hard link) keeps" : "s (hard links) keep") << " the old text\n";
-  }
-  if (target != file) {
-    out << file << ": written to " << target << '\n';
-  }
-  return exitSuccess;
+  return writeAndTell(file, target, request.output.empty() ? &source.bytes : nullptr, result, out,
+                      err);
 }
 
 }  // namespace
