@@ -155,6 +155,24 @@ struct Avx2Lanes {
     return __builtin_ia32_ptestz256(words, words) == 0;
   }
 
+  // The noteworthy bytes found with one look-up by the low four bits: each of the three has a low
+  // half of its own (0x00, 0x1A, 0x5F), so a byte is noteworthy exactly when it equals the entry
+  // for its low half. The other entries, 0x80, equal no byte with their low half, and a byte of
+  // 0x80 or more looks up 0.
+  TARNWICK_AVX2_CODE static Flags32 noteworthyIn(Bytes32 block) {
+    constexpr char none = static_cast<char>(0x80);
+    constexpr Chars32 entries = {0,    none, none, none, none, none, none, none, none, none, 0x1A,
+                                 none, none, none, none, '_',  0,    none, none, none, none, none,
+                                 none, none, none, none, 0x1A, none, none, none, none, '_'};
+    Chars32 chars;
+    __builtin_memcpy(&chars, &block, sizeof chars);
+    const Chars32 looked = __builtin_ia32_pshufb256(entries, chars);
+    Flags32 equal;
+    const Chars32 same = looked == chars;
+    __builtin_memcpy(&equal, &same, sizeof equal);
+    return equal;
+  }
+
   TARNWICK_AVX2_CODE static void scan(const uint8_t* from, WordScan* result) {
     WordScan word = {0, false};
     Flags32 noteworthy = Flags32{};
@@ -163,8 +181,7 @@ struct Avx2Lanes {
       Bytes32 block;
       __builtin_memcpy(&block, from + at, sizeof block);
       word.lineFeeds |= MaskWord{maskOf(block == Bytes32{} + lineFeed)} << at;
-      noteworthy |=
-          (block == Bytes32{}) | (block == Bytes32{} + endOfFileMark) | (block == Bytes32{} + '_');
+      noteworthy |= noteworthyIn(block);
     }
     word.noteworthy = anySet(noteworthy);
     *result = word;
@@ -239,6 +256,14 @@ inline int32_t lengthBefore(const uint8_t* bytes, int32_t start, int32_t end) {
   return end - start - (end > start && bytes[end - 1] == carriageReturn ? 1 : 0);
 }
 
+// The same for a line whose start is not the block's first byte. The byte before an empty line is
+// then never a CR: a line starts after a line feed, or where the careful read left a piece, which
+// is never between a CR and the line feed that drops it, nor after a CR kept as a character but
+// directly before a line feed. So the byte before the line feed is looked at without a test.
+inline int32_t lengthAfterFirst(const uint8_t* bytes, int32_t start, int32_t end) {
+  return end - start - (bytes[end - 1] == carriageReturn ? 1 : 0);
+}
+
 // The lines that end in one word, taken with every room checked at each line; for the words near
 // a capacity. Gives false at the first line that is not taken.
 template <typename Lanes>
@@ -249,7 +274,7 @@ bool takeLinesChecked(const uint8_t* bytes, int32_t base, MaskWord ends, MaskWor
   for (; ends != 0; ends &= ends - 1) {
     const int32_t bit = lowestBit(ends);
     const int32_t end = base + bit;
-    const int32_t length = lengthBefore(bytes, at.start, end);
+    const int32_t length = lengthAfterFirst(bytes, at.start, end);
     const MaskWord marker = (markerEnds >> bit) & 1;
     if (length >= pieceLength || at.lines == target.lineRoom ||
         (marker != 0 && at.markers == target.markerRoom) || at.offset + length >= target.textRoom) {
@@ -273,64 +298,61 @@ bool takeLinesChecked(const uint8_t* bytes, int32_t base, MaskWord ends, MaskWor
 
 // The lines that end in a word whose rooms are known to suffice: the floor's work and a length
 // check per line, and the marker lines noted where the word ends any. Gives false at a line of a
-// whole piece or more.
+// whole piece or more. Everything it changes is the caller's locals, which stay in registers.
 template <typename Lanes, bool withMarkers>
 inline bool takeLines(const uint8_t* bytes, int32_t base, MaskWord ends, MaskWord markerEnds,
-                      const CommonPieceTarget& target, PassState* pass) {
-  char* const text = target.text;
-  int32_t* const lineStart = target.lineStart;
-  int32_t start = pass->start;
-  int32_t offset = pass->offset;
-  int32_t lines = pass->lines;
-  int32_t markers = pass->markers;
-  bool allTaken = true;
+                      char* text, int32_t* lineStart, int32_t* markerLines, PassState& at) {
   for (; ends != 0; ends &= ends - 1) {
     const int32_t bit = lowestBit(ends);
     const int32_t end = base + bit;
-    const int32_t length = lengthBefore(bytes, start, end);
+    const int32_t length = lengthAfterFirst(bytes, at.start, end);
     if (length >= pieceLength) {
-      allTaken = false;
-      break;
+      return false;
     }
-    copyLine<Lanes>(text + offset, bytes + start, length);
+    copyLine<Lanes>(text + at.offset, bytes + at.start, length);
     if constexpr (withMarkers) {
-      target.markerLines[markers] = lines;
-      markers += static_cast<int32_t>((markerEnds >> bit) & 1);
+      markerLines[at.markers] = at.lines;
+      at.markers += static_cast<int32_t>((markerEnds >> bit) & 1);
     }
-    lineStart[lines++] = offset;
-    offset += length;
-    start = end + 1;
+    lineStart[at.lines++] = at.offset;
+    at.offset += length;
+    at.start = end + 1;
   }
-  *pass = PassState{start, lines, markers, offset};
-  return allTaken;
+  return true;
 }
 
-// Takes common lines from the stream's position on, until a byte that needs the careful read, a
-// line of a whole piece or more, a line that would pass a room, or the last words of the block,
-// which the careful read takes.
+// Takes the common lines of `bytes` from the pass's start on, a word at a time up to the word at
+// `lastWord`, until a byte that needs the careful read, a line of a whole piece or more, or a line
+// that would pass a room. Gives whether it went through every word.
 template <typename Lanes>
-int32_t takeCommonPieces(InputStream* stream, CommonPieceTarget* target) {
-  const uint8_t* const bytes = stream->buffer;
-  const int32_t lastWord = stream->filled - readReach - wordBits;
-  PassState pass = {stream->position, target->lines, target->markers, target->offset};
-  const int32_t firstLine = pass.lines;
+bool passWords(const uint8_t* bytes, int32_t lastWord, const CommonPieceTarget& target,
+               PassState* pass) {
+  // All in locals: the copies write through char pointers, which could alias any field.
+  char* const text = target.text;
+  int32_t* const lineStart = target.lineStart;
+  int32_t* const markerLines = target.markerLines;
+  const int32_t lineRoom = target.lineRoom;
+  const int32_t markerRoom = target.markerRoom;
+  PassState at = *pass;
   // An underscore's carry: added to the bytes that are not line feeds, it runs up to the next line
   // feed and sets that bit, so a word's line feeds that end a line with an underscore are found
   // with one addition, across words too.
   MaskWord carry = 0;
-  for (int32_t base = pass.start; base <= lastWord; base += wordBits) {
+  // The lines ending in a word hold fewer characters than lie from the line's start to the word's
+  // end, and each copy writes less than two vectors past its line; every line taken makes the
+  // store's offset gain on the line's start, so what holds for the pass's first line holds for
+  // every later one: the text store has room for the lines of each word up to this one.
+  const int32_t lastRoomyWord =
+      target.textRoom - 2 * Lanes::bytes - wordBits - (at.offset - at.start);
+  bool allWords = true;
+  for (int32_t base = at.start; base <= lastWord; base += wordBits) {
     WordScan word;
     Lanes::scan(bytes + base, &word);
     MaskWord ends = word.lineFeeds;
-    // The lines ending in the word hold fewer characters than lie from the line's start to the
-    // word's end, and each copy writes less than two vectors past its line.
-    bool roomy =
-        pass.offset + (base + wordBits - pass.start) + 2 * Lanes::bytes <= target->textRoom &&
-        pass.lines + Lanes::bitCount(ends) <= target->lineRoom;
-    bool allTaken;
+    bool roomy = base <= lastRoomyWord && at.lines + Lanes::bitCount(ends) <= lineRoom;
     if (!word.noteworthy && carry == 0 && roomy) {
-      allTaken = takeLines<Lanes, false>(bytes, base, ends, 0, *target, &pass);
-      if (!allTaken) {
+      if (!takeLines<Lanes, false>(bytes, base, ends, 0, text, lineStart, markerLines, at)) {
+        allWords = false;
         break;
       }
       continue;
@@ -346,12 +368,64 @@ int32_t takeCommonPieces(InputStream* stream, CommonPieceTarget* target) {
     const MaskWord sum = partial + carry;
     const MaskWord markerEnds = sum & ends;
     carry = carryOf(others, detail.underscores, partial) | carryOf(partial, carry, sum);
-    roomy = roomy && pass.markers + Lanes::bitCount(markerEnds) <= target->markerRoom;
-    allTaken = roomy ? takeLines<Lanes, true>(bytes, base, ends, markerEnds, *target, &pass)
-                     : takeLinesChecked<Lanes>(bytes, base, ends, markerEnds, *target, &pass);
+    roomy = roomy && at.markers + Lanes::bitCount(markerEnds) <= markerRoom;
+    const bool allTaken = roomy
+                              ? takeLines<Lanes, true>(bytes, base, ends, markerEnds, text,
+                                                       lineStart, markerLines, at)
+                              : takeLinesChecked<Lanes>(bytes, base, ends, markerEnds, target, &at);
     if (!allTaken || detail.rare != 0) {
+      allWords = false;
       break;
     }
+  }
+  *pass = at;
+  return allWords;
+}
+
+// The last bytes of the block, too few for a whole word and the reach past it: copied to a buffer
+// of their own with spaces after them, which end no line and hide no byte, so that the same pass
+// takes the block's last common lines.
+constexpr int32_t tailBytes = 384;
+
+template <typename Lanes>
+void passTail(const uint8_t* bytes, int32_t count, const CommonPieceTarget& target,
+              PassState* pass) {
+  // The byte before the bytes comes too, as the byte before a line's line feed is looked at.
+  uint8_t tail[1 + tailBytes + wordBits + readReach];
+  const uint8_t* const from = bytes - 1;
+  const int32_t copied = count + 1;
+  int32_t k = 0;
+  for (; k + Lanes::bytes <= copied; k += Lanes::bytes) {
+    Lanes::copy(reinterpret_cast<char*>(tail + k), from + k);
+  }
+  for (; k < copied; ++k) {
+    tail[k] = from[k];
+  }
+  for (; k < static_cast<int32_t>(sizeof tail); ++k) {
+    tail[k] = ' ';
+  }
+  PassState local = {1, pass->lines, pass->markers, pass->offset};
+  passWords<Lanes>(tail, count, target, &local);
+  *pass = PassState{pass->start + local.start - 1, local.lines, local.markers, local.offset};
+}
+
+// Takes common lines from the stream's position on, until a byte that needs the careful read, a
+// line of a whole piece or more, a line that would pass a room, or the block's last line, which
+// has no line feed in the block and which the careful read takes.
+template <typename Lanes>
+int32_t takeCommonPieces(InputStream* stream, CommonPieceTarget* target) {
+  // The pass looks at the byte before each line, so it starts after the block's first byte: the
+  // heading block has always been read by then.
+  if (stream->position == 0) {
+    return 0;
+  }
+  PassState pass = {stream->position, target->lines, target->markers, target->offset};
+  const int32_t firstLine = pass.lines;
+  const bool allWords =
+      passWords<Lanes>(stream->buffer, stream->filled - readReach - wordBits, *target, &pass);
+  const int32_t left = stream->filled - pass.start;
+  if (allWords && left > 0 && left <= tailBytes) {
+    passTail<Lanes>(stream->buffer + pass.start, left, *target, &pass);
   }
   stream->position = pass.start;
   target->lines = pass.lines;
