@@ -306,7 +306,7 @@ inline bool takeLines(const uint8_t* bytes, int32_t base, MaskWord ends, MaskWor
     const int32_t bit = lowestBit(ends);
     const int32_t end = base + bit;
     const int32_t length = lengthAfterFirst(bytes, at.start, end);
-    if (length >= pieceLength) {
+    if (__builtin_expect(length >= pieceLength, 0)) {
       return false;
     }
     copyLine<Lanes>(text + at.offset, bytes + at.start, length);
@@ -350,7 +350,7 @@ bool passWords(const uint8_t* bytes, int32_t lastWord, const CommonPieceTarget& 
     Lanes::scan(bytes + base, &word);
     MaskWord ends = word.lineFeeds;
     bool roomy = base <= lastRoomyWord && at.lines + Lanes::bitCount(ends) <= lineRoom;
-    if (!word.noteworthy && carry == 0 && roomy) {
+    if (__builtin_expect(!word.noteworthy && carry == 0 && roomy, 1)) {
       if (!takeLines<Lanes, false>(bytes, base, ends, 0, text, lineStart, markerLines, at)) {
         allWords = false;
         break;
