@@ -86,6 +86,9 @@ struct Sse2Lanes {
   static constexpr int32_t bytes = 16;
 
   static int32_t bitCount(MaskWord word) { return bitCountByHalves(word); }
+  // A bound on the line feeds of a word, for the room of the line table: the word's width, which
+  // costs nothing; the last lines before the table's end are then taken with their rooms checked.
+  static int32_t lineEndsAtMost(MaskWord) { return wordBits; }
 
   static void scan(const uint8_t* from, WordScan* result) {
     WordScan word = {0, false};
@@ -133,6 +136,8 @@ using Chars32 = char __attribute__((vector_size(32)));
 struct Avx2Lanes {
   static constexpr int32_t bytes = 32;
 
+  // The line feeds of a word exactly, for the room of the line table: one instruction here.
+  TARNWICK_AVX2_CODE static int32_t lineEndsAtMost(MaskWord word) { return bitCount(word); }
   TARNWICK_AVX2_CODE static int32_t bitCount(MaskWord word) {
     if constexpr (sizeof(MaskWord) == sizeof(unsigned long long)) {
       return __builtin_popcountll(word);
@@ -207,24 +212,30 @@ struct Avx2Lanes {
 
 // ---- One pass over the read block. ----
 
-// How far past a word's end the pass reads: the byte after the word, which tells whether a CR in
-// its last place is dropped, and the whole-vector copies of a line that ends in the word, which
-// read at most two vectors of the widest path past it.
-constexpr int32_t readReach = 64;
-static_assert(readReach >= 2 * 32 && readReach > 0, "the copies and the look ahead stay within");
+// Every line is copied in whole vectors, first as many as make this many bytes without a test,
+// which most lines need no more than, then more as the line needs them.
+constexpr int32_t firstCopyBytes = 64;
+
+// How far past a word's end the pass reads: the whole-vector copies of a line that ends in the
+// word, which read less than the first copy's bytes past the line's end, or one vector.
+constexpr int32_t readReach = firstCopyBytes;
 
 // The carry out of the top bit of a + b, whose sum is `sum`: the top bit of the carries.
 inline MaskWord carryOf(MaskWord a, MaskWord b, MaskWord sum) {
   return ((a & b) | ((a | b) & ~sum)) >> (wordBits - 1);
 }
 
-// Copies a line two vectors at a time and as many more as it needs: most lines take the first two
-// alone. Reads and writes up to copySpan bytes, which belong to no piece past the line.
+// Copies a line in vectors. Reads and writes up to copySpan bytes, which belong to no piece past
+// the line, and less than firstCopyBytes past its end.
 template <typename Lanes>
 inline void copyLine(char* to, const uint8_t* from, int32_t length) {
-  Lanes::copy(to, from);
-  Lanes::copy(to + Lanes::bytes, from + Lanes::bytes);
-  for (int32_t at = 2 * Lanes::bytes; at < length; at += Lanes::bytes) {
+  static_assert(firstCopyBytes % Lanes::bytes == 0 && firstCopyBytes >= 2 * Lanes::bytes,
+                "the first copies are whole vectors");
+#pragma GCC unroll 4
+  for (int32_t at = 0; at < firstCopyBytes; at += Lanes::bytes) {
+    Lanes::copy(to + at, from + at);
+  }
+  for (int32_t at = firstCopyBytes; at < length; at += Lanes::bytes) {
     Lanes::copy(to + at, from + at);
   }
 }
@@ -232,7 +243,7 @@ inline void copyLine(char* to, const uint8_t* from, int32_t length) {
 template <typename Lanes>
 constexpr int32_t copySpan() {
   const int32_t rounded = (pieceLength - 1 + Lanes::bytes - 1) / Lanes::bytes * Lanes::bytes;
-  return rounded > 2 * Lanes::bytes ? rounded : 2 * Lanes::bytes;
+  return rounded > firstCopyBytes ? rounded : firstCopyBytes;
 }
 
 // The bytes of one line copied exactly, for the last lines before the end of the text store.
@@ -339,17 +350,17 @@ bool passWords(const uint8_t* bytes, int32_t lastWord, const CommonPieceTarget& 
   // with one addition, across words too.
   MaskWord carry = 0;
   // The lines ending in a word hold fewer characters than lie from the line's start to the word's
-  // end, and each copy writes less than two vectors past its line; every line taken makes the
+  // end, and each copy writes at most firstCopyBytes past its line; every line taken makes the
   // store's offset gain on the line's start, so what holds for the pass's first line holds for
   // every later one: the text store has room for the lines of each word up to this one.
   const int32_t lastRoomyWord =
-      target.textRoom - 2 * Lanes::bytes - wordBits - (at.offset - at.start);
+      target.textRoom - firstCopyBytes - wordBits - (at.offset - at.start);
   bool allWords = true;
   for (int32_t base = at.start; base <= lastWord; base += wordBits) {
     WordScan word;
     Lanes::scan(bytes + base, &word);
     MaskWord ends = word.lineFeeds;
-    bool roomy = base <= lastRoomyWord && at.lines + Lanes::bitCount(ends) <= lineRoom;
+    bool roomy = base <= lastRoomyWord && at.lines + Lanes::lineEndsAtMost(ends) <= lineRoom;
     if (__builtin_expect(!word.noteworthy && carry == 0 && roomy, 1)) {
       if (!takeLines<Lanes, false>(bytes, base, ends, 0, text, lineStart, markerLines, at)) {
         allWords = false;
