@@ -209,6 +209,33 @@ TEST(RenderedPicture, SameActionsGiveTheSameBytes) {
   EXPECT_EQ(first.frames.back().pixels, second.frames.back().pixels);
 }
 
+// Without --font the program reads the default font as the build inflated it beside the program,
+// so that no start inflates it again; the picture is byte for byte the one the gzipped font gives.
+TEST(RenderedPicture, TheInflatedDefaultFontDrawsWhatTheGzippedOneDraws) {
+  const std::string font = TARNWICK_TEST_FONT;
+  if (font.size() < 3 || font.compare(font.size() - 3, 3, ".gz") != 0) {
+    GTEST_SKIP() << "the default font " << font << " is not gzipped: nothing is inflated";
+  }
+  const fs::path inflated = fs::path(TARNWICK_BUILD_FOLDER) / "fonts" /
+                            fs::path(font.substr(0, font.size() - 3)).filename();
+  EXPECT_TRUE(fs::is_regular_file(inflated)) << inflated;
+  const fs::path folder = scratchFolder("default-font");
+  const std::string byDefault = (folder / "default.png").string();
+  const std::string named = (folder / "named.png").string();
+  const std::vector<std::string> actions = {"key:0:27", "key:0:13", "redraw:0"};
+  std::vector<std::string> first = {TARNWICK_PROGRAM,      "render", "--dir",
+                                    TARNWICK_BUILD_FOLDER, "-o",     byDefault};
+  first.insert(first.end(), actions.begin(), actions.end());
+  std::vector<std::string> second = {TARNWICK_PROGRAM, "render", "--dir", TARNWICK_BUILD_FOLDER,
+                                     "--font",         font,     "-o",    named};
+  second.insert(second.end(), actions.begin(), actions.end());
+  ASSERT_EQ(runProgram(first).exitCode, 0);
+  ASSERT_EQ(runProgram(second).exitCode, 0);
+  const std::vector<uint8_t> defaultBytes = fileBytes(byDefault);
+  ASSERT_FALSE(defaultBytes.empty());
+  EXPECT_EQ(defaultBytes, fileBytes(named));
+}
+
 // Today's host draws through its Sketchpad: every frame, pixel for pixel, and the picture are the
 // legacy host's. The actions reach a colour-coded item on its background, a checked one, the page
 // turn of the flight checklist and another section.
