@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/surfaces/picture.h"
 #include "sim/surfaces/png_file.h"
 #include "tests/support/program_run.h"
 
@@ -207,6 +208,41 @@ TEST(RenderedPicture, SameActionsGiveTheSameBytes) {
   ASSERT_EQ(first.frames.size(), second.frames.size());
   ASSERT_FALSE(first.frames.empty()) << "no frame drawn";
   EXPECT_EQ(first.frames.back().pixels, second.frames.back().pixels);
+}
+
+// Pixels that no filter or match of the encoder makes simple: a pattern that changes along every
+// row and column, with runs of one colour between, across several bands of rows.
+class PatternPicture : public Picture {
+ public:
+  int width() const override { return 1100; }
+  int height() const override { return 1000; }
+  void paintRows(RgbFrame& band) const override {
+    for (int row = 0; row < band.height; ++row) {
+      const int y = band.top + row;
+      for (int x = 0; x < band.width; ++x) {
+        const uint32_t mixed = static_cast<uint32_t>(x * 2654435761u) ^
+                               static_cast<uint32_t>(y * 40503u) ^ static_cast<uint32_t>(x * y);
+        const COLORREF colour = (x / 37 + y / 23) % 3 == 0 ? 0x00C000 : (mixed & 0xFFFFFF);
+        band.pixels[(static_cast<size_t>(row) * band.width + x) * 3 + 0] = colour & 0xFF;
+        band.pixels[(static_cast<size_t>(row) * band.width + x) * 3 + 1] = (colour >> 8) & 0xFF;
+        band.pixels[(static_cast<size_t>(row) * band.width + x) * 3 + 2] = (colour >> 16) & 0xFF;
+      }
+    }
+  }
+};
+
+// Whatever the encoder's settings, a picture decodes to exactly the pixels it was painted with.
+TEST(RenderedPicture, AWrittenPictureDecodesToThePixelsPainted) {
+  const PatternPicture picture;
+  const fs::path path = scratchFolder("pattern") / "pattern.png";
+  std::string error;
+  ASSERT_TRUE(writePng(path.string(), picture, &error)) << error;
+  RgbFrame decoded;
+  ASSERT_TRUE(readPng(path.string(), &decoded, &error)) << error;
+  const RgbFrame painted = paintWhole(picture);
+  ASSERT_EQ(decoded.width, painted.width);
+  ASSERT_EQ(decoded.height, painted.height);
+  EXPECT_TRUE(decoded.pixels == painted.pixels);
 }
 
 // Without --font the program reads the default font as the build inflated it beside the program,
