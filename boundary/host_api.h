@@ -32,6 +32,16 @@
 #define DRAWING_CALL
 #endif
 
+// What only today's host offers: the module calls it only when the host has it. On Windows the
+// module binds it at start, like every host function (platform/win32/host_binding.cpp); on Linux
+// the module's reference to it is weak, so that a host without it still loads the module and the
+// reference reads as null (platform/posix/host_offers.cpp).
+#if !defined(_WIN32) && !defined(TARNWICK_HOST_SIDE)
+#define TODAYS_HOST_ONLY __attribute__((weak))
+#else
+#define TODAYS_HOST_ONLY
+#endif
+
 // Handles are opaque pointers, as the system declares them.
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
@@ -102,8 +112,9 @@ struct MFDMODESPEC {
   ModeMessageProcedure msgproc;
 };
 
-// The records of today's host's extended open (message 4): the mode as that host keeps it, and
-// the display's size with it. The module reads neither; the stand-in hosts send them.
+// The registration record of today's host, which it also hands back with its extended open
+// (message 4): the fields of MFDMODESPEC and a context of the mode's own, which the module leaves
+// null. The module reads the open's records not; the stand-in hosts send them.
 struct MFDMODESPECEX {
   const char* name;
   DWORD key;
@@ -133,6 +144,8 @@ typedef bool (*InputBoxCallback)(void* box, char* entry, void* userData);
 
 HOST_API void InitLib(HINSTANCE module);
 HOST_API int oapiRegisterMFDMode(MFDMODESPEC& registration);
+// Today's registration: the older one above is still there, but today's host logs it as obsolete.
+HOST_API int oapiRegisterMFDMode(MFDMODESPECEX& registration) TODAYS_HOST_ONLY;
 HOST_API bool oapiUnregisterMFDMode(int mode);
 HOST_API void oapiOpenInputBox(const char* title, InputBoxCallback callback,
                                const char* initialText, int visibleLength, void* userData);
@@ -198,6 +211,10 @@ class HOST_API MFD {
 
   // Draws the display's title in the host's style.
   void Title(HDC hdc, const char* title) const;
+  // Asks today's host to redraw this display on its next frame. It reaches the host through the
+  // host's own pointer in the base (instrument_), which the host writes only once the mode's
+  // message procedure has given it the object: it must not be called before.
+  void InvalidateDisplay() TODAYS_HOST_ONLY;
 
  protected:
   // In the host's order. The host writes the character cell and its own pointer after the mode's

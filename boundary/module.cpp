@@ -4,6 +4,7 @@
 
 #include "boundary/tarnwick_mfd.h"
 #include "document/checklist_document.h"
+#include "platform/host_offers.h"
 #include "platform/module.h"
 
 namespace {
@@ -22,6 +23,21 @@ char buildDate[] = "Feb  6 2005";
 const char defaultChecklist[] = "Checklist\\spccheck.txt";
 
 constexpr uint32_t low16 = 0xFFFF;
+
+// Today's registration record. Today's host hands "the mode's record" back with every extended
+// open, and whether that is a copy or the record it was given is not known: so the record lives as
+// long as the module, not only during the call.
+MFDMODESPECEX todaysRegistration = {modeName, modeKey, nullptr, onModeMessage};
+
+// Today's host takes the registration with a context of the mode's own, which this mode needs not,
+// and logs the older one as obsolete; an older host has only that one.
+int registerMode() {
+  if (hostOffersTodaysRegistration()) {
+    return oapiRegisterMFDMode(todaysRegistration);
+  }
+  MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
+  return oapiRegisterMFDMode(registration);
+}
 
 }  // namespace
 
@@ -46,8 +62,7 @@ void opcDLLInit(HINSTANCE /*module*/) {
     return;
   }
   started = true;
-  MFDMODESPEC registration = {modeName, modeKey, onModeMessage};
-  modeId = oapiRegisterMFDMode(registration);
+  modeId = registerMode();
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
   loadChecklist(defaultChecklist);

@@ -1,7 +1,9 @@
-// The display class of the "Tarnwick" mode. It holds no state: every display shows the
-// module-wide checklist and progress. It is an MFD2, so that today's host, which draws only through
-// its Sketchpad, finds it by its run-time type and calls its Sketchpad frame; an older host calls
-// the device-context frame. Both draw the same frame.
+// The display class of the "Tarnwick" mode. It holds no state of what it shows: every display
+// shows the module-wide checklist and progress. It is an MFD2, so that today's host, which draws
+// only through its Sketchpad, finds it by its run-time type and calls its Sketchpad frame; an older
+// host calls the device-context frame. Both draw the same frame. Each object knows the other open
+// ones (a list through them, so that knowing them allocates nothing), because a load changes what
+// every one of them shows.
 #pragma once
 
 #include "boundary/host_api.h"
@@ -22,8 +24,21 @@ class TarnwickMFD : public MFD2 {
   // The colour of a two-letter code; reads the second character only after an intensity letter.
   COLORREF colourFromCode(const char* code) const;
 
+  // Asks the host for a redraw on its next frame, where the host offers that and has adopted the
+  // object (written its own pointer into the base); otherwise the host's own schedule shows the
+  // change. Every open display at once after a load.
+  void askForRedraw();
+  static void askEveryOpenDisplayForRedraw();
+
   // Display objects come from the module's own allocator and go back to it through the virtual
-  // destructor. Gives null, not an exception, when no memory can be had.
+  // destructor; when the allocator has nothing, from the reserve (boundary/display_reserve.h) and
+  // back to it. Gives null, not an exception, only when both are exhausted.
   static void* operator new(size_t bytes) noexcept;
   static void operator delete(void* object);
+
+ private:
+  // The open displays, in opening order.
+  static TarnwickMFD* firstOpen_;
+  TarnwickMFD* previousOpen_ = nullptr;
+  TarnwickMFD* nextOpen_ = nullptr;
 };

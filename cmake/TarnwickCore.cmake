@@ -31,13 +31,16 @@ add_library(tarnwick_display STATIC ${TARNWICK_DISPLAY_SOURCES})
 target_include_directories(tarnwick_display PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(tarnwick_display PRIVATE ${TARNWICK_CORE_FLAGS})
 set_target_properties(tarnwick_display PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(tarnwick_display PUBLIC tarnwick_document)
+target_link_libraries(tarnwick_display PUBLIC tarnwick_document tarnwick_posix_host_offers)
 tarnwick_warnings(tarnwick_display)
 
-# The POSIX platform layer, one library per header so that tests can put their own in its place.
+# The POSIX platform layer, one library per header so that tests can put their own in its place;
+# what the host offers is asked of the dynamic loader's binding, the same for every host.
 add_library(tarnwick_posix_file STATIC ${CMAKE_SOURCE_DIR}/platform/posix/file.cpp)
 add_library(tarnwick_posix_memory STATIC ${CMAKE_SOURCE_DIR}/platform/posix/memory.cpp)
-foreach(layer tarnwick_posix_file tarnwick_posix_memory)
+add_library(tarnwick_posix_host_offers STATIC ${CMAKE_SOURCE_DIR}/platform/posix/host_offers.cpp)
+target_compile_options(tarnwick_posix_host_offers PRIVATE ${TARNWICK_CORE_FLAGS})
+foreach(layer tarnwick_posix_file tarnwick_posix_memory tarnwick_posix_host_offers)
   target_include_directories(${layer} PUBLIC ${CMAKE_SOURCE_DIR})
   set_target_properties(${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   tarnwick_warnings(${layer})

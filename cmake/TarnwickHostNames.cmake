@@ -27,7 +27,7 @@ foreach(entry IN LISTS TARNWICK_HOST_DECLARATIONS)
   endif()
   list(APPEND functions ${CMAKE_MATCH_1})
   list(APPEND texts "${CMAKE_MATCH_3}")
-  string(CONCAT text "struct HINSTANCE__;\nstruct HDC__;\nclass VESSEL;\nstruct MFDMODESPEC;\n"
+  string(CONCAT text "struct HINSTANCE__;\nstruct HDC__;\nclass VESSEL;\nstruct MFDMODESPEC;\nstruct MFDMODESPECEX;\n"
          "namespace oapi {\nclass Sketchpad;\n}\n")
   if(CMAKE_MATCH_2)
     set(class ${CMAKE_MATCH_2})

@@ -137,10 +137,20 @@ add_subdirectory(tests/win32/counted)
 # ends). The DLL goes as a file: its import library is no part of it.
 install(FILES $<TARGET_FILE:Tarnwick> DESTINATION Modules/Plugin COMPONENT pilots)
 install(FILES ${TARNWICK_CHECKLISTS} DESTINATION Checklist COMPONENT pilots)
-install(FILES ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md DESTINATION .
-        RENAME README-Tarnwick.md COMPONENT pilots)
+set(pilots_guide ${CMAKE_BINARY_DIR}/README-Tarnwick.txt)
+add_custom_command(OUTPUT ${pilots_guide}
+                   COMMAND ${CMAKE_COMMAND} -DGUIDE=${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md
+                           -DOUT=${pilots_guide} -P ${CMAKE_SOURCE_DIR}/cmake/TarnwickPilotsGuide.cmake
+                   DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md
+                           ${CMAKE_SOURCE_DIR}/cmake/TarnwickPilotsGuide.cmake
+                   COMMENT "The pilots' guide with CR LF line ends")
+add_custom_target(tarnwick_pilots_guide DEPENDS ${pilots_guide})
+install(FILES ${pilots_guide} DESTINATION . COMPONENT pilots)
+# The guide's earlier name goes from a folder that an older build laid out, so the zips do not carry
+# both.
 add_custom_target(tarnwick_dist ALL
+                  COMMAND ${CMAKE_COMMAND} -E rm -f ${TARNWICK_DIST_DIR}/README-Tarnwick.md
                   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component pilots
                           --prefix ${TARNWICK_DIST_DIR}
                   COMMENT "Distributable folder ${TARNWICK_DIST_DIR}")
-add_dependencies(tarnwick_dist Tarnwick)
+add_dependencies(tarnwick_dist Tarnwick tarnwick_pilots_guide)

@@ -34,28 +34,56 @@ bool isButton(int button) {
   return button >= 0 && button < buttonCount;
 }
 
+void perform(PilotAction action, TarnwickMFD* display) {
+  switch (action) {
+    case PilotAction::previousSection:
+      previousSection();
+      return;
+    case PilotAction::nextSection:
+      nextSection();
+      return;
+    case PilotAction::checkItem:
+      checkItem();
+      return;
+    case PilotAction::loadChecklist:
+      oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, display);
+      return;
+  }
+}
+
+bool loadNamedChecklist(const char* entry) {
+  if (entry == nullptr) {
+    return false;
+  }
+  char path[loadPathBufferSize];
+  for (int k = 0; k < loadPathBufferSize; ++k) {
+    path[k] = k < checklistFolderPrefixLength ? checklistFolderPrefix[k] : '\0';
+  }
+  int length = 0;
+  while (entry[length] != '\0') {
+    if (length == longestLoadEntry) {
+      return false;  // 51 characters or more: nothing is opened
+    }
+    ++length;
+  }
+  for (int k = 0; k < length; ++k) {
+    path[checklistFolderPrefixLength + k] = entry[k];
+  }
+  return loadChecklist(path) == 0;
+}
+
 }  // namespace
 
+// Today's host redraws a display only on its schedule (every half second of simulated time), not
+// after a key the mode consumed: the display asks for the redraw that shows what the key did.
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
   const PilotControl* control = controlWithKey(key);
   if (control == nullptr || moduleStopped()) {
     return false;
   }
-  switch (control->action) {
-    case PilotAction::previousSection:
-      previousSection();
-      return true;
-    case PilotAction::nextSection:
-      nextSection();
-      return true;
-    case PilotAction::checkItem:
-      checkItem();
-      return true;
-    case PilotAction::loadChecklist:
-      oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, this);
-      return true;
-  }
-  return false;
+  perform(control->action, this);
+  askForRedraw();
+  return true;
 }
 
 bool TarnwickMFD::ConsumeButton(int button, int event) {
@@ -77,23 +105,10 @@ int TarnwickMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
   return buttonCount;
 }
 
+// A load changes what every display in the mode shows, and today's host redraws none of them
+// after the box's callback.
 bool onLoadPrompt(void* /*box*/, char* entry, void* /*userData*/) {
-  if (entry == nullptr) {
-    return false;
-  }
-  char path[loadPathBufferSize];
-  for (int k = 0; k < loadPathBufferSize; ++k) {
-    path[k] = k < checklistFolderPrefixLength ? checklistFolderPrefix[k] : '\0';
-  }
-  int length = 0;
-  while (entry[length] != '\0') {
-    if (length == longestLoadEntry) {
-      return false;  // 51 characters or more: nothing is opened
-    }
-    ++length;
-  }
-  for (int k = 0; k < length; ++k) {
-    path[checklistFolderPrefixLength + k] = entry[k];
-  }
-  return loadChecklist(path) == 0;
+  const bool loaded = loadNamedChecklist(entry);
+  TarnwickMFD::askEveryOpenDisplayForRedraw();
+  return loaded;
 }

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "display/layout.h"
 #include "sim/kernel/exit_codes.h"
 #include "tools/authoring/end_of_options.h"
+#include "tools/authoring/tool_name.h"
+#include "tools/authoring/usage_error.h"
 
 // Adds a subcommand to `app`; when it runs, its callback puts its exit status in `exitCode`, also
 // for bad arguments of its own, so that the program's status does not depend on how CLI11
@@ -25,33 +28,52 @@ inline std::vector<std::string> subcommandNames(CLI::App& app) {
   return names;
 }
 
-// "check, render and run" with `last` " and ", the subcommands' names as a program lists them.
-inline std::string joinedSubcommandNames(CLI::App& app, const char* last) {
-  const std::vector<std::string> names = subcommandNames(app);
-  std::string list;
-  for (size_t k = 0; k < names.size(); ++k) {
-    list += (k == 0 ? "" : k + 1 == names.size() ? last : ", ") + names[k];
-  }
-  return list;
+// "2.0": the version the display's title shows, which also names the pilots' zips, so that
+// neither program can tell another.
+inline std::string programVersion() {
+  const std::string title = frameTitle;
+  return title.substr(title.rfind(" V") + 2);
 }
 
-// Registers `commands` on `app` in order, then runs the command line. A first word that is
-// neither an option nor a subcommand is handed to `tellUnknown`, which says so on standard error,
-// and ends the program with exitUsage; so does every other parse error. --help gives exitSuccess.
+// The subcommand the command line names first, or empty when its first word names none.
+inline std::string namedSubcommand(CLI::App& app, int argc, char** argv) {
+  const std::vector<std::string> names = subcommandNames(app);
+  if (argc >= 2 && std::find(names.begin(), names.end(), argv[1]) != names.end()) {
+    return argv[1];
+  }
+  return std::string();
+}
+
+// A first word that is an option the program itself does not know ("tarnwick --frob"), which
+// the argument library would report as a missing subcommand.
+inline bool startsWithUnknownOption(CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] != '-' || std::string(argv[1]) == "--") {
+    return false;
+  }
+  const std::string word = argv[1];
+  return app.get_option_no_throw(word.substr(0, word.find('='))) == nullptr;
+}
+
+// Registers `commands` on `app` in order, then runs the command line. Every usage error, a first
+// word that names no subcommand, one the argument library finds and each command's own, is told
+// on one line as "PROGRAM SUB: what is wrong (see PROGRAM SUB --help)" and ends the program with
+// exitUsage. --help and --version give exitSuccess.
 template <size_t count>
-int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv,
-                   void (*tellUnknown)(CLI::App& app, const std::string& word)) {
+int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv) {
   app.require_subcommand(1);
+  app.set_version_flag("--version", toolName() + " " + programVersion(),
+                       "Print the program's version and exit");
   int exitCode = exitSuccess;
   for (AddSubcommand add : commands) {
     add(app, exitCode);
   }
-  if (argc >= 2 && argv[1][0] != '-') {
-    const std::vector<std::string> names = subcommandNames(app);
-    if (std::find(names.begin(), names.end(), argv[1]) == names.end()) {
-      tellUnknown(app, argv[1]);
-      return exitUsage;
-    }
+  const std::string subcommand = namedSubcommand(app, argc, argv);
+  if (subcommand.empty() && argc >= 2 && argv[1][0] != '-') {
+    return tellUsageError("", "unknown subcommand '" + std::string(argv[1]) +
+                                  "'; the subcommands are " + subcommandList(app));
+  }
+  if (subcommand.empty() && startsWithUnknownOption(app, argc, argv)) {
+    return tellUsageError("", unexpectedArgumentWords(argv[1], nullptr));
   }
   try {
     // Every word after "--" is an operand, whatever it looks like
@@ -59,8 +81,10 @@ int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int ar
     SplitCommandLine split = splitAtEndOfOptions(argc, argv);
     setOperandsAfterEndOfOptions(std::move(split.operands));
     app.parse(static_cast<int>(split.arguments.size()), split.arguments.data());
+  } catch (const CLI::Success& done) {
+    return app.exit(done) == 0 ? exitSuccess : exitUsage;
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? exitSuccess : exitUsage;
+    return tellUsageError(subcommand, parseErrorWords(error, app, subcommand));
   }
   return exitCode;
 }

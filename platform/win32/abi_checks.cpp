@@ -16,7 +16,9 @@ static_assert(offsetof(MFDBUTTONMENU, line2) == pointerBytes &&
 static_assert(sizeof(MFDMODESPEC) == 3 * pointerBytes, "the registration record is 12 or 24 bytes");
 static_assert(offsetof(MFDMODESPEC, msgproc) == 2 * pointerBytes,
               "the message procedure is the third field");
-static_assert(sizeof(TarnwickMFD) == sizeof(MFD), "the display class adds no data to the host's");
+// What a display shows is the module's; an object adds only its links in the list of open ones.
+static_assert(sizeof(TarnwickMFD) == sizeof(MFD) + 2 * pointerBytes,
+              "the display class adds nothing to the host's base but the open-display links");
 static_assert(sizeof(DWORD) == 4 && sizeof(UINT) == 4, "the host's integers are 32 bits wide");
 static_assert(sizeof(WPARAM) == pointerBytes && sizeof(LPARAM) == pointerBytes,
               "message values are pointer-sized on the host");

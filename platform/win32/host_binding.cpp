@@ -1,6 +1,7 @@
-// The module's binding to the host on Windows: the host's eight functions and the Sketchpad title
-// of today's host, found at start in the executable that loaded the module by their decorated
-// names, and the host interface of boundary/host_api.h defined as calls through what was found.
+// The module's binding to the host on Windows: the host's eight functions and today's host's own
+// (the Sketchpad title, the registration with a context, the request for a redraw), found at start
+// in the executable that loaded the module by their decorated names, and the host interface of
+// boundary/host_api.h defined as calls through what was found.
 //
 // The module imports nothing from the host's executable: an import names the executable's file
 // and one exact decorated name per function, and Windows refuses to load a module with one import
@@ -9,6 +10,7 @@
 #include "platform/win32/host_binding.h"
 
 #include "boundary/host_api.h"
+#include "platform/host_offers.h"
 #include "platform/win32/system.h"
 
 namespace {
@@ -34,6 +36,8 @@ enum HostFunction {
   // below are today's host's only; an older host lacks them, and never calls what needs them.
   hostNeededFunctionCount,
   hostSketchpadTitle = hostNeededFunctionCount,
+  hostRegisterModeToday,
+  hostInvalidateDisplay,
   hostFunctionCount
 };
 
@@ -65,6 +69,7 @@ Function bound(HostFunction function) {
 // bool: only the result of unregistering is one, and the module ignores it.
 typedef void (*InitLibCall)(HINSTANCE module);
 typedef int (*RegisterModeCall)(MFDMODESPEC& registration);
+typedef int (*RegisterModeTodayCall)(MFDMODESPECEX& registration);
 typedef bool (*UnregisterModeCall)(int mode);
 typedef int (*BoxAnswer)(void* box, char* entry, void* userData);
 typedef void (*OpenInputBoxCall)(const char* title, BoxAnswer answer, const char* initialText,
@@ -72,6 +77,7 @@ typedef void (*OpenInputBoxCall)(const char* title, BoxAnswer answer, const char
 typedef int (*Date2IntCall)(char* date);
 typedef void(MEMBER_CALL* ConstructorCall)(MFD* self, DWORD width, DWORD height, VESSEL* vessel);
 typedef void(MEMBER_CALL* DestructorCall)(MFD* self);
+typedef void(MEMBER_CALL* InvalidateDisplayCall)(MFD* self);
 typedef void(MEMBER_CALL* TitleCall)(const MFD* self, HDC hdc, const char* title);
 typedef void(MEMBER_CALL* SketchpadTitleCall)(const MFD2* self, oapi::Sketchpad* skp,
                                               const char* title);
@@ -123,6 +129,19 @@ int oapiRegisterMFDMode(MFDMODESPEC& registration) {
   return bound<RegisterModeCall>(hostRegisterMode)(registration);
 }
 
+// Called only where the host has it (hostOffersTodaysRegistration).
+int oapiRegisterMFDMode(MFDMODESPECEX& registration) {
+  return bound<RegisterModeTodayCall>(hostRegisterModeToday)(registration);
+}
+
+bool hostOffersTodaysRegistration() {
+  return boundFunctions[hostRegisterModeToday] != nullptr;
+}
+
+bool hostOffersRedrawRequest() {
+  return boundFunctions[hostInvalidateDisplay] != nullptr;
+}
+
 bool oapiUnregisterMFDMode(int mode) {
   return bound<UnregisterModeCall>(hostUnregisterMode)(mode);
 }
@@ -150,6 +169,14 @@ MFD::~MFD() {
 
 void MFD::Title(HDC hdc, const char* title) const {
   bound<TitleCall>(hostTitle)(this, hdc, title);
+}
+
+// A host without it is never asked (hostOffersRedrawRequest).
+void MFD::InvalidateDisplay() {
+  const InvalidateDisplayCall call = bound<InvalidateDisplayCall>(hostInvalidateDisplay);
+  if (call != nullptr) {
+    call(this);
+  }
 }
 
 // A host without it never asks for the Sketchpad frame; one that asks all the same gets the frame

@@ -2,6 +2,6 @@
 #pragma once
 
 // Finds each of the host's eight functions in the executable that loaded the module, and
-// MFD2::Title where the host has it. Gives false, binding none, when one of the eight cannot be
-// found: the module then must not start.
+// today's host's own functions where the host has them. Gives false, binding none, when one of the
+// eight cannot be found: the module then must not start.
 bool bindHostInterface();

@@ -1,5 +1,5 @@
 # Every declaration of the host's eight functions that the host interface allows, and of today's
-# host's MFD2::Title, each written once. The build compiles each of them for its Windows target and reads back the decorated name
+# host's own MFD2::Title, registration and MFD::InvalidateDisplay, each written once. The build compiles each of them for its Windows target and reads back the decorated name
 # the compiler gives it (cmake/TarnwickHostNames.cmake): that table of names, one row per
 # declaration, is what platform/win32/host_binding.cpp looks the host's functions up by. Adding a
 # declaration is adding it here.
@@ -54,6 +54,14 @@ foreach(access public protected)
 endforeach()
 # The host destroys display objects through it, so it is public and virtual.
 list(APPEND TARNWICK_HOST_DECLARATIONS "hostDestructor|MFD|public: virtual ~MFD()")
-# Today's host's only: the title on a Sketchpad, as its published classes declare it.
+# Today's host's only, as its published interface declares them: the title on a Sketchpad, the
+# registration with a context, and the request for a redraw.
 list(APPEND TARNWICK_HOST_DECLARATIONS
      "hostSketchpadTitle|MFD2|public: void Title(oapi::Sketchpad*, const char*) const")
+foreach(result int long)
+  foreach(record "MFDMODESPECEX&" "const MFDMODESPECEX&")
+    list(APPEND TARNWICK_HOST_DECLARATIONS
+         "hostRegisterModeToday||${result} oapiRegisterMFDMode(${record})")
+  endforeach()
+endforeach()
+list(APPEND TARNWICK_HOST_DECLARATIONS "hostInvalidateDisplay|MFD|public: void InvalidateDisplay()")

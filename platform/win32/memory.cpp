@@ -18,6 +18,11 @@ int32_t blocksInUse = 0;
 // A test build's heap above the first 4 GiB of address space (tests/win32/counted/high_heap.cpp).
 HANDLE createTestHeap();
 #endif
+#if defined(TARNWICK_TEST_ALLOCATION_FAULTS)
+// A test build's refusal of some allocations, as a heap that has nothing left gives none
+// (tests/win32/counted/allocation_faults.cpp).
+bool testRefusesAllocation(size_t bytes);
+#endif
 
 bool createModuleHeap() {
 #if defined(TARNWICK_TEST_HIGH_HEAP)
@@ -47,6 +52,11 @@ void* moduleAllocate(size_t bytes) {
   if (moduleHeap == nullptr) {
     return nullptr;
   }
+#if defined(TARNWICK_TEST_ALLOCATION_FAULTS)
+  if (testRefusesAllocation(bytes)) {
+    return nullptr;
+  }
+#endif
   void* block = HeapAlloc(moduleHeap, 0, bytes);
   if (block != nullptr) {
     ++blocksInUse;

@@ -38,6 +38,7 @@ class LinuxActionHost final : public ActionHost {
     host_.redraw(display, *displaySurfaces_[static_cast<size_t>(display)]);
     return true;
   }
+  bool redrawAskedFor(int display) const override { return host_.redrawAskedFor(display); }
 
  private:
   int opened(std::optional<int> display, DWORD width, DWORD height) {

@@ -35,18 +35,47 @@ MFD2* asSketchpadDisplay(MFD* display) {
   return dynamic_cast<MFD2*>(display);
 }
 
-}  // namespace
-
-std::string defaultModulePath() {
+// The library `name` beside the executable, else in ../lib/tarnwick/ relative to it; the first
+// when neither exists.
+std::string libraryBesideProgram(const char* name) {
   std::error_code failure;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
   const std::filesystem::path folder = failure ? std::filesystem::path(".") : program.parent_path();
-  const std::filesystem::path beside = folder / "Tarnwick.so";
-  const std::filesystem::path installed = folder / ".." / "lib" / "tarnwick" / "Tarnwick.so";
+  const std::filesystem::path beside = folder / name;
+  const std::filesystem::path installed = folder / ".." / "lib" / "tarnwick" / name;
   if (!std::filesystem::exists(beside) && std::filesystem::exists(installed)) {
     return installed.lexically_normal().string();
   }
   return beside.string();
+}
+
+// Makes today's host's own exports known to every module loaded after it; null, with the reason
+// in `error`, when its library cannot be loaded.
+void* openTodaysHostLibrary(std::string* error) {
+  const std::string path = todaysHostLibraryPath();
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (library == nullptr) {
+    const char* reason = dlerror();
+    *error = "today's host's exports: " + (reason != nullptr ? std::string(reason) : path);
+  }
+  return library;
+}
+
+}  // namespace
+
+std::string defaultModulePath() {
+  return libraryBesideProgram("Tarnwick.so");
+}
+
+std::string todaysHostLibraryPath() {
+  return libraryBesideProgram("tarnwick_todays_host.so");
+}
+
+void StandInHost::closeTodaysHostLibrary() {
+  if (todaysHostLibrary_ != nullptr) {
+    dlclose(todaysHostLibrary_);
+    todaysHostLibrary_ = nullptr;
+  }
 }
 
 StandInHost::StandInHost(HostCallListener* listener, HostStyle style)
@@ -88,6 +117,12 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
     *error = modulePath + ": " + file.reason;
     return false;
   }
+  if (style_ == HostStyle::current) {
+    todaysHostLibrary_ = openTodaysHostLibrary(error);
+    if (todaysHostLibrary_ == nullptr) {
+      return false;
+    }
+  }
   loadingPath_ = &path;
   startedInInitLib_ = false;
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -95,6 +130,7 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
   if (library == nullptr) {
     const char* reason = dlerror();
     *error = reason != nullptr ? reason : "cannot load " + modulePath;
+    closeTodaysHostLibrary();
     return false;
   }
   const auto init = entryPoint<InitEntry>(library, "opcDLLInit");
@@ -103,6 +139,7 @@ bool StandInHost::load(const std::string& modulePath, std::string* error) {
   if (init == nullptr || exitEntry == nullptr || version == nullptr) {
     *error = modulePath + " lacks one of opcDLLInit, opcDLLExit and GetModuleVersion";
     dlclose(library);
+    closeTodaysHostLibrary();
     modes_.clear();
     return false;
   }
@@ -146,6 +183,7 @@ void StandInHost::unload() {
   closeAllDisplays();
   inputBox_.reset();
   dlclose(library_);
+  closeTodaysHostLibrary();
   library_ = nullptr;
   moduleHandle_ = nullptr;
   versionEntry_ = nullptr;
@@ -190,7 +228,7 @@ std::optional<int> StandInHost::adopt(MODE_RESULT result) {
     return std::nullopt;
   }
   MFD* object = reinterpret_cast<MFD*>(result);
-  Display display{object, nullptr};
+  Display display{object, nullptr, false};
   if (style_ == HostStyle::current) {
     display.drawnBySketchpad = asSketchpadDisplay(object);
     writeHostBaseFields(object);
@@ -213,7 +251,7 @@ MFD& StandInHost::display(int display) const {
 
 void StandInHost::closeDisplay(int display) {
   MFD* object = &this->display(display);
-  displays_[display] = Display{nullptr, nullptr};
+  displays_[display] = Display{nullptr, nullptr, false};
   if (style_ == HostStyle::current) {
     object->StoreStatus();
   }
@@ -230,6 +268,7 @@ void StandInHost::closeAllDisplays() {
 
 void StandInHost::redraw(int display, Surface& surface) {
   MFD& object = this->display(display);
+  displays_[display].redrawAskedFor = false;
   surface.beginFrame();
   if (style_ == HostStyle::legacy) {
     DeviceContext context(surface);
@@ -239,6 +278,10 @@ void StandInHost::redraw(int display, Surface& surface) {
     drawn->Update(&sketchpad);
   }
   surface.endFrame();
+}
+
+bool StandInHost::redrawAskedFor(int display) const {
+  return isOpen(display) && displays_[display].redrawAskedFor;
 }
 
 bool StandInHost::key(int display, DWORD code) {
@@ -269,14 +312,38 @@ bool StandInHost::answerInputBox(const std::string& entry) {
   return box.callback(&box, text.data(), box.userData);
 }
 
-int StandInHost::handleRegisterMode(const MFDMODESPEC& registration) {
+int StandInHost::addMode(const char* name, int key, ModeMessageProcedure procedure) {
   const int id = nextModeId_++;
-  listener().registerMode(registration.name, registration.key, id);
-  if (registration.msgproc != nullptr) {
-    modes_.push_back(Mode{id, registration.msgproc,
-                          registration.name != nullptr ? registration.name : "", registration.key});
+  if (procedure != nullptr) {
+    modes_.push_back(Mode{id, procedure, name != nullptr ? name : "", key});
   }
   return id;
+}
+
+int StandInHost::handleRegisterMode(const MFDMODESPEC& registration) {
+  listener().registerMode(registration.name, registration.key, nextModeId_);
+  return addMode(registration.name, registration.key, registration.msgproc);
+}
+
+int StandInHost::handleRegisterModeToday(const MFDMODESPECEX& registration) {
+  listener().registerModeToday(registration.name, registration.key, registration.context != nullptr,
+                               nextModeId_);
+  return addMode(registration.name, static_cast<int>(registration.key), registration.msgproc);
+}
+
+// Today's host takes the request through its own pointer in the base; an object it has not
+// adopted has none, and the request goes nowhere.
+void StandInHost::handleInvalidateDisplay(const MFD* object) {
+  int display = -1;
+  for (int k = 0; k < displaysOpened() && display < 0; ++k) {
+    if (displays_[k].object == object) {
+      display = k;
+    }
+  }
+  listener().invalidateDisplay(display);
+  if (display >= 0) {
+    displays_[display].redrawAskedFor = true;
+  }
 }
 
 bool StandInHost::handleUnregisterMode(int id) {

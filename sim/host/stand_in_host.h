@@ -25,6 +25,9 @@ class HostCallListener {
   virtual void initLib(HINSTANCE /*module*/) {}
   // `id` is the mode id the host gives back.
   virtual void registerMode(const char* /*name*/, int /*key*/, int /*id*/) {}
+  // Today's registration; `contextSet` tells whether its record's context was not null.
+  virtual void registerModeToday(const char* /*name*/, DWORD /*key*/, bool /*contextSet*/,
+                                 int /*id*/) {}
   virtual void unregisterMode(int /*id*/) {}
   virtual void date2Int(const char* /*date*/) {}
   // `initialText` may be null.
@@ -33,6 +36,8 @@ class HostCallListener {
   // The base constructor and destructor of a display object.
   virtual void displayConstructed(DWORD /*width*/, DWORD /*height*/) {}
   virtual void displayDestroyed() {}
+  // A display asked for a redraw on the next frame: its number, -1 for an object not adopted.
+  virtual void invalidateDisplay(int /*display*/) {}
 };
 
 // The input box the module opened last and nobody has answered yet.
@@ -48,6 +53,12 @@ struct InputBox {
 // ../lib/tarnwick/Tarnwick.so relative to it. Gives the first path when neither exists, so that
 // the message about it names the place a build puts it.
 std::string defaultModulePath();
+
+// What today's host offers besides what every host does (its registration with a context and
+// MFD::InvalidateDisplay) is exported by a library of its own, which today's stand-in makes known
+// to the module before loading it; so the legacy host lacks them, as the module sees it. Found as
+// the module is: beside the executable, else installed in ../lib/tarnwick/.
+std::string todaysHostLibraryPath();
 
 class StandInHost {
  public:
@@ -94,8 +105,12 @@ class StandInHost {
 
   // One frame: the surface's beginFrame, Redraw with a fresh device context, endFrame. Today's
   // host calls Update with a fresh Sketchpad instead when the display is an MFD2, and draws
-  // nothing of any other display: its Sketchpad has no device context to give.
+  // nothing of any other display: its Sketchpad has no device context to give. It answers the
+  // display's request for a redraw, if any.
   void redraw(int display, Surface& surface);
+  // Whether the open display asked for a redraw (MFD::InvalidateDisplay) since its last frame:
+  // today's host then redraws it on its next frame.
+  bool redrawAskedFor(int display) const;
   bool key(int display, DWORD code);
   bool button(int display, int button, int event);
   const char* label(int display, int button);
@@ -111,6 +126,8 @@ class StandInHost {
   // The host side of the boundary; only the exported host functions call these.
   void handleInitLib(HINSTANCE module);
   int handleRegisterMode(const MFDMODESPEC& registration);
+  int handleRegisterModeToday(const MFDMODESPECEX& registration);
+  void handleInvalidateDisplay(const MFD* object);
   bool handleUnregisterMode(int id);
   int handleDate2Int(const char* date);
   void handleOpenInputBox(const char* title, InputBoxCallback callback, const char* initialText,
@@ -130,12 +147,15 @@ class StandInHost {
   struct Display {
     MFD* object;
     MFD2* drawnBySketchpad;  // today's host only: the display as an MFD2, or null
+    bool redrawAskedFor;     // since its last frame
   };
   typedef void (*InitEntry)(HINSTANCE);
   typedef int (*VersionEntry)();
 
   HostCallListener& listener() { return *listener_; }
   std::optional<int> adopt(MODE_RESULT result);
+  int addMode(const char* name, int key, ModeMessageProcedure procedure);
+  void closeTodaysHostLibrary();
 
   HostCallListener* listener_;
   HostStyle style_;
@@ -143,6 +163,7 @@ class StandInHost {
   const std::string* loadingPath_ = nullptr;
   bool startedInInitLib_ = false;
   void* library_ = nullptr;
+  void* todaysHostLibrary_ = nullptr;  // today's host only, while a module is loaded
   HINSTANCE moduleHandle_ = nullptr;
   VersionEntry versionEntry_ = nullptr;
   std::vector<Mode> modes_;

@@ -18,6 +18,9 @@ class TraceWriter : public HostCallListener, public Surface {
   void registerMode(const char* name, int key, int /*id*/) override {
     traceLine::registerMode(out_.writer, name, key);
   }
+  void registerModeToday(const char* name, DWORD key, bool contextSet, int /*id*/) override {
+    traceLine::registerModeToday(out_.writer, name, key, contextSet);
+  }
   void unregisterMode(int id) override { traceLine::unregisterMode(out_.writer, id); }
   void date2Int(const char* date) override { traceLine::date2Int(out_.writer, date); }
   void openInputBox(const char* title, const char* initialText, int visibleLength) override {
@@ -27,6 +30,9 @@ class TraceWriter : public HostCallListener, public Surface {
     traceLine::displayConstructed(out_.writer, width, height);
   }
   void displayDestroyed() override { traceLine::displayDestroyed(out_.writer); }
+  void invalidateDisplay(int display) override {
+    traceLine::invalidateDisplay(out_.writer, display);
+  }
 
   void title(const char* text) override { traceLine::title(out_.writer, text); }
   void setBackgroundMode(int mode) override { traceLine::setBackgroundMode(out_.writer, mode); }

@@ -242,6 +242,17 @@ bool performRedraw(ActionHost& host, const Action& action, TextWriter*) {
   return host.redraw(action.display);
 }
 
+// The host's next frame: today's host redraws a display then only if it asked for it, the rest
+// waiting for their schedule (the redraws of `redraw:D`).
+bool performFrame(ActionHost& host, const Action&, TextWriter*) {
+  for (int display = 0; display < host.displaysOpened(); ++display) {
+    if (host.isOpen(display) && host.redrawAskedFor(display) && !host.redraw(display)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool performKey(ActionHost& host, const Action& action, TextWriter* trace) {
   writeTruth(trace, host.display(action.display).ConsumeKeyBuffered(action.code));
   return true;
@@ -346,6 +357,11 @@ const ActionRow actionRows[] = {
      "redraw:D", "redraw:D",
      "draw one frame of display D",
      {Echo::display}, parseDisplayOnly, performRedraw},
+    {Action::Kind::frame, "frame", 1, Shape::fields, Reach::nothing,
+     "frame", "frame",
+     "the host's next frame: draw every display that asked for a redraw since its last frame, "
+     "in opening order, and no other",
+     {}, parseNothing, performFrame},
     {Action::Kind::key, "key", 3, Shape::fields, Reach::openDisplay,
      "key:D:CODE", "key:D:CODE",
      "hand key CODE to display D: its scan code, or the key by name or character: {keys}",

@@ -20,7 +20,7 @@
 constexpr int actionNumberBits = 32;
 
 struct Action {
-  enum class Kind { open, message, close, redraw, key, button, label, menu, input, version };
+  enum class Kind { open, message, close, redraw, frame, key, button, label, menu, input, version };
   Kind kind = Kind::version;
   int display = 0;            // close, redraw, key, button, label, menu
   uint16_t width = 256;       // open
@@ -72,8 +72,11 @@ class ActionHost {
   // Message 1 with the width in the low and the height in the high 16 bits.
   virtual int openDisplay(uint16_t width, uint16_t height) = 0;
   virtual void closeDisplay(int display) = 0;
-  // Draws one frame; false stops the run (the host has said why on its error output).
+  // Draws one frame; false stops the run (the host has said why on its error output). It answers
+  // any redraw the display asked for.
   virtual bool redraw(int display) = 0;
+  // Whether the open display asked for a redraw (MFD::InvalidateDisplay) since its last frame.
+  virtual bool redrawAskedFor(int display) const = 0;
   // Closes the open input box and calls its callback with `entry`. Needs a box.
   virtual bool answerInputBox(const char* entry) = 0;
   virtual int moduleVersion() = 0;

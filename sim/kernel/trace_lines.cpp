@@ -11,6 +11,15 @@ void registerMode(TextWriter& out, const char* name, int key) {
   out.text("oapiRegisterMFDMode ").quotedText(name).character(' ').number(key).line();
 }
 
+void registerModeToday(TextWriter& out, const char* name, DWORD key, bool contextSet) {
+  out.text("oapiRegisterMFDMode MFDMODESPECEX ")
+      .quotedText(name)
+      .character(' ')
+      .unsignedNumber(key)
+      .text(contextSet ? " context set" : " context null")
+      .line();
+}
+
 void unregisterMode(TextWriter& out, int id) {
   out.text("oapiUnregisterMFDMode ").number(id).line();
 }
@@ -39,6 +48,10 @@ void displayDestroyed(TextWriter& out) {
 
 void title(TextWriter& out, const char* text) {
   out.text("MFD::Title ").quotedText(text).line();
+}
+
+void invalidateDisplay(TextWriter& out, int display) {
+  out.text("MFD::InvalidateDisplay ").number(display).line();
 }
 
 void setBackgroundMode(TextWriter& out, int mode) {

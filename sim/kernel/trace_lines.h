@@ -10,6 +10,8 @@ namespace traceLine {
 // The host functions.
 void initLib(TextWriter& out);
 void registerMode(TextWriter& out, const char* name, int key);
+// Today's registration, its record's context a pointer that is null or not.
+void registerModeToday(TextWriter& out, const char* name, DWORD key, bool contextSet);
 void unregisterMode(TextWriter& out, int id);
 void date2Int(TextWriter& out, const char* date);
 // `initialText` may be null.
@@ -18,6 +20,9 @@ void openInputBox(TextWriter& out, const char* title, const char* initialText, i
 void displayConstructed(TextWriter& out, DWORD width, DWORD height);
 void displayDestroyed(TextWriter& out);
 void title(TextWriter& out, const char* text);
+// A display's request for a redraw on the next frame; `display` is its number, -1 for an object
+// the host has not adopted.
+void invalidateDisplay(TextWriter& out, int display);
 
 // The four drawing calls.
 void setBackgroundMode(TextWriter& out, int mode);

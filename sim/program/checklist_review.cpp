@@ -26,7 +26,7 @@ void takeCheck(const FileCheck& check, ChecklistReview* review) {
     if (diagnostic.severity == Severity::note) {
       continue;
     }
-    review->findings.push_back(std::to_string(diagnostic.line) + ": " +
+    review->findings.push_back(placeOf(diagnostic.line, diagnostic.column) + ": " +
                                severityName(diagnostic.severity) + ": " + diagnostic.message);
   }
   review->errors = check.count(Severity::error);

@@ -1,6 +1,5 @@
 // The program `tarnwick`: the stand-in host of the Tarnwick display module.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -8,20 +7,14 @@
 #include "sim/program/commands.h"
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
+#include "tools/print/print_command.h"
 #include "tools/subcommands.h"
 
 namespace {
 
 // The subcommands, in the order of the help. A new one adds its add function here.
 const AddSubcommand subcommands[] = {addTraceCommand, addRenderCommand, addRunCommand,
-                                     addCheckCommand, addFixCommand};
-
-// "tarnwick: unknown subcommand 'WORD'; the subcommands are trace, render, run, check and fix".
-void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  const std::string list = joinedSubcommandNames(app, " and ");
-  std::cerr << "tarnwick: unknown subcommand '" << word << "'; the subcommands are " << list
-            << " (see tarnwick --help)\n";
-}
+                                     addCheckCommand, addFixCommand,    addPrintCommand};
 
 }  // namespace
 
@@ -30,13 +23,14 @@ int main(int argc, char** argv) {
   app.footer("Each subcommand has --help, which gives its own. Exit status, in short: " +
              std::to_string(exitSuccess) + " success; " + std::to_string(exitFailure) +
              " a checked\n"
-             "file with an error, a file that cannot be fixed, a picture that cannot be written or "
-             "a\n"
-             "font that cannot be read; " +
+             "file with an error, a file that cannot be fixed or printed, a picture or PDF that "
+             "cannot\n"
+             "be written or a font that cannot be read; " +
              std::to_string(exitUsage) +
-             " a usage error (an unknown subcommand, option or action), a\n"
-             "file, folder or module that cannot be opened, or run without a terminal; run ends "
-             "with\n" +
+             " a usage error (an unknown subcommand,\n"
+             "option or action), a file, folder or module that cannot be opened, or run without "
+             "a\n"
+             "terminal; run ends with " +
              std::to_string(exitSignalBase) + " + N after signal N.");
-  return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
+  return runSubcommands(app, subcommands, argc, argv);
 }

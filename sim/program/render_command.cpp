@@ -20,6 +20,7 @@
 #include "sim/surfaces/cockpit_view.h"
 #include "sim/surfaces/png_file.h"
 #include "sim/surfaces/raster_surface.h"
+#include "tools/authoring/usage_error.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ std::optional<std::vector<Action>> parseActions(const std::vector<std::string>& 
     std::string error;
     std::optional<Action> action = parseAction(text, &error);
     if (!action) {
-      std::cerr << "tarnwick render: " << error << '\n';
+      tellUsageError("render", error);
       return std::nullopt;
     }
     actions.push_back(*action);
@@ -228,9 +229,8 @@ std::string absoluteFrom(const std::string& path, const std::filesystem::path& b
 int renderAllPages(const RenderOptions& options, const DisplaySize& size,
                    const PreviewStartFolder* start, const GlyphFont& font) {
   if (!options.actions.empty()) {
-    std::cerr << "tarnwick render: --all-pages takes no actions, not '" << options.actions.front()
-              << "'\n";
-    return exitUsage;
+    return tellUsageError("render",
+                          "--all-pages takes no actions, not '" + options.actions.front() + "'");
   }
   PageSheetRequest request;
   request.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
@@ -276,8 +276,7 @@ int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const Disp
 int runRender(RenderOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
-    std::cerr << "tarnwick render: " << displaySizeError(options.size) << '\n';
-    return exitUsage;
+    return tellUsageError("render", displaySizeError(options.size));
   }
   std::optional<std::vector<Action>> actions = parseActions(options.actions);
   if (!actions) {
@@ -333,7 +332,8 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       "Also write every frame, exactly the display, as DIR/frame-0001.png, ... (DIR is made "
       "if missing; the folder it is in must exist)");
   render->add_option("--scale", options->scale, "Enlarge the picture N times, without blurring")
-      ->check(CLI::Range(1, 16))
+      ->check(numberFrom(1, 16, "", true))
+      ->type_name("N")
       ->capture_default_str();
   render->add_option("--font", options->font, fontOptionHelp);
   render->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");

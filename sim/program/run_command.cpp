@@ -1,7 +1,8 @@
 // `tarnwick run`: the pilot's loop in a terminal. One display is opened and shown as character
 // cells in true colour, with the button labels beside it; each key goes to the module as the host
-// would hand it over. As the host does, the display is redrawn on a timer as well as at once after
-// each key, so that a page turn the module left pending shows without another key.
+// would hand it over. As the host does, the display is redrawn on a timer, so that a page turn the
+// module left pending shows without another key; the legacy host also redraws at once after each
+// key, today's host on its next frame once the display has asked for it (MFD::InvalidateDisplay).
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
@@ -40,6 +41,7 @@
 #include "sim/surfaces/raster_surface.h"
 #include "tools/authoring/folder.h"
 #include "tools/authoring/regular_file.h"
+#include "tools/authoring/usage_error.h"
 
 namespace {
 
@@ -52,18 +54,21 @@ constexpr char checklistFolder[] = "Checklist/";
 const std::string missingReason = "missing";
 
 constexpr double defaultRefreshSeconds = 1.0;
+// Today's host redraws a display every half second of simulated time unless set otherwise.
+constexpr double todaysRefreshSeconds = 0.5;
 constexpr double fastestRefreshSeconds = 0.05;
 constexpr double slowestRefreshSeconds = 10.0;
 
 // "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label.
-std::string keyHelpLine() {
+// With a watched file, also the page keys of its findings, which no control of the module takes.
+std::string keyHelpLine(bool watching) {
   std::string line;
   for (const PilotControl& control : pilotControls) {
     line += std::string(1, control.keyCharacter) + " " + control.label + "  ";
   }
   const std::string last = std::to_string(buttonCount);
   return line + "F1-F" + last + "/1-" + last + " buttons 0-" + std::to_string(buttonCount - 1) +
-         "  q quit";
+         "  q quit" + (watching ? "  PgUp/PgDn findings" : "");
 }
 
 // "Keys: = next section (key 13), - previous section (12), ...; F1 to F4 or 1 to 4 press
@@ -104,7 +109,7 @@ struct RunOptions {
   std::string size = "256x256";
   std::string pngFolder;
   std::string font;
-  double refreshSeconds = defaultRefreshSeconds;
+  std::optional<double> refreshSeconds;  // by default the host's own
   std::string checklist;
   bool watch = false;
 };
@@ -144,8 +149,9 @@ struct RunStatus {
   std::string hint;
 };
 
-// The watched file's findings, and where they go: under the status lines when there is room for
-// the summary and a finding, else beside the display.
+// The watched file's findings as the panel shows them (scrolled, findingsWindow), and where they
+// go: under the status lines when there is room for the summary and a finding, else beside the
+// display.
 struct WatchLines {
   std::vector<std::string> lines;
   bool beside = false;
@@ -170,6 +176,18 @@ class PilotScreen {
     return rows - neededRows() < 2 && columns - neededColumns() - 1 >= narrowestSidePanel;
   }
   int sidePanelColumns(int columns) const { return columns - neededColumns() - 1; }
+  // The rows the findings have: beside the display, from its top border to its bottom one; else
+  // what the screen leaves under the status lines (and under the words of a terminal too small).
+  int findingsRows(int columns, int rows) const {
+    if (findingsBeside(columns, rows)) {
+      return cells_.rows() + 2;
+    }
+    if (columns < neededColumns() || rows < neededRows()) {
+      const int words = std::min(3, std::max(0, rows - 3));
+      return std::max(0, rows - words - std::min(3, rows - words));
+    }
+    return rows - neededRows();
+  }
 
   std::string compose(int columns, int rows) const {
     std::string out = "\x1b[H\x1b[0m";
@@ -205,13 +223,14 @@ class PilotScreen {
         emit(withSide(displayRow(row), static_cast<size_t>(row) + 1));
       }
       emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
-      emit(fitted(keyHelpLine(), columns));
+      emit(fitted(keyHelpLine(watch_ != nullptr), columns));
     }
-    emit(fitted(prompt_.open ? promptLine() : status_.place, columns));
-    emit(fitted(status_.said, columns));
-    emit(fitted(status_.hint, columns));
+    emit(fitted(prompt_.open ? promptLine() : statusLine(status_.place, columns), columns));
+    for (const std::string& said : saidLines(status_.said, status_.hint, columns)) {
+      emit(fitted(said, columns));
+    }
     if (watch_ != nullptr && !watch_->beside) {
-      emitBelow(rows - line, emit);
+      emitBelow(emit);
     }
     out += "\x1b[J";
     return out;
@@ -234,19 +253,9 @@ class PilotScreen {
   }
 
   // The findings beside the display, a line for each screen line from its top border to its
-  // bottom one; when they do not all fit, the last says how many are left.
+  // bottom one.
   std::vector<std::string> sideLines() const {
-    if (watch_ == nullptr || !watch_->beside) {
-      return {};
-    }
-    const auto room = static_cast<size_t>(cells_.rows() + 2);
-    std::vector<std::string> side = watch_->lines;
-    if (side.size() > room) {
-      const size_t left = side.size() - (room - 1);
-      side.resize(room - 1);
-      side.push_back("(" + std::to_string(left) + " more lines)");
-    }
-    return side;
+    return watch_ != nullptr && watch_->beside ? watch_->lines : std::vector<std::string>();
   }
 
   // The button whose label stands beside this display row on one side, or -1.
@@ -278,18 +287,11 @@ class PilotScreen {
     return line;
   }
 
-  // The findings in `room` rows under the status lines; when they do not all fit, the last row
-  // says how many are left.
+  // The findings under the status lines, as many as fit the rows left.
   template <typename Emit>
-  void emitBelow(int room, Emit& emit) const {
-    const std::vector<std::string>& below = watch_->lines;
-    const int count = static_cast<int>(below.size());
-    const int shown = count <= room ? count : room - 1;
-    for (int k = 0; k < shown; ++k) {
-      emit(below[static_cast<size_t>(k)]);
-    }
-    if (shown < count && room > 0) {
-      emit("(" + std::to_string(count - shown) + " more lines: a taller terminal shows them)");
+  void emitBelow(Emit& emit) const {
+    for (const std::string& line : watch_->lines) {
+      emit(line);
     }
   }
 
@@ -316,10 +318,11 @@ class PilotLoop {
 
  public:
   // `folder`: the host's working folder (absolute), whose Checklist/ the load prompt reads.
-  PilotLoop(StandInHost& host, int display, DisplaySize size, const GlyphFont* font,
-            std::string pngFolder, PromptListener& prompt, double refreshSeconds,
-            std::string folder)
+  PilotLoop(StandInHost& host, HostStyle style, int display, DisplaySize size,
+            const GlyphFont* font, std::string pngFolder, PromptListener& prompt,
+            double refreshSeconds, std::string folder)
       : host_(host),
+        redrawsAfterEveryKey_(style == HostStyle::legacy),
         display_(display),
         size_(size),
         cells_(size.width, size.height),
@@ -357,11 +360,12 @@ class PilotLoop {
     if (watch_ != nullptr) {
       terminal.alsoWakeOn(watch_->descriptor());
     }
-    bool frameDue = true;
+    frameDue_ = true;
     for (;;) {
-      // The module draws a frame after every key and at every refresh, as the host does; the
-      // screen shows it at once unless more keys wait (a paste), and then at least once a refresh.
-      if (frameDue || Clock::now() >= nextRedraw_) {
+      // The module draws a frame at every refresh, and after every key (the legacy host) or once
+      // the display asked for it (today's host), as the host does; the screen shows it at once
+      // unless more keys wait (a paste), and then at least once a refresh.
+      if (frameDue_ || Clock::now() >= nextRedraw_ || host_.redrawAskedFor(display_)) {
         drawFrame();
       }
       const bool backlog = terminal.inputPending() && Clock::now() < nextShow_;
@@ -379,8 +383,9 @@ class PilotLoop {
         return exitFailure;  // no display is left for the key
       }
       // Typing at the prompt changes only the host's line, not the module's frame.
-      frameDue = !(prompt_.open && (key.kind == TerminalKey::Kind::character ||
-                                    key.kind == TerminalKey::Kind::backspace));
+      frameDue_ =
+          redrawsAfterEveryKey_ && !(prompt_.open && (key.kind == TerminalKey::Kind::character ||
+                                                      key.kind == TerminalKey::Kind::backspace));
       const std::optional<int> exitCode = handle(key);
       if (exitCode) {
         return *exitCode;
@@ -415,7 +420,9 @@ class PilotLoop {
       default:
         break;
     }
-    if (prompt_.open) {
+    if (key.kind == TerminalKey::Kind::pageUp || key.kind == TerminalKey::Kind::pageDown) {
+      scrollFindings(key.kind == TerminalKey::Kind::pageDown);
+    } else if (prompt_.open) {
       handlePromptKey(key);
     } else if (key.kind == TerminalKey::Kind::character &&
                (key.character == 'q' || key.character == 'Q')) {
@@ -427,6 +434,17 @@ class PilotLoop {
       }
     }
     return std::nullopt;
+  }
+
+  // A page of the findings on, or back; the panel keeps a line of the last page in sight.
+  void scrollFindings(bool down) {
+    if (watch_ == nullptr) {
+      say(std::string(down ? "PgDn" : "PgUp") + " does nothing here",
+          "it scrolls the findings of run --checklist FILE --watch");
+      return;
+    }
+    const size_t step = findingsPage_;
+    findingsFirst_ = down ? findingsFirst_ + step : findingsFirst_ - std::min(findingsFirst_, step);
   }
 
   void handlePilotKey(const TerminalKey& key) {
@@ -510,6 +528,7 @@ class PilotLoop {
       return;
     }
     display_ = *display;
+    frameDue_ = true;  // a new display is drawn at once by every host
     learnChecklist(watch_->checklist());
   }
 
@@ -640,7 +659,12 @@ class PilotLoop {
     const PilotScreen screen(cells_, labels_, prompt_, status_, watch_ ? &findings : nullptr);
     if (watch_ != nullptr) {
       findings.beside = screen.findingsBeside(columns, rows);
-      findings.lines = watch_->lines(findings.beside ? screen.sidePanelColumns(columns) : columns);
+      const auto room = static_cast<size_t>(std::max(0, screen.findingsRows(columns, rows)));
+      findings.lines = findingsWindow(
+          watch_->lines(findings.beside ? screen.sidePanelColumns(columns) : columns),
+          &findingsFirst_, room);
+      // A page leaves out the rows that say what is above and below.
+      findingsPage_ = room > 3 ? room - 2 : 1;
     }
     RawTerminal::write(screen.compose(columns, rows));
   }
@@ -659,6 +683,8 @@ class PilotLoop {
   }
 
   StandInHost& host_;
+  bool redrawsAfterEveryKey_;
+  bool frameDue_ = true;
   int display_;
   DisplaySize size_;
   CellSurface cells_;
@@ -678,34 +704,22 @@ class PilotLoop {
   int framesSaved_ = 0;
   std::string pngError_;
   ChecklistWatch* watch_ = nullptr;
-  std::string folder_;  // absolute
+  size_t findingsFirst_ = 0;  // the first line of the findings the panel shows
+  size_t findingsPage_ = 1;   // the lines a page key moves it by
+  std::string folder_;        // absolute
   std::string modulePath_;
   std::string restartError_;
 };
 
-// Not a number and infinity pass any range check (every comparison with NaN is false), and a NaN
-// refresh would never come round: both are refused as what they are.
-const CLI::Validator finiteNumber(
-    [](std::string& text) {
-      char* end = nullptr;
-      const double value = strtod(text.c_str(), &end);
-      if (end != text.c_str() && !std::isfinite(value)) {
-        return "a number of seconds must be finite, not " + text;
-      }
-      return std::string();
-    },
-    "FINITE");
-
 int runPilot(RunOptions options) {
   const std::optional<DisplaySize> size = parseDisplaySize(options.size);
   if (!size) {
-    std::cerr << "tarnwick run: " << displaySizeError(options.size) << '\n';
-    return exitUsage;
+    return tellUsageError("run", displaySizeError(options.size));
   }
   if (!options.font.empty() && options.pngFolder.empty()) {
-    std::cerr << "tarnwick run: --font draws the frames that --png-dir saves; without --png-dir "
-                 "it has nothing to draw\n";
-    return exitUsage;
+    return tellUsageError("run",
+                          "--font draws the frames that --png-dir saves; without --png-dir it "
+                          "has nothing to draw");
   }
   std::unique_ptr<GlyphFont> font;
   if (!options.pngFolder.empty()) {
@@ -741,6 +755,8 @@ int runPilot(RunOptions options) {
       return exitUsage;
     }
   }
+  const double refreshSeconds = options.refreshSeconds.value_or(
+      options.hostStyle == HostStyle::current ? todaysRefreshSeconds : defaultRefreshSeconds);
   PromptListener prompt;
   StandInHost host(&prompt, options.hostStyle);
   const std::string checklist = options.checklist.empty()
@@ -763,8 +779,8 @@ int runPilot(RunOptions options) {
     RawTerminal terminal;
     if (terminal.start(&error)) {
       try {
-        PilotLoop loop(host, *display, *size, font.get(), options.pngFolder, prompt,
-                       options.refreshSeconds, folder);
+        PilotLoop loop(host, options.hostStyle, *display, *size, font.get(), options.pngFolder,
+                       prompt, refreshSeconds, folder);
         loop.learnChecklist(checklist.empty() ? folder + "/" + checklistFolder + "spccheck.txt"
                                               : checklist);
         if (watch) {
@@ -813,13 +829,16 @@ void addRunCommand(CLI::App& app, int& exitCode) {
                 "`tarnwick check` finds in it under the display")
       ->needs(checklist);
   run->add_option("--refresh", options->refreshSeconds,
-                  "Seconds between the redraws the host makes without a key, from " +
+                  "Seconds between the host's scheduled redraws, from " +
                       shortestText(fastestRefreshSeconds) + " to " +
-                      shortestText(slowestRefreshSeconds) +
-                      "; a key, a button or a load redraws at once")
-      ->check(finiteNumber)
-      ->check(CLI::Range(fastestRefreshSeconds, slowestRefreshSeconds))
-      ->capture_default_str();
+                      shortestText(slowestRefreshSeconds) + " (default " +
+                      shortestText(defaultRefreshSeconds) + ", under --host current " +
+                      shortestText(todaysRefreshSeconds) +
+                      " as today's host); the legacy host also redraws at once after a key, a "
+                      "button or a load, today's host on its next frame once the display asks "
+                      "for it")
+      ->type_name("SECONDS")
+      ->check(numberFrom(fastestRefreshSeconds, slowestRefreshSeconds, "seconds", false));
   run->footer(
       keysHelp() +
       R"(At the "Load Checklist:" prompt type a name under Checklist\, Enter loads it, Escape cancels.
@@ -833,7 +852,8 @@ links to it); the prompt still loads from --dir's Checklist\. With --watch each 
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
 status lines name the folder the prompt reads; check's summary and every error and warning for
 FILE stand under them, or beside the display in a terminal with no rows to spare (the notes:
-`tarnwick check --notes FILE`); a removed FILE leaves the cockpit as it was until it is saved.
+`tarnwick check --notes FILE`); PgDn and PgUp page through them when they do not all fit (the
+module takes neither key); a removed FILE leaves the cockpit as it was until it is saved.
 Exit status: )" +
       std::to_string(exitSuccess) + " quit; " + std::to_string(exitFailure) +
       R"( a frame cannot be saved, no font can be read, or the module cannot be
@@ -847,8 +867,7 @@ that cannot be opened, or a module that cannot be loaded; )" +
     std::vector<std::string> operands;
     takeOperandsAfterEndOfOptions(&operands);
     if (!operands.empty()) {
-      std::cerr << "tarnwick run: run takes no operands, not '" << operands.front() << "'\n";
-      exitCode = exitUsage;
+      exitCode = tellUsageError("run", "run takes no operands, not '" + operands.front() + "'");
       return;
     }
     exitCode = runPilot(*options);

@@ -4,6 +4,7 @@
 
 #include "sim/program/render_options.h"
 #include "tools/authoring/end_of_options.h"
+#include "tools/authoring/usage_error.h"
 
 void addSessionOptions(CLI::App& command, std::string& folder, std::string& modulePath,
                        HostStyle& hostStyle) {
@@ -12,7 +13,8 @@ void addSessionOptions(CLI::App& command, std::string& folder, std::string& modu
                   "The host's working folder, under which Checklist\\ lies (default: the folder "
                   "of the shipped checklists: the build folder, or <prefix>/share/tarnwick when "
                   "installed; else the current folder)")
-      ->check(CLI::ExistingDirectory);
+      ->check(existingFolder())
+      ->type_name("DIR");
   command.add_option("--module", modulePath,
                      "The module to load (default: Tarnwick.so beside this program)");
   command
@@ -23,7 +25,7 @@ void addSessionOptions(CLI::App& command, std::string& folder, std::string& modu
           "device context for each frame) or current, as today's host does (the module "
           "started from inside InitLib, messages 4 then 1, the display's type asked for, "
           "a Sketchpad for each frame of an MFD2 and nothing drawn for any other display)")
-      ->check(CLI::IsMember({"legacy", "current"}))
+      ->check(oneOf({"legacy", "current"}))
       ->type_name("legacy|current")
       ->default_str("legacy");
 }

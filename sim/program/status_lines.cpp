@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "boundary/pilot_controls.h"
+
 namespace {
 
 constexpr size_t namesAfterMissingLoad = 5;
@@ -85,7 +87,81 @@ std::string placeLine(const PilotPlace& place, bool hasChecklist) {
                      std::to_string(place.sections) + ", page " + std::to_string(place.page) +
                      " of " + std::to_string(place.pages) + ", " + std::to_string(place.checked) +
                      " of " + std::to_string(place.items) + " items checked";
-  return place.complete ? line + "; checklist complete" : line;
+  if (place.complete) {
+    return line + "; checklist complete";
+  }
+  // A section done: the key that goes on, which the pilot might not think of.
+  if (place.checked == place.items && place.section < place.sections) {
+    return line + "; " + controlFor(PilotAction::nextSection).keyCharacter + " goes to section " +
+           std::to_string(place.section + 1);
+  }
+  return line;
+}
+
+namespace {
+
+bool continuesCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The columns of UTF-8 text: one for each character, as terminalLine counts them.
+size_t columnsOf(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char byte) { return !continuesCharacter(byte); }));
+}
+
+// The bytes of the first `columns` characters.
+size_t bytesOfColumns(const std::string& text, size_t columns) {
+  size_t at = 0;
+  for (size_t seen = 0; at < text.size(); ++at) {
+    if (!continuesCharacter(text[at]) && seen++ == columns) {
+      break;
+    }
+  }
+  return at;
+}
+
+// The most of `text` that fits `width` columns, ended at a space where one lets it fill two thirds
+// of the line at least; within a word otherwise, since a long word (a path) shows more of itself
+// so than on a line of its own. What follows, without that space, goes in `rest`.
+std::string firstLine(const std::string& text, size_t width, std::string* rest) {
+  if (columnsOf(text) <= width) {
+    rest->clear();
+    return text;
+  }
+  const size_t fits = bytesOfColumns(text, width);
+  const size_t space = text.rfind(' ', fits);
+  const bool atSpace =
+      space != std::string::npos && 3 * columnsOf(text.substr(0, space)) >= 2 * width;
+  const size_t end = atSpace ? space : fits;
+  const size_t next = text.find_first_not_of(' ', end);
+  *rest = next == std::string::npos ? std::string() : text.substr(next);
+  return text.substr(0, end);
+}
+
+// One line of `width` columns: the text, or as much of it as fits before a space and "…".
+std::string lastLine(const std::string& text, size_t width) {
+  if (columnsOf(text) <= width || width == 0) {
+    return text;
+  }
+  std::string rest;
+  return firstLine(text, width - 1, &rest) + "\u2026";
+}
+
+}  // namespace
+
+std::string statusLine(const std::string& text, int width) {
+  return lastLine(text, static_cast<size_t>(std::max(width, 0)));
+}
+
+std::vector<std::string> saidLines(const std::string& said, const std::string& hint, int width) {
+  const size_t columns = static_cast<size_t>(std::max(width, 0));
+  if (!hint.empty() || columnsOf(said) <= columns) {
+    return {lastLine(said, columns), lastLine(hint, columns)};
+  }
+  std::string rest;
+  const std::string first = firstLine(said, columns, &rest);
+  return {first, lastLine(rest, columns)};
 }
 
 std::vector<std::string> closestNames(const std::string& wanted,
@@ -116,4 +192,33 @@ std::string missingLoadHint(const std::string& entry, const std::vector<std::str
 
 std::string promptFolderLine(const std::string& folder) {
   return "the load prompt (L) reads " + folder;
+}
+
+std::vector<std::string> findingsWindow(const std::vector<std::string>& lines, size_t* first,
+                                        size_t room) {
+  if (lines.size() <= room) {
+    *first = 0;
+    return lines;
+  }
+  if (room < 2) {
+    *first = 0;
+    return room == 0 ? std::vector<std::string>()
+                     : std::vector<std::string>{"(" + std::to_string(lines.size()) +
+                                                " lines: a taller terminal shows them)"};
+  }
+  // From the last page's first line on, one row says what stands above and the rest hold lines.
+  *first = std::min(*first, lines.size() - (room - 1));
+  std::vector<std::string> shown;
+  if (*first > 0) {
+    shown.push_back("(" + std::to_string(*first) + " lines above: PgUp)");
+  }
+  const size_t rowsLeft = room - shown.size();
+  const bool moreBelow = *first + rowsLeft < lines.size();
+  const size_t count = moreBelow ? rowsLeft - 1 : rowsLeft;
+  shown.insert(shown.end(), lines.begin() + static_cast<std::ptrdiff_t>(*first),
+               lines.begin() + static_cast<std::ptrdiff_t>(*first + count));
+  if (moreBelow) {
+    shown.push_back("(" + std::to_string(lines.size() - *first - count) + " more lines: PgDn)");
+  }
+  return shown;
 }

@@ -222,6 +222,11 @@ TerminalKey RawTerminal::readEscape() {
   if (body.size() == 3 && body[0] == '[' && body[1] == '[' && body[2] >= 'A' && body[2] <= 'D') {
     return functionKey(body[2] - 'A' + 1);
   }
+  if (body == "[5~" || body == "[6~") {
+    TerminalKey key;
+    key.kind = body[1] == '5' ? TerminalKey::Kind::pageUp : TerminalKey::Kind::pageDown;
+    return key;
+  }
   return functionKey(vt220Function(body));
 }
 

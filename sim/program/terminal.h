@@ -9,7 +9,20 @@ struct TerminalKey {
   // none: the wait ended without a key (its time ran out, or the terminal changed size).
   // ended: the input ended or the pilot typed Ctrl-D. stopSignal: a signal asked the program to
   // end, or the pilot typed Ctrl-C, which stands for SIGINT; `number` is the signal.
-  enum class Kind { none, character, function, enter, escape, backspace, ended, stopSignal };
+  // pageUp, pageDown: the keys that scroll the findings of `run --watch`, which the module has no
+  // use for.
+  enum class Kind {
+    none,
+    character,
+    function,
+    enter,
+    escape,
+    backspace,
+    pageUp,
+    pageDown,
+    ended,
+    stopSignal
+  };
   Kind kind = Kind::none;
   char character = 0;  // character
   int number = 0;      // function: 1 for F1; stopSignal: the signal number
@@ -39,8 +52,9 @@ class RawTerminal {
   void restore();
 
   // Waits up to `timeoutMilliseconds` (negative: without end) for the next key. Escape sequences
-  // of the function keys F1 to F4 in the xterm, VT220 and Linux console forms are read as one
-  // key; an escape with nothing after it within a moment is the Escape key.
+  // of the function keys F1 to F4 in the xterm, VT220 and Linux console forms, and of PageUp and
+  // PageDown, are read as one key; an escape with nothing after it within a moment is the Escape
+  // key.
   TerminalKey readKey(int timeoutMilliseconds);
   // Whether a key is there to be read at once.
   bool inputPending() const;

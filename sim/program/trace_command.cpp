@@ -11,6 +11,7 @@
 #include "sim/program/commands.h"
 #include "sim/program/preview_checklist.h"
 #include "sim/program/session_options.h"
+#include "tools/authoring/usage_error.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ int runTrace(const TraceOptions& options) {
     std::string error;
     std::optional<Action> action = parseAction(written, &error);
     if (!action) {
-      std::cerr << "tarnwick trace: " << error << '\n';
-      return exitUsage;
+      return tellUsageError("trace", error);
     }
     actions.push_back(*action);
   }

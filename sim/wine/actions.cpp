@@ -58,6 +58,7 @@ class WineActionHost : public ActionHost {
   void closeDisplay(int display) override { wineHost::closeDisplay(display); }
   bool answerInputBox(const char* entry) override { return wineHost::answerInputBox(entry); }
   int moduleVersion() override { return wineHost::moduleVersion(); }
+  bool redrawAskedFor(int display) const override { return wineHost::redrawAskedFor(display); }
 
   bool redraw(int display) override {
     clearFrame(frame_);

@@ -15,6 +15,10 @@ typedef bool (*BoxAnswer)(void* callback, void* box, char* entry, void* userData
 void initLib(void* module);
 // `procedure` is the mode's message procedure.
 int registerMode(const char* name, int key, void* procedure);
+// Today's registration: its record's fields, the context null or not.
+int registerModeToday(const char* name, uint32_t key, bool contextSet, void* procedure);
+// The display object `object` asked for a redraw on the next frame.
+void invalidateDisplay(const void* object);
 bool unregisterMode(int id);
 void date2Int(const char* date);
 void openInputBox(const char* title, BoxAnswer answer, void* callback, const char* initialText,
@@ -25,6 +29,13 @@ void displayDestroyed();
 void title(void* hdc, const char* text, uint32_t height);
 // The same on the host's own Sketchpad `skp` (may be null), as MFD2::Title.
 void sketchpadTitle(void* skp, const char* text, uint32_t height);
+// The host's exports that only today's host has (none for a host that lacks them), which it
+// withdraws before it loads the module as the legacy host.
+struct TodaysExports {
+  const void* functions[2];
+  int count;
+};
+TodaysExports todaysHostOnlyExports();
 // Says what went wrong on standard error and ends the run with exitBrokenHost: the module broke the
 // host's assumptions.
 [[noreturn]] void fail(const char* what);

@@ -23,6 +23,12 @@ int oapiRegisterMFDMode(MFDMODESPEC& registration) {
                                  reinterpret_cast<void*>(registration.msgproc));
 }
 
+int oapiRegisterMFDMode(MFDMODESPECEX& registration) {
+  return hostCalls::registerModeToday(registration.name, registration.key,
+                                      registration.context != nullptr,
+                                      reinterpret_cast<void*>(registration.msgproc));
+}
+
 bool oapiUnregisterMFDMode(int mode) {
   return hostCalls::unregisterMode(mode);
 }
@@ -53,4 +59,17 @@ void MFD::Title(HDC hdc, const char* title) const {
 
 void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
   hostCalls::sketchpadTitle(skp, title, height_);
+}
+
+void MFD::InvalidateDisplay() {
+  hostCalls::invalidateDisplay(this);
+}
+
+hostCalls::TodaysExports hostCalls::todaysHostOnlyExports() {
+  int (*registration)(MFDMODESPECEX&) = oapiRegisterMFDMode;
+  void (MFD::*request)() = &MFD::InvalidateDisplay;
+  // A member function of a class without virtual bases is its code's address in the Microsoft ABI.
+  const void* requestAddress = nullptr;
+  __builtin_memcpy(&requestAddress, &request, sizeof requestAddress);
+  return TodaysExports{{reinterpret_cast<const void*>(registration), requestAddress}, 2};
 }

@@ -7,6 +7,7 @@
 #include "sim/wine/command_line.h"
 #include "sim/wine/display_cast.h"
 #include "sim/wine/drawing_imports.h"
+#include "sim/wine/export_table.h"
 #include "sim/wine/host_calls.h"
 #include "sim/wine/output.h"
 #include "sim/wine/sketchpad.h"
@@ -27,6 +28,7 @@ struct Mode {
 struct Display {
   MFD* object;             // null once closed
   MFD2* drawnBySketchpad;  // today's host only: the display as an MFD2, or null
+  bool redrawAskedFor;     // since its last frame
 };
 
 constexpr int modeCapacity = 16;
@@ -73,6 +75,22 @@ void closeAllDisplays() {
   }
 }
 
+// The legacy host never had what only today's host exports: withdrawn once, for good.
+bool withdrawTodaysExports() {
+  static bool withdrawn = false;
+  if (withdrawn) {
+    return true;
+  }
+  const hostCalls::TodaysExports exports = hostCalls::todaysHostOnlyExports();
+  for (int k = 0; k < exports.count; ++k) {
+    if (!withdrawOwnExport(exports.functions[k])) {
+      return false;
+    }
+  }
+  withdrawn = true;
+  return true;
+}
+
 template <typename Entry>
 Entry entryPoint(HINSTANCE module, const char* name) {
   return reinterpret_cast<Entry>(GetProcAddress(module, name));
@@ -84,7 +102,7 @@ int adopt(MODE_RESULT result) {
     return -1;
   }
   MFD* object = reinterpret_cast<MFD*>(result);
-  Display display{object, nullptr};
+  Display display{object, nullptr, false};
   if (state.style == HostStyle::current) {
     display.drawnBySketchpad = asSketchpadDisplay(object);
     writeHostBaseFields(object);
@@ -114,6 +132,9 @@ bool loadModule(const char* path) {
   state.nextModeId = 1;
   state.displayCount = 0;
   state.inputBox = InputBox{false, nullptr, nullptr, nullptr};
+  if (state.style == HostStyle::legacy && !withdrawTodaysExports()) {
+    return false;
+  }
   state.loading = true;
   state.startedInInitLib = false;
   HINSTANCE module = loadLibrarySayingWhy(path, "orbiter: cannot load the module");
@@ -197,7 +218,7 @@ MFD& display(int display) {
 
 void closeDisplay(int display) {
   MFD* object = state.displays[display].object;
-  state.displays[display] = Display{nullptr, nullptr};
+  state.displays[display] = Display{nullptr, nullptr, false};
   if (state.style == HostStyle::current) {
     object->StoreStatus();
   }
@@ -205,6 +226,7 @@ void closeDisplay(int display) {
 }
 
 void redraw(int display, HDC hdc) {
+  state.displays[display].redrawAskedFor = false;
   const Display& shown = state.displays[display];
   if (state.style == HostStyle::legacy) {
     shown.object->Redraw(hdc);
@@ -212,6 +234,10 @@ void redraw(int display, HDC hdc) {
     WineSketchpad sketchpad(hdc);
     shown.drawnBySketchpad->Update(&sketchpad);
   }
+}
+
+bool redrawAskedFor(int display) {
+  return isOpen(display) && state.displays[display].redrawAskedFor;
 }
 
 bool inputBoxOpen() {
@@ -334,6 +360,35 @@ int registerMode(const char* name, int key, void* procedure) {
         Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure), name, key};
   }
   return id;
+}
+
+int registerModeToday(const char* name, uint32_t key, bool contextSet, void* procedure) {
+  const int id = state.nextModeId++;
+  if (state.recording) {
+    traceLine::registerModeToday(traceOut, name, key, contextSet);
+  }
+  if (procedure != nullptr && state.modeCount < modeCapacity) {
+    state.modes[state.modeCount++] =
+        Mode{id, reinterpret_cast<ModeMessageProcedure>(procedure), name, static_cast<int>(key)};
+  }
+  return id;
+}
+
+// Today's host takes the request through its own pointer in the base; an object it has not
+// adopted has none, and the request goes nowhere.
+void invalidateDisplay(const void* object) {
+  int display = -1;
+  for (int k = 0; k < state.displayCount && display < 0; ++k) {
+    if (state.displays[k].object == object) {
+      display = k;
+    }
+  }
+  if (state.recording) {
+    traceLine::invalidateDisplay(traceOut, display);
+  }
+  if (display >= 0) {
+    state.displays[display].redrawAskedFor = true;
+  }
 }
 
 bool unregisterMode(int id) {

@@ -16,7 +16,8 @@ void setStyle(HostStyle style);
 void setRecording(bool recording);
 bool recording();
 
-// Loads the module (its process attach runs), points its drawing imports at the recording
+// Loads the module (its process attach runs); as the legacy host, having first withdrawn what only
+// today's host exports. It points its drawing imports at the recording
 // wrappers, finds its three entry points and calls opcDLLInit; today's host has called
 // GetModuleVersion and opcDLLInit already, from inside InitLib. On failure says why on standard
 // error, gives false and leaves nothing loaded.
@@ -44,7 +45,10 @@ MFD& display(int display);
 void closeDisplay(int display);
 // Draws one frame of the display into the host's device context: Redraw with it, or for today's
 // host Update with a Sketchpad on it when the display is an MFD2, and nothing otherwise.
+// It answers the display's request for a redraw, if any.
 void redraw(int display, HDC hdc);
+// Whether the open display asked for a redraw (MFD::InvalidateDisplay) since its last frame.
+bool redrawAskedFor(int display);
 
 bool inputBoxOpen();
 // Closes the open input box and calls its callback with `entry`. Needs a box.

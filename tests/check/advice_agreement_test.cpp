@@ -95,7 +95,9 @@ Advice adviceOfCheck(const std::string& bytes) {
 
 bool converts(const FixResult& result) {
   return std::any_of(result.changes.begin(), result.changes.end(), [](const FixChange& change) {
-    return change.message.find("converted from UTF-8") != std::string::npos;
+    return change.message.find(
+               "the file is UTF-8, and the cockpit draws Windows-1252: converted it") !=
+           std::string::npos;
   });
 }
 
@@ -218,8 +220,13 @@ bool fixLeavesNothing(const Diagnostic& diagnostic) {
   return diagnostic.kind == "UTF-8 text" || diagnostic.kind == finalLineEndKind;
 }
 
+// A colour code that fix makes upper-case says so; one it leaves (the letters swapped, or no code
+// at all) has more than one right answer.
 bool isFixable(const Diagnostic& diagnostic) {
-  return fixLeavesNothing(diagnostic) || diagnostic.kind == "lone carriage return";
+  return fixLeavesNothing(diagnostic) || diagnostic.kind == "lone carriage return" ||
+         diagnostic.kind == "character Windows-1252 lacks" ||
+         diagnostic.message.find("tarnwick fix does") != std::string::npos ||
+         !diagnostic.fixedText.empty();
 }
 
 bool failsStrict(const FileCheck& check) {

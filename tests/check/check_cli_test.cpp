@@ -36,7 +36,8 @@ std::ostream& operator<<(std::ostream& out, const CliCase& cliCase) {
 const CliCase cliCases[] = {
     {"--help", 0, "Usage: tarnwick check [OPTIONS] FILE...", ""},
     {"", 2, "", "tarnwick check: no FILE given"},
-    {"--bogus @/clean.txt", 2, "", "tarnwick check: unknown argument --bogus"},
+    {"--bogus @/clean.txt", 2, "",
+     "tarnwick check: unknown option --bogus (see tarnwick check --help)"},
     {"--width 0 @/clean.txt", 2, "", "--width takes a whole number of pixels from 1 to 100000"},
     {"--width wide @/clean.txt", 2, "", "not wide"},
     {"@/missing.txt", 2, "", "tarnwick check: cannot open @/missing.txt"},

@@ -109,8 +109,8 @@ std::string longerThanLine7(int characters, int patternLength, int longest) {
 
 const FixtureCase fixtureCases[] = {
     {"clean.txt", 256, {}, exitSuccess},
-    {"final_line_feed.txt", 256, {"16: warning: " + finalLineEnd}, exitSuccess},
-    {"crlf.txt", 256, {"16: warning: " + finalLineEnd}, exitSuccess},
+    {"final_line_feed.txt", 256, {"15: warning: " + finalLineEnd}, exitSuccess},
+    {"crlf.txt", 256, {"15: warning: " + finalLineEnd}, exitSuccess},
     {"no_marker.txt",
      256,
      {"7: error: no marker line (a line with an underscore) after the heading block; the module "
@@ -193,23 +193,23 @@ const FixtureCase fixtureCases[] = {
      exitSuccess},
     {"nul_byte.txt",
      256,
-     {"10: warning: NUL byte at character 5: the cockpit shows nothing of the 4 characters from it "
-      "to the end of the line, and tarnwick fix leaves a file holding one as it is, taking it for "
-      "no text",
-      "11: warning: NUL byte at character 6: the cockpit shows nothing of the 6 characters from it "
-      "to the end of the line, and tarnwick fix leaves a file holding one as it is, taking it for "
-      "no text"},
+     {"10:5: warning: a NUL byte, which no text holds: the cockpit shows nothing of the 4 "
+      "characters from it to the end of the line, and tarnwick fix leaves the file as it is, "
+      "taking it for no text",
+      "11:6: warning: a NUL byte, which no text holds: the cockpit shows nothing of the 6 "
+      "characters from it to the end of the line, and tarnwick fix leaves the file as it is, "
+      "taking it for no text"},
      exitSuccess},
     // fix refuses what holds a control byte, wherever it is (a NUL in the heading block too):
     // check says so where it is.
     {"control_byte.txt",
      256,
-     {"2: warning: control byte 0x7F at character 2: no text holds one, so tarnwick fix leaves "
-      "this file as it is, taking it for no text; delete the byte",
-      "3: warning: control byte 0x00 at character 2: no text holds one, so tarnwick fix leaves "
-      "this file as it is, taking it for no text; delete the byte",
-      "10: warning: control byte 0x1B at character 7: no text holds one, so tarnwick fix leaves "
-      "this file as it is, taking it for no text; delete the byte"},
+     {"2:2: warning: the control byte 0x7F, which no text holds: tarnwick fix leaves the file as "
+      "it is, taking it for no text; delete the byte",
+      "3:2: warning: a NUL byte, which no text holds: tarnwick fix leaves the file as it is, "
+      "taking it for no text; delete the byte",
+      "10:7: warning: the control byte 0x1B, which no text holds: tarnwick fix leaves the file as "
+      "it is, taking it for no text; delete the byte"},
      exitSuccess},
     {"lone_cr.txt", 256, {"10: warning: " + loneCr, "11: warning: " + loneCr}, exitSuccess},
     {"end_mark.txt",
@@ -217,22 +217,23 @@ const FixtureCase fixtureCases[] = {
      {"11: warning: " + lowContrastNgOnBw,
       "15: warning: 0x1A byte ends the input: the 11 bytes after it are ignored"},
      exitSuccess},
-    {"end_mark_at_end.txt", 256, {"16: warning: " + finalLineEnd}, exitSuccess},
+    {"end_mark_at_end.txt", 256, {"15: warning: " + finalLineEnd}, exitSuccess},
     {"colours.txt",
      256,
-     {"10: warning: text colour code \"ng\" is not a colour code: drawn black; write \"NG\"",
-      "10: warning: background colour code \"bw\" is not a colour code: drawn black; write "
-      "\"BW\"",
-      "11: warning: background colour code \"xy\" " + noCode,
+     {"10:2: warning: text colour code \"ng\" is not a colour code: drawn black; write \"NG\" "
+      "(tarnwick fix does)",
+      "10:4: warning: background colour code \"bw\" is not a colour code: drawn black; write "
+      "\"BW\" (tarnwick fix does)",
+      "11:4: warning: background colour code \"xy\" " + noCode,
       "12: warning: text colour code \"BW\" and background colour code \"BW\" give the same "
       "colour: the text cannot be seen; text colour code \"LW\" reads well on \"BW\"",
       "13: warning: colour-coded item of 3 characters: nothing is drawn (its text starts at "
       "character 6)",
       "14: warning: colour-coded item of 5 characters: nothing is drawn (its text starts at "
       "character 6)",
-      "15: warning: text colour code \"nn\" " + noCode,
-      "15: warning: background colour code \"nn\" " + noCode,
-      "17: warning: text colour code \"GN\" is not a colour code: drawn black; write \"NG\"",
+      "15:2: warning: text colour code \"nn\" " + noCode,
+      "15:4: warning: background colour code \"nn\" " + noCode,
+      "17:2: warning: text colour code \"GN\" is not a colour code: drawn black; write \"NG\"",
       "18: warning: text colour code \"NY\" on background colour code \"BW\" has a contrast of "
       "1.9:1, below the 3:1 that a pilot reads at a glance; text colour code \"LY\" reads well "
       "on \"BW\""},
@@ -260,7 +261,7 @@ const FixtureCase fixtureCases[] = {
     {"empty_items.txt",
      256,
      {"11: warning: " + emptyItem, "12: warning: " + emptyItem,
-      "14: warning: the file's final line end makes an empty last item of section 1: the pilot "
+      "13: warning: the file's final line end makes an empty last item of section 1: the pilot "
       "must check off an empty row; end the file without a line end after its last line "
       "(tarnwick fix does)"},
      exitSuccess},
@@ -318,11 +319,11 @@ const FixtureCase fixtureCases[] = {
      282,
      {"7: warning: " + tooWide(40, 283, 282, 39, "marker line"),
       "11: warning: " + lowContrastNgOnBw,
-      "12: warning: " + tooWide(40, 283, 282, 39, "marker line"), "16: warning: " + finalLineEnd},
+      "12: warning: " + tooWide(40, 283, 282, 39, "marker line"), "15: warning: " + finalLineEnd},
      exitSuccess},
     {"worked_example.txt",
      283,
-     {"11: warning: " + lowContrastNgOnBw, "16: warning: " + finalLineEnd},
+     {"11: warning: " + lowContrastNgOnBw, "15: warning: " + finalLineEnd},
      exitSuccess},
 };
 
@@ -640,7 +641,9 @@ TEST(CheckJson, ParsesBackWithTheSameDiagnosticsAndSummary) {
   const nlohmann::json& colours = run["files"][1];
   std::vector<std::string> fromJson;
   for (const nlohmann::json& diagnostic : colours["diagnostics"]) {
-    fromJson.push_back(std::to_string(diagnostic["line"].get<int>()) + ": " +
+    const std::string column =
+        diagnostic.contains("column") ? ":" + std::to_string(diagnostic["column"].get<int>()) : "";
+    fromJson.push_back(std::to_string(diagnostic["line"].get<int>()) + column + ": " +
                        diagnostic["severity"].get<std::string>() + ": " +
                        diagnostic["message"].get<std::string>());
   }

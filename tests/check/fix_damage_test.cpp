@@ -85,7 +85,8 @@ TEST(FixDamage, WritesOnlyAChecklistAndOnlyInPlaceOfARegularFile) {
        {"README"},
        "/dev/null",
        1,
-       "so this is no checklist",
+       "README:4: error: no marker line (a line with an underscore) after the heading block: this "
+       "is no checklist",
        {},
        {}},
       {"a folder of a checklist and an executable: only the checklist is rewritten",

@@ -73,19 +73,22 @@ const BytesCase bytesCases[] = {
      heading + marker + "\nD\xC3\x89PART\n\nCap 270\xC2\xB0\n*NGBW\xE2\x82\xAC 12\n",
      headingCrLf + marker + "\r\nD\xC9PART\r\n\r\nCap 270\xB0\r\n*NGBW\x80 12",
      {"1: fixed: 11 line ends LF to CR LF (lines 1, 2, 3, 4, 5 and 6 more)",
-      "8: fixed: converted from UTF-8 to Windows-1252 (lines 8, 10 and 11)",
-      "11: fixed: removed the final line end, which made an empty last item"}},
+      "8: fixed: the file is UTF-8, and the cockpit draws Windows-1252: converted it (lines 8, 10 "
+      "and 11)",
+      "11: fixed: the file's final line end makes an empty last item of section 1: removed it"}},
     {"byte_order_mark_and_cr_line_ends",
      "\xEF\xBB\xBFh1\rh2\rh3\rh4\rh5\rh6\r" + marker + "\rHEAD\r\rItem",
      headingCrLf + marker + "\r\nHEAD\r\n\r\nItem",
-     {"1: fixed: removed the UTF-8 byte order mark, which the cockpit would draw as "
-      "\"\xC3\xAF\xC2\xBB\xC2\xBF\"",
-      "1: fixed: 9 line ends CR to CR LF (lines 1, 2, 3, 4, 5 and 4 more)"}},
+     {"1: fixed: the file begins with a UTF-8 byte order mark, which no row shows, since line 1 "
+      "is in the heading block: removed it",
+      "1: fixed: carriage return without a line feed after it stays in the line as a character: "
+      "made 9 line ends CR LF (lines 1, 2, 3, 4, 5 and 4 more)"}},
     // One of each: the change's own line is the only one, so no list of lines follows it.
     {"one_lf_and_one_utf8_line",
      headingCrLf + marker + "\r\nHEAD\r\n\r\nCap 270\xC2\xB0\nItem",
      headingCrLf + marker + "\r\nHEAD\r\n\r\nCap 270\xB0\r\nItem",
-     {"10: fixed: converted from UTF-8 to Windows-1252", "10: fixed: 1 line end LF to CR LF"}},
+     {"10: fixed: the file is UTF-8, and the cockpit draws Windows-1252: converted it",
+      "10: fixed: 1 line end LF to CR LF"}},
     // A final line end after the third line makes no item: it stays.
     {"final_line_end_without_item",
      headingCrLf + marker + "\r\nHEAD\r\n",
@@ -133,19 +136,19 @@ TEST_F(FixTest, ACharacterWindows1252LacksIsRefusedAndEveryChangeIsStillTold) {
   EXPECT_EQ(result.status, exitFailure);
   const std::string lacks =
       "Windows-1252, which the cockpit draws, has no such character; write it otherwise, or let "
-      "tarnwick fix --translit write a likeness\n";
-  EXPECT_EQ(result.err, file + ":10:4: error: \"\xE2\x86\x92\" (U+2192): " + lacks + file +
-                            ":12:6: error: \"\xE2\x86\x90\" (U+2190): " + lacks +
-                            "tarnwick fix: " + file + " left as it is\n");
+      "tarnwick fix --translit write ";
+  EXPECT_EQ(result.err, file + ":10:4: error: \"\xE2\x86\x92\" (U+2192): " + lacks + "\"->\"\n" +
+                            file + ":12:6: error: \"\xE2\x86\x90\" (U+2190): " + lacks +
+                            "\"<-\"\n" + "tarnwick fix: " + file + " left as it is\n");
   EXPECT_EQ(result.out, file +
                             ":1: would fix: 12 line ends LF to CR LF (lines 1, 2, 3, 4, 5 and 7 "
                             "more)\n" +
                             file +
-                            ":10: would fix: converted from UTF-8 to Windows-1252 (lines "
-                            "10, 11 and 12)\n" +
+                            ":10: would fix: the file is UTF-8, and the cockpit draws "
+                            "Windows-1252: converted it (lines 10, 11 and 12)\n" +
                             file +
-                            ":12: would fix: removed the final line end, which made an "
-                            "empty last item\n");
+                            ":12: would fix: the file's final line end makes an empty last item "
+                            "of section 1: removed it\n");
   EXPECT_EQ(readFile(file), before);
   EXPECT_EQ(filesInFolder(), 1u);
 }

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "boundary/display_reserve.h"
 #include "boundary/module_entry.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
@@ -12,6 +14,7 @@
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
+#include "sim/kernel/host_constants.h"
 #include "tests/display/test_host.h"
 
 namespace {
@@ -41,18 +44,81 @@ class Linked : public testing::Test {
   }
 };
 
-TEST_F(Linked, NoDisplayWithoutMemory) {
+// A host that is given no display object writes into address 0: when the allocator has nothing,
+// the object comes from the reserve, as many as a host has displays, and goes back to it.
+TEST_F(Linked, WithoutMemoryTheDisplaysComeFromTheReserve) {
   startWith("looks");
   testHost.refuseAllocations = true;
-  const int before = testHost.allocations;
-  EXPECT_EQ(onModeMessage(1, 0, square256, 0), 0);
-  EXPECT_EQ(testHost.allocations, before + 1);
-  testHost.refuseAllocations = false;
-  MFD* display = openDisplay();
-  ASSERT_NE(display, nullptr);
+  const int allocations = testHost.allocations;
+  std::vector<MFD*> reserved;
+  for (int k = 0; k < displayReserveCount; ++k) {
+    reserved.push_back(openDisplay());
+    ASSERT_NE(reserved.back(), nullptr) << "display " << k;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(reserved.back()) % (2 * sizeof(void*)), 0u);
+  }
+  EXPECT_EQ(testHost.allocations, allocations + displayReserveCount);  // asked each time
+  EXPECT_EQ(onModeMessage(1, 0, square256, 0), 0) << "the reserve holds no more";
   const int releases = testHost.releases;
-  delete display;  // back to the module's allocator
+  MFD* const freed = reserved[3];
+  delete freed;  // back to the reserve, not to the allocator
+  EXPECT_EQ(testHost.releases, releases);
+  reserved[3] = openDisplay();
+  EXPECT_EQ(reserved[3], freed);
+  // Every reserved display draws like any other.
+  reserved[0]->Redraw(testDeviceContext());
+  EXPECT_GT(testHost.textCalls, 0);
+  testHost.refuseAllocations = false;
+  MFD* const allocated = openDisplay();
+  ASSERT_NE(allocated, nullptr);
+  delete allocated;  // back to the module's allocator
   EXPECT_EQ(testHost.releases, releases + 1);
+  for (MFD* display : reserved) {
+    delete display;
+  }
+  EXPECT_EQ(testHost.releases, releases + 1);
+}
+
+// Today's host redraws only on its schedule; a display asks for the redraw that shows a key, a
+// button or a load. Not before the host has written its own pointer into the object: the request
+// goes through it.
+TEST_F(Linked, ADisplayAsksForARedrawOnlyOnceTheHostHasAdoptedIt) {
+  startWith("looks");
+  MFD* first = openDisplay();
+  MFD* second = openDisplay();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->ConsumeKeyBuffered(27));
+  EXPECT_TRUE(testHost.redrawRequests.empty()) << "asked before the host wrote its fields";
+  writeHostBaseFields(first);
+  writeHostBaseFields(second);
+  const struct {
+    const char* what;
+    bool (*press)(MFD*);
+    size_t requests;
+  } cases[] = {
+      {"a consumed key", [](MFD* d) { return d->ConsumeKeyBuffered(13); }, 1},
+      {"a consumed button", [](MFD* d) { return d->ConsumeButton(2, buttonPressed); }, 1},
+      {"the load key", [](MFD* d) { return d->ConsumeKeyBuffered(38); }, 1},
+      {"a key it does not take", [](MFD* d) { return d->ConsumeKeyBuffered(14); }, 0},
+      {"a button released", [](MFD* d) { return d->ConsumeButton(2, 0); }, 0},
+  };
+  for (const auto& c : cases) {
+    testHost.redrawRequests.clear();
+    EXPECT_EQ(c.press(first), c.requests > 0) << c.what;
+    EXPECT_EQ(testHost.redrawRequests, std::vector<const MFD*>(c.requests, first)) << c.what;
+  }
+  // A load changes every display: each asks, in opening order, loaded or not.
+  for (std::string entry : {"spccheck.txt", "missing.txt"}) {
+    testHost.redrawRequests.clear();
+    onLoadPrompt(nullptr, entry.data(), nullptr);
+    EXPECT_EQ(testHost.redrawRequests, (std::vector<const MFD*>{first, second})) << entry;
+  }
+  delete first;
+  testHost.redrawRequests.clear();
+  std::string entry = "spccheck.txt";
+  onLoadPrompt(nullptr, entry.data(), nullptr);
+  EXPECT_EQ(testHost.redrawRequests, std::vector<const MFD*>{second}) << "a closed one asks not";
+  delete second;
 }
 
 // Today's host sends the extended open (4, a record of the size and the mode) first and falls back

@@ -86,6 +86,10 @@ void MFD::Title(HDC /*hdc*/, const char* /*title*/) const {
 void MFD2::Title(oapi::Sketchpad* /*skp*/, const char* /*title*/) const {
   ++testHost.titles;
 }
+// A host that takes requests for a redraw, as today's does.
+void MFD::InvalidateDisplay() {
+  testHost.redrawRequests.push_back(this);
+}
 
 // The drawing calls.
 int SetBkMode(HDC /*hdc*/, int /*mode*/) {

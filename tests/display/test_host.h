@@ -16,6 +16,7 @@ struct TestHost {
   int settingCalls = 0;  // SetBkMode, SetTextColor, SetBkColor
   std::vector<std::string> openedPaths;
   int inputBoxes = 0;
+  std::vector<const MFD*> redrawRequests;  // MFD::InvalidateDisplay, by the object that asked
 
   void resetCounts() { *this = TestHost{}; }
 };

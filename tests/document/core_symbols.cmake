@@ -9,9 +9,10 @@ set(allowed_functions
     InitLib oapiRegisterMFDMode oapiUnregisterMFDMode oapiOpenInputBox Date2Int
     # The drawing calls.
     SetBkMode SetTextColor SetBkColor TextOutA
-    # The platform layer: platform/file.h, platform/memory.h, platform/module.h.
+    # The platform layer: platform/file.h, platform/memory.h, platform/module.h,
+    # platform/host_offers.h.
     platformOpenFile platformReadFile platformCloseFile moduleAllocate moduleRelease
-    platformFindOwnExport
+    platformFindOwnExport hostOffersTodaysRegistration hostOffersRedrawRequest
     # What the compiler may emit for copies and clearing.
     memcpy memset memmove)
 

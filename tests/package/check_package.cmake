@@ -1,6 +1,6 @@
 # Packs the pilots' zips with CPack and checks each: exactly its target's DLL in Modules/Plugin/,
 # each shipped checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots'
-# guide and, when the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all
+# guide as README-Tarnwick.txt with CR LF line ends and, when the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all
 # from the zip's root, so that it unpacks straight into the host's folder.
 # cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIPS=ZIP|DLL,... -DCHECKLISTS=... -DGUIDE=...
 #       [-DWINEXE=...] -P check_package.cmake
@@ -15,6 +15,28 @@ execute_process(COMMAND ${CPACK} -G ZIP --config ${CONFIG} -B ${WORK}
 if(failed)
   message(FATAL_ERROR "cpack failed:\n${output}")
 endif()
+
+# check_guide(PACKED ZIP_NAME): the guide in the zip is GUIDE's text with every line ended by
+# CR LF, which Notepad needs to show lines, and names no version of Windows: none has been tried
+# here (the tests run under Wine).
+function(check_guide PACKED ZIP_NAME)
+  # Byte by byte in hex, a space after each byte: file(READ) as text would drop the CRs.
+  file(READ ${PACKED} hex HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+  string(REPLACE "0d 0a " "" without_crlf "${bytes}")
+  if(NOT bytes MATCHES "0d 0a $" OR without_crlf MATCHES "(^| )(0a|0d) ")
+    message(FATAL_ERROR "README-Tarnwick.txt in ${ZIP_NAME} does not end every line with CR LF")
+  endif()
+  file(READ ${PACKED} packed)
+  file(READ ${GUIDE} source)
+  string(REPLACE "\r\n" "\n" packed "${packed}")
+  if(NOT packed STREQUAL source)
+    message(FATAL_ERROR "README-Tarnwick.txt in ${ZIP_NAME} is not the text of ${GUIDE}")
+  endif()
+  if(source MATCHES "Windows (XP|Vista|[0-9]+)")
+    message(FATAL_ERROR "${GUIDE} names ${CMAKE_MATCH_0}: no version of Windows was tried here")
+  endif()
+endfunction()
 
 # check_zip(ZIP_NAME DLL): the zip CPack made, with DLL as its module.
 function(check_zip ZIP_NAME DLL)
@@ -34,7 +56,7 @@ function(check_zip ZIP_NAME DLL)
 
   file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
   list(REMOVE_ITEM checklists CMakeLists.txt)
-  set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.md)
+  set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.txt)
   if(WINEXE)
     list(APPEND expected Tools/tarnwick.exe)
   endif()
@@ -53,7 +75,7 @@ function(check_zip ZIP_NAME DLL)
   if(failed)
     message(FATAL_ERROR "${ZIP_NAME} cannot be unpacked")
   endif()
-  set(pairs "${DLL}|Modules/Plugin/Tarnwick.dll" "${GUIDE}|README-Tarnwick.md")
+  set(pairs "${DLL}|Modules/Plugin/Tarnwick.dll")
   if(WINEXE)
     list(APPEND pairs "${WINEXE}|Tools/tarnwick.exe")
   endif()
@@ -70,6 +92,7 @@ function(check_zip ZIP_NAME DLL)
       message(FATAL_ERROR "${packed} in ${ZIP_NAME} is not byte for byte ${original}")
     endif()
   endforeach()
+  check_guide(${unpacked}/README-Tarnwick.txt ${ZIP_NAME})
   message(STATUS "${ZIP_NAME}: ${entries}")
 endfunction()
 

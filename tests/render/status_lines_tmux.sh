@@ -28,7 +28,7 @@ tmux_ new-session -d -s pilot -x 80 -y 24 \
 expect "DEORBIT"
 # Beside the display, in lines of 31 columns.
 expect "check deorbit.txt: 0 errors, 1"
-expect "11: warning: text colour code"
+expect "11:2: warning: text colour"
 expect "q quit"
 expect "$(fitted "the load prompt (L) reads $folder/Checklist/")"
 expect "section 1 of 1, page 1 of 1, 0 of 2 items checked"

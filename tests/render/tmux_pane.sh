@@ -10,12 +10,19 @@ fi
 # shellcheck source=tests/support/scratch.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/scratch.sh"
 work=$scratch
-socket="tarnwick-test-$$"
+# The server's socket lies in the scratch folder, which goes with everything in it: tmux keeps
+# its sockets in /tmp/tmux-UID/ whatever TMPDIR says, and leaves the file there after kill-server.
+# A socket's path holds at most 107 bytes.
+socket="$work/tmux"
+if [ "${#socket}" -gt 107 ]; then
+  echo "FAILED: the tmux socket's path $socket is longer than a socket's 107 bytes: make TMPDIR shorter"
+  exit 1
+fi
 # The server runs each pane's command through bash, whatever the user's login shell: bash runs a
 # lone command in its own place, so the program started is the pane's child, which some tests look
 # for (dash, for one, would stay in between).
 pane_shell=$(command -v bash)
-tmux_() { SHELL=$pane_shell tmux -L "$socket" -f /dev/null "$@"; }
+tmux_() { SHELL=$pane_shell tmux -S "$socket" -f /dev/null "$@"; }
 at_exit 'tmux_ kill-server >/dev/null 2>&1'
 
 # shellcheck disable=SC2086 # the options are words of their own

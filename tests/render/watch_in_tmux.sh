@@ -54,7 +54,7 @@ checklist "SECOND DRAFT" "Item gamma" "*XYNRUnknown text colour" >"$work/.draft.
 mv "$work/.draft.txt.new" "$file"
 expect_soon "SECOND DRAFT"
 expect_soon "reloaded draft.txt as saved"
-expect_soon "11: warning:"
+expect_soon "11:2: warning:"
 refute "IteOK!"
 refute "FIRST DRAFT"
 
@@ -62,7 +62,7 @@ refute "FIRST DRAFT"
 checklist "THIRD DRAFT" "Item delta" >"$file"
 expect_soon "THIRD DRAFT"
 expect_soon "check draft.txt: 0 errors, 0 warnings"
-refute "11: warning:"
+refute "11:2: warning:"
 
 # The load prompt still looks in --dir's Checklist/.
 keys "L"

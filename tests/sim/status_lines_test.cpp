@@ -71,9 +71,10 @@ TEST_F(PilotPlaceTest, FollowsThePilotThroughPagesAndSectionsToTheEnd) {
   EXPECT_EQ(place(), "section 1 of 3, page 1 of 2, 14 of 15 items checked");
   EXPECT_EQ(place(), "section 1 of 3, page 2 of 2, 14 of 15 items checked");
   press(checkKey);
-  EXPECT_EQ(place(), "section 1 of 3, page 2 of 2, 15 of 15 items checked");
+  // A section done names the key that goes on.
+  EXPECT_EQ(place(), "section 1 of 3, page 2 of 2, 15 of 15 items checked; = goes to section 2");
   press(nextKey);
-  EXPECT_EQ(place(), "section 2 of 3, page 1 of 1, 0 of 0 items checked");
+  EXPECT_EQ(place(), "section 2 of 3, page 1 of 1, 0 of 0 items checked; = goes to section 3");
   press(nextKey);
   EXPECT_EQ(place(), "section 3 of 3, page 1 of 1, 0 of 1 items checked");
   press(checkKey);
@@ -148,6 +149,47 @@ TEST(StatusLines, ALineHoldsNoControlAndFitsItsColumns) {
   }
 }
 
+// A line too long for the terminal ends at a space with "…", unless that would leave most of the
+// line empty (a long path); what the last key did goes on in the second line when no hint is there.
+TEST(StatusLines, LongLinesBreakAtSpaces) {
+  const std::string refusal =
+      "could not load plain.txt: refused: no line after the heading holds an underscore";
+  const struct {
+    std::string said;
+    std::string hint;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {refusal,
+       "",
+       40,
+       {"could not load plain.txt: refused: no", "line after the heading holds an\u2026"}},
+      {refusal, "", 80, {refusal, ""}},
+      {refusal,
+       "tarnwick check tells more",
+       40,
+       {"could not load plain.txt: refused: no\u2026", "tarnwick check tells more"}},
+      {"reads /a/very/long/folder/name/that/goes/on/Checklist/",
+       "",
+       30,
+       {"reads /a/very/long/folder/name", "/that/goes/on/Checklist/"}},
+      {"",
+       "the load prompt (L) reads /a/very/long/folder/name/Checklist/",
+       40,
+       {"", "the load prompt (L) reads /a/very/long/\u2026"}},
+      {"",
+       "the load prompt (L) reads /a/very/long/folder/name/Checklist/",
+       30,
+       {"", "the load prompt (L) reads\u2026"}},
+      {"caf\u00e9 \u2192 ok done", "", 10, {"caf\u00e9 \u2192 ok", "done"}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(saidLines(test.said, test.hint, test.width), test.lines) << test.said << test.width;
+  }
+  EXPECT_EQ(statusLine("section 1 of 7, page 1 of 2, 3 of 14 items checked", 30),
+            "section 1 of 7, page 1 of 2,\u2026");
+}
+
 TEST(StatusLines, NoChecklistLoaded) {
   EXPECT_EQ(placeLine(PilotPlace{}, false), "no checklist loaded: L loads one");
 }
@@ -168,6 +210,32 @@ TEST(StatusLines, MissingLoadSuggestsTheNameWithTxt) {
   EXPECT_EQ(missingLoadHint("dokcing.txt", names, "/host/Checklist/"),
             "/host/Checklist/ holds docking.txt, spccheck.txt, systems.txt");
   EXPECT_EQ(missingLoadHint("x", {}, "Checklist/"), "Checklist/ holds no checklist (.txt file)");
+}
+
+// The findings panel by pages: every line reachable, the rows above and below said with their
+// keys, the last page a full one however far the page keys go.
+TEST(StatusLines, FindingsWindowReachesEveryLine) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 10; ++k) {
+    lines.push_back("line " + std::to_string(k));
+  }
+  size_t first = 0;
+  EXPECT_EQ(findingsWindow(lines, &first, 10), lines);
+  EXPECT_EQ(findingsWindow(lines, &first, 4),
+            (std::vector<std::string>{"line 0", "line 1", "line 2", "(7 more lines: PgDn)"}));
+  first = 3;
+  EXPECT_EQ(findingsWindow(lines, &first, 4),
+            (std::vector<std::string>{"(3 lines above: PgUp)", "line 3", "line 4",
+                                      "(5 more lines: PgDn)"}));
+  first = 100;
+  EXPECT_EQ(findingsWindow(lines, &first, 4),
+            (std::vector<std::string>{"(7 lines above: PgUp)", "line 7", "line 8", "line 9"}));
+  EXPECT_EQ(first, 7u);
+  first = 5;
+  EXPECT_EQ(findingsWindow(lines, &first, 1),
+            (std::vector<std::string>{"(10 lines: a taller terminal shows them)"}));
+  EXPECT_EQ(first, 0u);
+  EXPECT_TRUE(findingsWindow(lines, &first, 0).empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // messages, display objects and the version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,11 +13,28 @@ namespace {
 
 const std::string fixtures = TARNWICK_SIM_FIXTURES;
 
-ProgramRun trace(const std::string& folder, const std::vector<std::string>& actions) {
-  std::vector<std::string> arguments = {TARNWICK_PROGRAM,        "trace",    "--dir",
-                                        fixtures + "/" + folder, "--module", TARNWICK_MODULE};
+ProgramRun trace(const std::string& folder, const std::vector<std::string>& actions,
+                 const std::string& host = "legacy") {
+  std::vector<std::string> arguments = {
+      TARNWICK_PROGRAM, "trace",         "--dir",  fixtures + "/" + folder,
+      "--module",       TARNWICK_MODULE, "--host", host};
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   return runProgram(arguments);
+}
+
+// The lines of a run that start with `prefix`.
+std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+    if (line.rfind(prefix, 0) == 0) {
+      lines.push_back(line);
+    }
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
 }
 
 const std::string start = "InitLib\noapiRegisterMFDMode \"Tarnwick\" 23\n";
@@ -28,6 +46,65 @@ TEST(Trace, StartsAndEndsWithTheSameModeId) {
   EXPECT_EQ(run.out, start + end);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
+}
+
+// The legacy host has only the older registration; today's host also has the one with a context,
+// which the module takes (and which it does not log as obsolete).
+TEST(Trace, EachHostGetsTheRegistrationItHas) {
+  EXPECT_EQ(trace("default", {}).out, start + end);
+  EXPECT_EQ(trace("default", {}, "current").out,
+            "InitLib\nDate2Int \"Feb  6 2005\"\n"
+            "oapiRegisterMFDMode MFDMODESPECEX \"Tarnwick\" 23 context null\n" +
+                end);
+}
+
+// Today's host redraws a display on its schedule (redraw:D) and, on its next frame, only if the
+// display asked for it: after a key, a button or a load it consumed, one request each (a load:
+// every open display). The legacy host has no such request, so its frames never come from one.
+TEST(Trace, TodaysHostRedrawsOnTheNextFrameOnlyTheDisplaysThatAsked) {
+  const struct {
+    const char* what;
+    std::vector<std::string> actions;
+    std::vector<std::string> requests;
+    size_t titlesDrawn;
+  } cases[] = {
+      {"a consumed key", {"open", "key:0:27", "frame", "frame"}, {"MFD::InvalidateDisplay 0"}, 1},
+      {"a consumed button", {"open", "button:0:2:1", "frame"}, {"MFD::InvalidateDisplay 0"}, 1},
+      {"a key not consumed", {"open", "key:0:14", "frame"}, {}, 0},
+      {"a button released", {"open", "button:0:2:0", "frame"}, {}, 0},
+      {"a load, for every open display",
+       {"open", "open", "key:1:L", "frame", "input:spccheck.txt", "frame"},
+       {"MFD::InvalidateDisplay 1", "MFD::InvalidateDisplay 0", "MFD::InvalidateDisplay 1"},
+       3},
+      {"a refused load",
+       {"open", "key:0:L", "redraw:0", "input:missing.txt", "frame"},
+       {"MFD::InvalidateDisplay 0", "MFD::InvalidateDisplay 0"},
+       2},
+      {"the page turn: the requested frame shows the completed page and turns it, the next "
+       "page waits for the schedule",
+       [] {
+         std::vector<std::string> actions(15, "key:0:27");
+         actions.front() = "open";
+         actions.insert(actions.end(), {"frame", "frame"});
+         return actions;
+       }(),
+       std::vector<std::string>(14, "MFD::InvalidateDisplay 0"), 1},
+      {"a redraw on the schedule answers the request",
+       {"open", "key:0:27", "redraw:0", "frame"},
+       {"MFD::InvalidateDisplay 0"},
+       1},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun today = trace("default", c.actions, "current");
+    ASSERT_EQ(today.exitCode, 0) << c.what << ": " << today.err;
+    EXPECT_EQ(linesStarting(today.out, "MFD::InvalidateDisplay"), c.requests) << c.what;
+    EXPECT_EQ(linesStarting(today.out, "MFD2::Title").size(), c.titlesDrawn) << c.what;
+    const ProgramRun legacy = trace("default", c.actions);
+    EXPECT_TRUE(linesStarting(legacy.out, "MFD::InvalidateDisplay").empty()) << c.what;
+    const auto scheduled = std::count(c.actions.begin(), c.actions.end(), "redraw:0");
+    EXPECT_EQ(linesStarting(legacy.out, "MFD::Title").size(), static_cast<size_t>(scheduled))
+        << c.what;
+  }
 }
 
 TEST(Trace, MessagesOtherThanOneMakeNothing) {
@@ -206,7 +283,9 @@ TEST(Trace, ErrorsExitWithTwoAndSayWhyOnStandardError) {
       {{module, "key:0:twelve"}, "malformed action", ""},
       {{module, "message:1:0x"}, "malformed action", ""},
       {{module, "button:0:1"}, "malformed action", ""},
-      {{module, "--host=today", "open"}, "--host: today not in {legacy,current}", ""},
+      {{module, "--host=today", "open"},
+       "tarnwick trace: --host takes legacy or current, not 'today' (see tarnwick trace --help)",
+       ""},
       {{module, "open", "version:1"}, "malformed action 'version:1'", ""},
       {{module, folder, "redraw:0"},
        "tarnwick trace: unknown display 0 in 'redraw:0': display 0 is not open; add `open`",

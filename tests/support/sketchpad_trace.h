@@ -9,5 +9,8 @@
 // (OPAQUE) become "Sketchpad::SetBackgroundMode 0" and "... 1"; "SetTextColor", "SetBkColor" and
 // "TextOutA" become "Sketchpad::SetTextColor", "Sketchpad::SetBackgroundColor" and
 // "Sketchpad::Text" with the same values. And since today's host asks the module's version inside
-// InitLib, the module's one Date2Int call moves there, right after the "InitLib" line.
+// InitLib, the module's one Date2Int call moves there, right after the "InitLib" line. Today's host
+// has the registration with a context, which the module takes instead, and MFD::InvalidateDisplay,
+// which the module calls after each key and button it consumed (before the action's "= true") and,
+// after the load prompt's callback, for every open display in opening order.
 std::string asSketchpadTrace(const std::string& legacyTrace);

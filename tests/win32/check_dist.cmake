@@ -3,7 +3,7 @@
 # cmake -DDIST=... -DDLL=... -DCHECKLIST=... -P check_dist.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(file Modules/Plugin/Tarnwick.dll Checklist/spccheck.txt README-Tarnwick.md)
+foreach(file Modules/Plugin/Tarnwick.dll Checklist/spccheck.txt README-Tarnwick.txt)
   if(NOT EXISTS ${DIST}/${file})
     message(FATAL_ERROR "${DIST} lacks ${file}")
   endif()

@@ -7,7 +7,8 @@
 #     names were measured for the target;
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
 #     exactly the eight (the one without Date2Int the other seven); orbiter.exe and the variant
-#     with today's host's published classes, which export them whole, one of each of the nine.
+#     with today's host's published classes, which export them whole, one of each of the eleven
+#     (the eight and today's host's own three).
 # cmake -DCLANG=... -DTRIPLE=... -DNM=... -DREADOBJ=... -DTARGET=... -DSOURCE_DIR=... -DBUILD_DIR=...
 #       -DWORK=... -DEXPECTED=... -P check_host_names.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -85,7 +86,7 @@ foreach(host host_eight.exe:8 host_other.exe:8 host_roomy.exe:8 host_no_date.exe
     endif()
   endforeach()
 endforeach()
-# The hosts that export their classes whole: one name of the table for each of the nine.
+# The hosts that export their classes whole: one name of the table for each of the eleven.
 foreach(host orbiter.exe host_published.exe)
   host_exports(${host} names)
   set(matched 0)
@@ -94,8 +95,8 @@ foreach(host orbiter.exe host_published.exe)
       math(EXPR matched "${matched} + 1")
     endif()
   endforeach()
-  if(NOT matched EQUAL 9)
-    fail("${host} exports ${matched} names of the module's table, not one for each of the nine")
+  if(NOT matched EQUAL 11)
+    fail("${host} exports ${matched} names of the module's table, not one for each of the eleven")
   endif()
 endforeach()
 list(LENGTH table count)

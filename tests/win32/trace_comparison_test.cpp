@@ -163,6 +163,44 @@ INSTANTIATE_TEST_SUITE_P(ActionLists, SketchpadTraceComparison,
                                   std::get<1>(param.param).name;
                          });
 
+// Today's host's own schedule: a frame redraws only the displays that asked for it. Legacy traces
+// have no such frames to translate, so the Linux and Wine runs of today's host are compared as
+// they are, on each host that exports what today's host has.
+const std::vector<Case> scheduleCases = {
+    {"FramesAfterRequests",
+     bothChecklists,
+     {"open", "open:280:200", "key:0:27", "frame", "frame", "key:1:14", "frame", "button:1:0:1",
+      "frame", "key:0:38", "input:second.txt", "frame", "key:1:L", "input:missing.txt", "frame"}},
+    {"PageTurnOnRequestedFrames", bothChecklists,
+     joined({{"open"}, repeated("key:0:27", 14), {"frame", "frame", "redraw:0", "frame"}})},
+};
+
+class TodaysScheduleComparison : public testing::TestWithParam<std::tuple<Host, Case>> {};
+
+TEST_P(TodaysScheduleComparison, LinuxModuleAndWindowsDllAskForTheSameFrames) {
+  const std::string reason = wineMissingReason();
+  if (!reason.empty()) {
+    GTEST_SKIP() << reason;
+  }
+  const Host& host = std::get<0>(GetParam());
+  const Case& c = std::get<1>(GetParam());
+  const auto dir =
+      hostFolder(std::string("TodaysSchedule.") + host.name + "." + c.name, c.fixtures);
+  const ProgramRun linux = linuxTrace(dir, c.actions, "current");
+  const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, wineHostNamed(host.file), "current");
+  ASSERT_NE(linux.out.find("MFD::InvalidateDisplay "), std::string::npos) << linux.out;
+  EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
+  EXPECT_EQ(windows.out, linux.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionLists, TodaysScheduleComparison,
+                         testing::Combine(testing::ValuesIn(sketchpadHosts),
+                                          testing::ValuesIn(scheduleCases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
 class LinuxSketchpadTrace : public testing::TestWithParam<Case> {};
 
 TEST_P(LinuxSketchpadTrace, TodaysHostGetsTheLegacyFramesThroughItsSketchpad) {

@@ -53,6 +53,17 @@ std::vector<std::string> linesOfAction(const std::string& trace, const std::stri
   return block;
 }
 
+// The last result line of a run: what its last action gave.
+std::string lastResult(const std::string& trace) {
+  std::string last;
+  for (const std::string& line : linesOf(trace)) {
+    if (line.rfind("= ", 0) == 0) {
+      last = line;
+    }
+  }
+  return last;
+}
+
 bool contains(const std::vector<std::string>& lines, const std::string& wanted) {
   for (const std::string& line : lines) {
     if (line == wanted) {
@@ -111,6 +122,35 @@ TEST(WineHost, ReadsThatFailRefuseEveryChecklistAsIfNoneWereThere) {
   ASSERT_EQ(missing.exitCode, 0) << missing.err;
   EXPECT_EQ(failing.out, missing.out);
   EXPECT_NE(wineTrace(withFiles, actions).out, failing.out) << "the files load where reads work";
+}
+
+// A host that is given no display object writes into address 0. With an allocator that has
+// nothing for one, every open message still gives an object, from the reserve of twelve (as many
+// as a host has displays), which a closed one goes back to: the run is the shipped module's, as
+// both hosts drive it, until a thirteenth display is asked for at once.
+TEST(WineHost, WhenTheAllocatorHasNothingTheDisplaysComeFromTheReserve) {
+  SKIP_WITHOUT_WINE();
+  const auto dir = hostFolder(testName(), {"spccheck.txt", "second.txt"});
+  std::vector<std::string> actions = {
+      "open", "open:280:200", "key:0:27", "redraw:1",         "close:0",
+      "open", "redraw:2",     "key:2:L",  "input:second.txt", "redraw:1"};
+  for (int k = 0; k < 10; ++k) {
+    actions.push_back("open");
+  }
+  for (const std::string style : {"legacy", "current"}) {
+    const ProgramRun reserved =
+        wineTrace(dir, actions, {}, windowsBuildFile("TarnwickNoDisplayMemory.dll"), {}, style);
+    ASSERT_EQ(reserved.exitCode, 0) << style << ": " << reserved.err;
+    EXPECT_EQ(reserved.out, wineTrace(dir, actions, {}, {}, {}, style).out) << style;
+    EXPECT_EQ(lastResult(reserved.out), "= 12") << style;  // the twelfth open at once
+    std::vector<std::string> oneMore = actions;
+    oneMore.push_back("open");
+    EXPECT_EQ(lastResult(wineTrace(dir, oneMore, {},
+                                   windowsBuildFile("TarnwickNoDisplayMemory.dll"), {}, style)
+                             .out),
+              "= null")
+        << style << ": the reserve holds twelve";
+  }
 }
 
 // Pixels of the real GDI frame: rows y0 to y1 (exclusive), columns x0 to x1 (exclusive).
@@ -212,8 +252,10 @@ TEST(WineHost, TodaysHostCastsTheDisplayByItsTypeRecordsAndWithoutThemDrawsItBla
   EXPECT_EQ(countColour(untypedCurrent.frame, 0x000000, 0, 256, 0, 256), 256 * 256);
 }
 
-// A host that has the eight functions but not MFD2::Title still loads the module; if it asks for
-// the Sketchpad frame all the same, the frame lacks only the title.
+// A host that has the eight functions but none of today's host's own (MFD2::Title, the
+// registration with a context, MFD::InvalidateDisplay) still loads the module, which registers the
+// older way and asks for no redraw; if the host asks for the Sketchpad frame all the same, the
+// frame lacks only the title.
 TEST(WineHost, WithoutTheSketchpadTitleTheModuleLoadsAndItsFrameLacksOnlyTheTitle) {
   SKIP_WITHOUT_WINE();
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
@@ -222,12 +264,17 @@ TEST(WineHost, WithoutTheSketchpadTitleTheModuleLoadsAndItsFrameLacksOnlyTheTitl
       wineTrace(dir, actions, {}, {}, wineHostNamed("host_eight.exe"), "current");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string expected;
+  const std::string legacyRegistration = "oapiRegisterMFDMode \"Tarnwick\" 23";
   for (const std::string& line : linesOf(asSketchpadTrace(linuxTrace(dir, actions).out))) {
-    if (line.rfind("MFD2::Title ", 0) != 0) {
+    if (line.rfind("oapiRegisterMFDMode ", 0) == 0) {
+      expected += legacyRegistration + "\n";
+    } else if (line.rfind("MFD2::Title ", 0) != 0 &&
+               line.rfind("MFD::InvalidateDisplay ", 0) != 0) {
       expected += line + "\n";
     }
   }
   EXPECT_NE(expected.find("Sketchpad::Text 3 45 "), std::string::npos) << expected;
+  EXPECT_NE(expected.find(legacyRegistration), std::string::npos) << expected;
   EXPECT_EQ(run.out, expected);
 }
 
@@ -360,13 +407,12 @@ TEST(WineHost, AModuleWithTooLittleRoomForTheHostsBaseIsCaught) {
 // both hosts' ways of opening a display. In TarnwickHigh.dll, the counting build with its heap
 // above 4 GiB, every display object's address needs more than 32 bits: a result cut to 32 bits
 // would point the host elsewhere (a fault, or a trace of a display the module never made). A
-// 32-bit target has no such build.
+// 32-bit target has no such addresses and no such build, so the test is not even registered.
+#ifdef TARNWICK_TARGET_ABOVE_4_GIB
 TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
   SKIP_WITHOUT_WINE();
   const auto module = windowsBuildFile("TarnwickHigh.dll");
-  if (!std::filesystem::exists(module)) {
-    GTEST_SKIP() << "a 32-bit host has no addresses above 4 GiB (no " << module << ")";
-  }
+  ASSERT_TRUE(std::filesystem::exists(module)) << "the 64-bit build makes " << module;
   const auto dir = hostFolder(testName(), {"spccheck.txt"});
   const std::vector<std::string> actions = {"open",      "open:280:200", "key:0:27",
                                             "redraw:1",  "close:0",      "key:1:27",
@@ -378,6 +424,7 @@ TEST(WineHost, DisplayObjectsAboveFourGiBReachTheHostWhole) {
     EXPECT_EQ(high.out, linuxTrace(dir, actions, style).out) << style;
   }
 }
+#endif
 
 // A host that lacks one of the eight functions (here Date2Int) gets nothing of the module: its
 // start fails, so LoadLibraryA fails, and no host function is called, not even InitLib.

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tools/authoring/likeness.h"
+#include "tools/authoring/text_encoding.h"
 
 namespace {
 
@@ -328,10 +330,68 @@ TEST(WindowsProgramTest, HelpListsBothSubcommandsAndAnUnknownOneIsNamed) {
   const ProgramRun unknown = runWindows({"render", "clean.txt"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_NE(asLinuxText(unknown.err, {})
-                .find("tarnwick: unknown subcommand render (check or fix; see tarnwick --help)"),
+  EXPECT_EQ(asLinuxText(unknown.err, {}),
+            "tarnwick: unknown subcommand 'render'; the subcommands are check and fix (see "
+            "tarnwick --help)\n");
+}
+
+// The usage errors the Windows program has of its own (its list of subcommands is shorter), in
+// the one voice: one line, the program as it was run, where its help is, exit status 2.
+const std::pair<std::vector<std::string>, const char*> windowsUsageCases[] = {
+    {{"--"},
+     "tarnwick: no subcommand given; the subcommands are check and fix (see tarnwick --help)"},
+    {{"--frob"}, "tarnwick: unknown option --frob (see tarnwick --help)"},
+    {{"check", "--width"},
+     "tarnwick check: --width needs a value after it (see tarnwick check --help)"},
+    {{"fix", "--output"},
+     "tarnwick fix: --output needs a value after it (see tarnwick fix --help)"},
+    {{"check", "--notes=maybe", "clean.txt"},
+     "tarnwick check: --notes cannot take the value 'maybe' (see tarnwick check --help)"},
+};
+
+TEST(WindowsProgramTest, UsageErrorsAreOneLineInTheProgramsVoice) {
+  SKIP_WITHOUT_WINE();
+  for (const auto& [arguments, line] : windowsUsageCases) {
+    const ProgramRun run = runWindows(arguments);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(asLinuxText(run.err, {}), std::string(line) + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// --version is the Linux program's; /? and --help tell the exit statuses as `tarnwick --help` does.
+TEST(WindowsProgramTest, VersionAndHelpWithItsExitStatuses) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun version = runWindows({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(asLinuxText(version.out, {}), runLinux({"--version"}).out);
+  for (const char* ask : {"/?", "--help"}) {
+    const ProgramRun help = runWindows({ask});
+    SCOPED_TRACE(ask);
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string text = asLinuxText(help.out, {});
+    for (const char* status :
+         {"Exit status, in short: 0 success;", "1 a checked file with an error", "2 a usage"}) {
+      EXPECT_NE(text.find(status), std::string::npos) << text;
+    }
+  }
+}
+
+// Without arguments the program says what it is and how to run it from a Command Prompt; with no
+// console of its own (here, pipes) it waits for nothing (tests/winexe/introduction_tmux.sh has
+// the console).
+TEST(WindowsProgramTest, WithoutArgumentsSaysWhatItIsAndHowToRunIt) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun run = runWindows({});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("the checklist authors' tools of the Tarnwick display module"),
             std::string::npos)
-      << unknown.err;
+      << run.err;
+  EXPECT_NE(run.err.find("It runs in a Command Prompt"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" check Checklist\\mylist.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Press Enter"), std::string::npos) << run.err;
 }
 
 // Help and the command's own usage errors come from the same code on both platforms.
@@ -341,9 +401,12 @@ const std::vector<std::string> usageCases[] = {
     {"check", "--bogus", "clean.txt"},
     {"check", "--width", "0", "clean.txt"},
     {"check", "--width", "wide", "clean.txt"},
+    {"check", "--width"},
+    {"check", "--json=yes", "clean.txt"},
     {"fix", "--help"},
     {"fix"},
     {"fix", "--bogus", "clean.txt"},
+    {"fix", "-o"},
     {"fix", "-o", "out.txt", "clean.txt", "crlf.txt"},
     {"fix", "-"},
     {"fix", "--dry-run", "crlf.txt", "final_line_feed.txt", "utf8.txt", "no_such_file.txt"},
@@ -452,15 +515,39 @@ TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
   EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_refused.txt"});
 }
 
-TEST(WindowsFixTest, TransliterationWritesOneWindows1252Character) {
+TEST(WindowsFixTest, TransliterationWritesTheLinuxLikeness) {
   SKIP_WITHOUT_WINE();
   const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_refused.txt", {"--translit"});
+  expectSameMessages(run);
   EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
   const std::string fixed = readWholeFile(run.windowsFolder / "utf8_refused.txt");
-  // Windows' nearest character may differ from the C library's, never its place or its size.
-  ASSERT_GE(fixed.size(), 10u);
-  EXPECT_EQ(fixed.substr(fixed.size() - 10, 3), "Go ");
-  EXPECT_EQ(fixed.substr(fixed.size() - 6), " orbit");
+  EXPECT_EQ(fixed, readWholeFile(run.linuxFolder / "utf8_refused.txt"));
+  EXPECT_EQ(fixed.substr(fixed.size() - 11), "Go -> orbit");
+}
+
+// Every row of the table of likenesses, in one file: check names the same likeness on both
+// systems, and fix --translit writes the same bytes.
+TEST(WindowsFixTest, EveryLikenessOfTheTableIsWrittenAsOnLinux) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("likenesses");
+  const fs::path source = folder / "likenesses.txt";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n____\r\nLIKENESSES\r\n\r\n";
+    size_t count = 0;
+    const Likeness* table = likenessTable(&count);
+    for (size_t k = 0; k < count; ++k) {
+      std::string character;
+      appendUtf8(table[k].codePoint, &character);
+      out << "Item " << k << " " << character << " end" << (k + 1 < count ? "\r\n" : "");
+    }
+  }
+  expectSameResult({"check", "--notes"}, {{windowsPath(source), source.string()}});
+  const FixRun run = runFixOnBoth(source, {"--translit"});
+  expectSameMessages(run);
+  EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
+  EXPECT_EQ(readWholeFile(run.windowsFolder / "likenesses.txt"),
+            readWholeFile(run.linuxFolder / "likenesses.txt"));
 }
 
 // Run from the host's folder as the pilots' guide says, the program names itself as it was run, so

@@ -23,7 +23,7 @@ bool windows1252Has(uint32_t codePoint) {
   }
   std::string utf8;
   appendUtf8(codePoint, &utf8);
-  const bool has = utf8ToWindows1252(utf8, false).converted;
+  const bool has = utf8ToWindows1252(utf8).converted;
   answers.emplace(codePoint, has);
   return has;
 }

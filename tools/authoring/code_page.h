@@ -13,6 +13,7 @@ struct CodePageConversion {
   std::string reason;   // and why, for the author
 };
 
-// Converts valid UTF-8 to Windows-1252. A character Windows-1252 lacks stops the conversion,
-// unless `transliterate` asks for the nearest text Windows-1252 has (which may be "?").
-CodePageConversion utf8ToWindows1252(const std::string& utf8, bool transliterate);
+// Converts valid UTF-8 to Windows-1252 with the system's tables. A character Windows-1252 lacks
+// stops the conversion: no system's own substitute is ever written, since the systems' differ
+// (a likeness comes from our own table, tools/authoring/likeness.h, before the conversion).
+CodePageConversion utf8ToWindows1252(const std::string& utf8);

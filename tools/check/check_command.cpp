@@ -14,6 +14,7 @@
 #include "tools/authoring/folder.h"
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/usage_error.h"
 #include "tools/check/check_report.h"
 #include "tools/check/checklist_check.h"
 
@@ -72,9 +73,7 @@ class RequiredPositionalsFormatter : public CLI::Formatter {
 }  // namespace
 
 int usageError(const char* subcommand, const std::string& message) {
-  std::cerr << commandName(subcommand) << ": " << message << " (see " << commandName(subcommand)
-            << " --help)\n";
-  return exitUsage;
+  return tellUsageError(subcommand, message);
 }
 
 void showPositionalsAsRequired(CLI::App& command) {
@@ -84,7 +83,7 @@ void showPositionalsAsRequired(CLI::App& command) {
 std::string takeFileOperands(const std::vector<std::string>& extras,
                              std::vector<std::string>* files) {
   if (!extras.empty()) {
-    return "unknown argument " + extras.front();
+    return unexpectedArgumentWords(extras.front(), nullptr);
   }
   const std::vector<std::string>& operands = operandsAfterEndOfOptions();
   files->insert(files->end(), operands.begin(), operands.end());
@@ -167,7 +166,9 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       app.add_subcommand("check", "Tell a checklist author what the module will make of a file");
   command->footer(
       "Reads each FILE once with the module's own loader and prints its diagnostics as\n"
-      "FILE:LINE: error|warning|note: message, then its figures and sections. Errors make the\n"
+      "FILE:LINE: error|warning|note: message (FILE:LINE:COLUMN: where it points at a\n"
+      "character), then its figures and sections. A finding that fix acts on is told in fix's\n"
+      "words, at fix's place. Errors make the\n"
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
       "what is never shown. A FOLDER stands for each of its *.txt files (.txt or .TXT, in any\n"
       "case); - reads standard input. A FIFO or device is refused: give it on standard input.\n"

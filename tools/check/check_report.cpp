@@ -61,6 +61,9 @@ nlohmann::json fileJson(const FileCheck& check) {
     if (diagnostic.more > 0) {
       entry["more"] = diagnostic.more;
     }
+    if (diagnostic.column > 0) {
+      entry["column"] = diagnostic.column;
+    }
     file["diagnostics"].push_back(entry);
   }
   file["errors"] = check.count(Severity::error);
@@ -74,8 +77,8 @@ nlohmann::json fileJson(const FileCheck& check) {
 
 void printCheckText(const FileCheck& check, std::ostream& out) {
   for (const Diagnostic& diagnostic : check.diagnostics) {
-    out << check.file << ':' << diagnostic.line << ": " << severityName(diagnostic.severity) << ": "
-        << diagnostic.message << '\n';
+    out << check.file << ':' << placeOf(diagnostic.line, diagnostic.column) << ": "
+        << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
   }
   if (check.outcome != LoadOutcome::loaded) {
     out << check.file << ": the module refuses this file (" << loadOutcomeWords(check.outcome)

@@ -14,6 +14,7 @@
 #include "document/input_stream.h"
 #include "document/limits.h"
 #include "tools/authoring/character_verdict.h"
+#include "tools/authoring/likeness.h"
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
@@ -73,13 +74,19 @@ bool looksLikeItem(const std::string& line) {
 
 // The code an author most likely meant by an unknown one: the same letters in upper case, or the
 // two letters the other way round. Empty when nothing plain fits.
-std::string meantCode(const char* code) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  const char upperCase[2] = {upper(code[0]), upper(code[1])};
-  if (isColourCode(upperCase)) {
-    return std::string(upperCase, colourCodeLength);
+std::string upperCase(std::string text) {
+  for (char& c : text) {
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  const char swapped[2] = {upperCase[1], upperCase[0]};
+  return text;
+}
+
+std::string meantCode(const char* code) {
+  const std::string upper = upperCase(std::string(code, colourCodeLength));
+  if (isColourCode(upper.c_str())) {
+    return upper;
+  }
+  const char swapped[2] = {upper[1], upper[0]};
   if (isColourCode(swapped)) {
     return std::string(swapped, colourCodeLength);
   }
@@ -111,6 +118,7 @@ class FileChecker {
     checkNulBytes();
     checkControlBytes();
     checkByteOrderMark();
+    checkLackingCharacters();
     checkLoneCarriageReturns();
     checkEndMark();
   }
@@ -133,8 +141,17 @@ class FileChecker {
   int32_t fileLineOf(int32_t storedLine) const { return walk_.stored[storedLine].fileLine; }
   const WalkedPiece& lastPiece() const { return piece(pieceTotal() - 1); }
 
-  void add(int32_t line, Severity severity, const char* kind, std::string message) {
-    check_.diagnostics.push_back({line, severity, std::move(message), kind});
+  void add(int32_t line, Severity severity, const char* kind, std::string message,
+           int32_t column = 0, std::string finding = std::string()) {
+    check_.diagnostics.push_back(
+        {line, severity, std::move(message), kind, 0, column, std::move(finding), std::string()});
+  }
+
+  // Whether the stored line begins its line of the file (a long line's rest, or a long heading
+  // line's, begins further on).
+  bool beginsFileLine(int32_t storedLine) const {
+    const int32_t index = headingPieces + storedLine;
+    return index == 0 || piece(index - 1).end != PieceEnd::fullPiece;
   }
 
   void collectSpans() {
@@ -202,8 +219,9 @@ class FileChecker {
     } else if (storedCount() == 0) {
       detail = words(Text::noMarkerHeadingTakesFile, {headingBlock});
     }
+    const std::string finding = words(Text::noMarkerFinding);
     add(storedCount() == 0 ? lastPiece().fileLine : fileLineOf(0), Severity::error,
-        "no marker line", words(Text::noMarkerLine, {detail}));
+        noMarkerLineKind, words(Text::noMarkerLine, {finding, detail}), 0, finding);
   }
 
   // Six pieces are skipped, not six lines: a long heading line eats into the count.
@@ -262,8 +280,9 @@ class FileChecker {
         if (index >= headingPieces && walked.taken > walked.length) {
           add(span.fileLine, Severity::warning, "NUL byte",
               words(Text::nulByte,
-                    {std::to_string(offset + walked.length + 1),
-                     std::to_string(walked.taken - walked.length), commandName("fix")}));
+                    {noTextByteFinding(0), std::to_string(walked.taken - walked.length),
+                     commandName("fix")}),
+              offset + walked.length + 1);
         }
         offset += walked.taken;
       }
@@ -291,16 +310,49 @@ class FileChecker {
         told = false;
       } else if (!told && (byte == 0 ? toldNul.count(line) == 0 : isControlByte(byte))) {
         add(line, Severity::warning, "control byte",
-            words(Text::controlByte,
-                  {byteName(byte), std::to_string(at - lineStart + 1), commandName("fix")}));
+            words(Text::controlByte, {noTextByteFinding(byte), commandName("fix")}),
+            static_cast<int32_t>(at - lineStart + 1));
         told = true;
       }
     }
   }
 
+  // Each character of a UTF-8 file that Windows-1252 lacks, wherever it stands, at its line and
+  // column (in characters, after a byte order mark, which fix removes first): the one that fix
+  // refuses there, in the same words, with the likeness fix --translit writes.
+  void checkLackingCharacters() {
+    if (coding_ != FileCoding::utf8) {
+      return;
+    }
+    int32_t line = 1;
+    size_t lineStart = startsWithByteOrderMark(bytes_) ? 3 : 0;
+    size_t scanned = 0;
+    for (const CharacterAbove7F& character : charactersAbove7F(bytes_, coding_)) {
+      for (; scanned < character.offset; ++scanned) {
+        if (bytes_[scanned] == '\n') {
+          ++line;
+          lineStart = scanned + 1;
+        }
+      }
+      if (character.verdict != CharacterVerdict::noWindows1252 || character.offset < lineStart) {
+        continue;  // the byte order mark has its own finding
+      }
+      const auto column =
+          static_cast<int32_t>(utf8Characters(bytes_, lineStart, character.offset)) + 1;
+      add(line, Severity::warning, "character Windows-1252 lacks",
+          words(Text::lackingCharacter,
+                {printableUtf8(bytes_.substr(character.offset, character.length)),
+                 codePointName(character.codePoint), commandName("fix") + " --translit",
+                 printableUtf8(likenessOf(character.codePoint))}),
+          column);
+    }
+  }
+
   void checkByteOrderMark() {
     if (startsWithByteOrderMark(bytes_)) {
-      add(1, Severity::note, "byte order mark", words(Text::byteOrderMark, {commandName("fix")}));
+      const std::string finding = words(Text::byteOrderMarkFinding);
+      add(1, Severity::note, "byte order mark",
+          words(Text::byteOrderMark, {finding, commandName("fix")}), 0, finding);
     }
   }
 
@@ -310,7 +362,8 @@ class FileChecker {
       for (int32_t index = span.firstPiece; index < span.firstPiece + span.pieceCount; ++index) {
         if (piece(index).hasLoneCr) {
           add(span.fileLine, Severity::warning, "lone carriage return",
-              words(Text::loneCarriageReturn, {commandName("fix")}));
+              words(Text::loneCarriageReturn,
+                    {words(Text::loneCarriageReturnFinding), commandName("fix")}));
           break;
         }
       }
@@ -455,9 +508,11 @@ class FileChecker {
     if (coding_ == FileCoding::utf8) {
       add(fileLine, Severity::warning, "UTF-8 text",
           lacking.empty()
-              ? words(Text::utf8Converted, {cockpit, printableUtf8(shown), commandName("fix")})
-              : words(Text::utf8LacksWindows1252, {cockpit, printableUtf8(shown), lacking,
-                                                   commandName("fix") + " --translit"}));
+              ? words(Text::utf8Converted,
+                      {cockpit, printableUtf8(shown), words(Text::utf8Finding), commandName("fix")})
+              : words(Text::utf8LacksWindows1252,
+                      {cockpit, printableUtf8(shown), words(Text::utf8Finding), lacking,
+                       commandName("fix") + " --translit"}));
     } else if (undefined != nullptr) {
       add(fileLine, Severity::warning, "byte undefined in Windows-1252",
           words(Text::undefinedByte,
@@ -599,24 +654,39 @@ class FileChecker {
     const bool madeByFinalLineEnd = line == lastLine && walk_.stored[lastLine].taken == 0 &&
                                     piece(pieceTotal() - 2).end == PieceEnd::lineFeed;
     if (madeByFinalLineEnd) {
-      add(fileLineOf(line), Severity::warning, finalLineEndKind,
-          words(Text::finalLineEnd,
-                {"section " + std::to_string(section + 1), commandName("fix")}));
+      // Told at the line the line end ends, where the author deletes it.
+      const std::string finding =
+          words(Text::finalLineEndFinding, {"section " + std::to_string(section + 1)});
+      add(piece(pieceTotal() - 2).fileLine, Severity::warning, finalLineEndKind,
+          words(Text::finalLineEnd, {finding, commandName("fix")}), 0, finding);
       return;
     }
     add(fileLineOf(line), Severity::warning, "empty item", words(Text::emptyItem));
   }
 
-  void checkColourCode(int32_t line, const char* which, const char* code) {
+  // `start` is the code's place in the line. A code in capitals but for its case has one right
+  // answer, which fix writes where it knows the code's place in the file.
+  void checkColourCode(int32_t line, const char* which, int32_t start) {
+    const char* code = lineText(checklistDocument, line) + start;
     if (isColourCode(code)) {
       return;
     }
     const std::string meant = meantCode(code);
-    add(fileLineOf(line), Severity::warning, "unknown colour code",
+    const int32_t column = beginsFileLine(line) ? start + 1 : 0;
+    const bool onlyItsCase =
+        !meant.empty() && upperCase(std::string(code, colourCodeLength)) == meant;
+    const bool fixed = onlyItsCase && column > 0;
+    const std::string finding =
+        words(Text::unknownColourCodeFinding, {which, quotedFileText(code, colourCodeLength)});
+    add(fileLineOf(line), Severity::warning, unknownColourCodeKind,
         words(Text::unknownColourCode,
-              {which, quotedFileText(code, colourCodeLength),
-               meant.empty() ? words(Text::unknownColourCodeRule)
-                             : words(Text::unknownColourCodeMeant, {meant})}));
+              {finding, meant.empty() ? words(Text::unknownColourCodeRule)
+                        : fixed ? words(Text::unknownColourCodeFixed, {meant, commandName("fix")})
+                                : words(Text::unknownColourCodeMeant, {meant})}),
+        column, finding);
+    if (fixed) {
+      check_.diagnostics.back().fixedText = meant;
+    }
   }
 
   // Gives false when the item draws nothing at all, so that nothing more is said of it.
@@ -629,8 +699,8 @@ class FileChecker {
                 {std::to_string(length), std::to_string(codedTextStart + 1)}));
       return false;
     }
-    checkColourCode(line, "text", text + textCodeStart);
-    checkColourCode(line, "background", text + backgroundCodeStart);
+    checkColourCode(line, "text", textCodeStart);
+    checkColourCode(line, "background", backgroundCodeStart);
     if (isColourCode(text + textCodeStart) && isColourCode(text + backgroundCodeStart)) {
       checkContrast(line, text + textCodeStart, text + backgroundCodeStart);
     }
@@ -718,13 +788,22 @@ void collapseRepeats(std::vector<Diagnostic>* diagnostics) {
           {diagnostic.line, diagnostic.severity,
            words(Text::moreOfThisKind,
                  {std::to_string(more), severityName(diagnostic.severity), diagnostic.kind}),
-           diagnostic.kind, more});
+           diagnostic.kind, more, 0, std::string(), std::string()});
     }
   }
   *diagnostics = std::move(kept);
 }
 
 }  // namespace
+
+std::string placeOf(int32_t line, int32_t column) {
+  return std::to_string(line) + (column > 0 ? ":" + std::to_string(column) : std::string());
+}
+
+std::string noTextByteFinding(uint8_t byte) {
+  return words(Text::noTextByteFinding,
+               {byte == 0 ? std::string("a NUL byte") : "the control byte " + byteName(byte)});
+}
 
 std::string quotedFileText(const char* text, int32_t length) {
   static const char hexDigits[] = "0123456789ABCDEF";
@@ -808,8 +887,14 @@ FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes,
   if (check.outcome == LoadOutcome::loaded) {
     checker.checkDocument();
   }
+  // A line's own findings before those that point into it.
   std::stable_sort(check.diagnostics.begin(), check.diagnostics.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.line < b.line || (a.line == b.line && a.column < b.column);
+                   });
+  std::copy_if(check.diagnostics.begin(), check.diagnostics.end(),
+               std::back_inserter(check.repairs),
+               [](const Diagnostic& d) { return !d.fixedText.empty(); });
   collapseRepeats(&check.diagnostics);
   return check;
 }

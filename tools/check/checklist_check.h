@@ -20,11 +20,28 @@ struct Diagnostic {
   std::string message;  // UTF-8: the file's bytes are quoted as the cockpit draws them
   std::string kind;     // a few words naming the pitfall, the same for every copy of it
   int32_t more = 0;     // above 0: this line stands for that many further copies of `kind`
+  // Above 0: the character of the line it points at (the line's first is 1), told as
+  // FILE:LINE:COLUMN, where fix tells the same finding.
+  int32_t column = 0;
+  // The words that fix uses too for a finding it acts on (in `message` as well).
+  std::string finding;
+  // What fix writes at the column in place of as many bytes, where the fix has one right answer.
+  std::string fixedText;
 };
+
+// "12" or "12:4": where a diagnostic stands, as both tools print it after FILE:.
+std::string placeOf(int32_t line, int32_t column);
+
+// "a NUL byte, which no text holds": what check warns of and fix refuses, in the same words.
+std::string noTextByteFinding(uint8_t byte);
 
 // The kind of the warning for the empty last item that a final line end makes, which
 // `tarnwick fix` removes.
 constexpr const char* finalLineEndKind = "final line end";
+// A colour code that draws black; with `fixedText`, one that fix makes upper-case.
+constexpr const char* unknownColourCodeKind = "unknown colour code";
+// The kinds of the findings that make fix refuse a file.
+constexpr const char* noMarkerLineKind = "no marker line";
 
 struct SectionSummary {
   int32_t number;       // counted from 1, as the author reads the file
@@ -46,6 +63,7 @@ struct FileCheck {
   int64_t markerLines = 0;
   std::vector<SectionSummary> sections;  // only for a file the module loads
   std::vector<Diagnostic> diagnostics;   // in file line order
+  std::vector<Diagnostic> repairs;       // every one with a fixedText, also those collapsed
   int hiddenNotes = 0;                   // notes left out of `diagnostics` for the output
 
   // Every copy, also those that a collapsed line stands for.

@@ -21,9 +21,7 @@ constexpr Entry table[] = {
      "refuses the file"},
     {Text::tooManySections,
      "{1}{2} marker lines: the module holds at most {3} sections and refuses the file"},
-    {Text::noMarkerLine,
-     "no marker line (a line with an underscore) after the heading block{1}; the module refuses "
-     "the file"},
+    {Text::noMarkerLine, "{1}{2}; the module refuses the file"},
     {Text::noMarkerUnderscoresInHeading,
      ": {1}, and the underscores of {2} are in it; put six heading lines before the first marker "
      "line"},
@@ -50,17 +48,13 @@ constexpr Entry table[] = {
      "one place further on (a heading can become a third line, which is never shown, or an "
      "item); split it into lines of at most {5} characters"},
     {Text::nulByte,
-     "NUL byte at character {1}: the cockpit shows nothing of the {2} characters from it to the "
-     "end of the line, and {3} leaves a file holding one as it is, taking it for no text"},
+     "{1}: the cockpit shows nothing of the {2} characters from it to the end of the line, and {3} "
+     "leaves the file as it is, taking it for no text"},
     {Text::controlByte,
-     "control byte {1} at character {2}: no text holds one, so {3} leaves this file as it is, "
-     "taking it for no text; delete the byte"},
-    {Text::byteOrderMark,
-     "the file begins with a UTF-8 byte order mark, which no row shows, since line 1 is in the "
-     "heading block; {1} removes it"},
+     "{1}: {2} leaves the file as it is, taking it for no text; delete the byte"},
+    {Text::byteOrderMark, "{1}; {2} removes it"},
     {Text::loneCarriageReturn,
-     "carriage return without a line feed after it stays in the line as a character (a file with "
-     "CR line ends reads as one long line; {1} makes them CR LF)"},
+     "{1} (a file with CR line ends reads as one long line; {2} makes them CR LF)"},
     {Text::endMark, "0x1A byte ends the input: the {1}{2} after it are ignored"},
     {Text::linesBeforeMarkerOne,
      "line {1} comes before the first marker line: it belongs to no section and is never shown"},
@@ -74,12 +68,10 @@ constexpr Entry table[] = {
      "item)"},
 
     {Text::utf8Converted,
-     "the cockpit shows {1} where a UTF-8 editor shows \"{2}\": the file is UTF-8, and the "
-     "cockpit draws Windows-1252; {3} converts it"},
+     "the cockpit shows {1} where a UTF-8 editor shows \"{2}\": {3}; {4} converts it"},
     {Text::utf8LacksWindows1252,
-     "the cockpit shows {1} where a UTF-8 editor shows \"{2}\": the file is UTF-8, and "
-     "Windows-1252, which the cockpit draws, has no {3}; write it otherwise, or let {4} write a "
-     "likeness"},
+     "the cockpit shows {1} where a UTF-8 editor shows \"{2}\": {3}, which has no {4}; {5} "
+     "converts it, writing a likeness of what it lacks"},
     {Text::undefinedByte,
      "the cockpit shows {1}: {2} at character {3} is no character of Windows-1252, the cockpit's "
      "code page, so the pilot sees a box or nothing there; write the character meant ({4} leaves "
@@ -119,12 +111,13 @@ constexpr Entry table[] = {
      "empty item: the pilot sees an empty row and must still check it off with \"OK!\"; remove "
      "the line, or give it text"},
     {Text::finalLineEnd,
-     "the file's final line end makes an empty last item of {1}: the pilot must check off an "
-     "empty row; end the file without a line end after its last line ({2} does)"},
-    {Text::unknownColourCode, "{1} colour code {2} is not a colour code: drawn black; {3}"},
+     "{1}: the pilot must check off an empty row; end the file without a line end after its last "
+     "line ({2} does)"},
+    {Text::unknownColourCode, "{1}: drawn black; {2}"},
     {Text::unknownColourCodeRule,
      "a code is an intensity L, N or B, then a hue B, C, G, M, R, W or Y, in capitals"},
     {Text::unknownColourCodeMeant, "write \"{1}\""},
+    {Text::unknownColourCodeFixed, "write \"{1}\" ({2} does)"},
     {Text::colourCodedWithoutText,
      "colour-coded item of {1} characters: nothing is drawn (its text starts at character {2})"},
     {Text::sameColours,
@@ -137,23 +130,33 @@ constexpr Entry table[] = {
 
     {Text::figures, "{1} after the heading block, {2} in them, {3}"},
 
-    {Text::removedByteOrderMark,
-     "removed the UTF-8 byte order mark, which the cockpit would draw as "
-     "\"\xC3\xAF\xC2\xBB\xC2\xBF\""},
-    {Text::convertedToWindows1252, "converted from UTF-8 to Windows-1252{1}"},
+    {Text::removedByteOrderMark, "{1}: removed it"},
+    {Text::convertedToWindows1252, "{1}: converted it{2}"},
     {Text::convertedWithLikenesses,
-     "converted from UTF-8 to Windows-1252, writing a likeness of what it lacks{1}"},
+     "{1}: converted it, writing a likeness of what Windows-1252 lacks{2}"},
     {Text::lineEndsToCrLf, "{1} {2} to CR LF{3}"},
-    {Text::removedFinalLineEnd, "removed the final line end, which made an empty last item"},
-    {Text::refusedCharacter,
-     "\"{1}\" ({2}): Windows-1252, which the cockpit draws, has no such character; write it "
-     "otherwise, or let {3} write a likeness"},
+    {Text::carriageReturnsToCrLf, "{1}: made {2} CR LF{3}"},
+    {Text::removedFinalLineEnd, "{1}: removed it"},
+    {Text::madeColourCodeUpperCase, "{1}: made it \"{2}\""},
     {Text::moreRefusedCharacters,
      "{1} more characters that Windows-1252 lacks, the first of them at line {2}"},
     {Text::refusedNoText, "{1}: this is no text file, so no checklist"},
-    {Text::refusedNoMarkerLine,
-     "no line after the heading holds an underscore, so this is no checklist"},
+    {Text::refusedNoMarkerLine, "{1}: this is no checklist"},
     {Text::leftAsItIs, "{1} left as it is"},
+
+    {Text::noMarkerFinding, "no marker line (a line with an underscore) after the heading block"},
+    {Text::noTextByteFinding, "{1}, which no text holds"},
+    {Text::byteOrderMarkFinding,
+     "the file begins with a UTF-8 byte order mark, which no row shows, since line 1 is in the "
+     "heading block"},
+    {Text::loneCarriageReturnFinding,
+     "carriage return without a line feed after it stays in the line as a character"},
+    {Text::utf8Finding, "the file is UTF-8, and the cockpit draws Windows-1252"},
+    {Text::lackingCharacter,
+     "\"{1}\" ({2}): Windows-1252, which the cockpit draws, has no such character; write it "
+     "otherwise, or let {3} write \"{4}\""},
+    {Text::finalLineEndFinding, "the file's final line end makes an empty last item of {1}"},
+    {Text::unknownColourCodeFinding, "{1} colour code {2} is not a colour code"},
 };
 
 constexpr bool inOrder() {

@@ -55,6 +55,7 @@ enum class Text {
   unknownColourCode,
   unknownColourCodeRule,
   unknownColourCodeMeant,
+  unknownColourCodeFixed,
   colourCodedWithoutText,
   sameColours,
   lowContrast,
@@ -66,12 +67,23 @@ enum class Text {
   convertedToWindows1252,
   convertedWithLikenesses,
   lineEndsToCrLf,
+  carriageReturnsToCrLf,
   removedFinalLineEnd,
-  refusedCharacter,
+  madeColourCodeUpperCase,
   moreRefusedCharacters,
   refusedNoText,
   refusedNoMarkerLine,
   leftAsItIs,
+  // The findings that both tools tell, each in the same words: check adds what the pilot sees
+  // and what to do, fix what it did or why it leaves the file.
+  noMarkerFinding,
+  noTextByteFinding,
+  byteOrderMarkFinding,
+  loneCarriageReturnFinding,
+  utf8Finding,
+  lackingCharacter,
+  finalLineEndFinding,
+  unknownColourCodeFinding,
   count
 };
 

@@ -5,6 +5,7 @@
 
 #include "tools/authoring/character_verdict.h"
 #include "tools/authoring/code_page.h"
+#include "tools/authoring/likeness.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
 #include "tools/check/checklist_check.h"
@@ -65,7 +66,8 @@ bool removeByteOrderMark(std::string* text, FixResult* result) {
     return false;
   }
   text->erase(0, byteOrderMarkLength);
-  result->changes.push_back({1, words(Text::removedByteOrderMark)});
+  result->changes.push_back(
+      {1, words(Text::removedByteOrderMark, {words(Text::byteOrderMarkFinding)})});
   return true;
 }
 
@@ -80,9 +82,10 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
         static_cast<int32_t>(utf8Characters(text, lines.startOf(line), character.offset)) + 1;
     result->refusals.push_back(
         {line, column,
-         words(Text::refusedCharacter,
+         words(Text::lackingCharacter,
                {printableUtf8(text.substr(character.offset, character.length)),
-                codePointName(character.codePoint), commandName("fix") + " --translit"})});
+                codePointName(character.codePoint), commandName("fix") + " --translit",
+                printableUtf8(likenessOf(character.codePoint))})});
   }
   result->refused = !result->refusals.empty();
 }
@@ -106,7 +109,9 @@ void convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
   if (!transliterate) {
     refuseLackingCharacters(*text, lines, result);
   }
-  CodePageConversion conversion = utf8ToWindows1252(*text, transliterate || result->refused);
+  // The likenesses come from our own table, so that every system writes the same bytes.
+  CodePageConversion conversion =
+      utf8ToWindows1252(transliterate || result->refused ? withLikenesses(*text) : *text);
   if (!conversion.converted) {
     // Valid UTF-8 converts, with likenesses where needed; only the system can fail it here.
     result->refused = true;
@@ -114,9 +119,10 @@ void convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
     return;
   }
   *text = std::move(conversion.bytes);
-  result->changes.push_back({converted.front(), words(transliterate ? Text::convertedWithLikenesses
-                                                                    : Text::convertedToWindows1252,
-                                                      {lineList(converted)})});
+  result->changes.push_back(
+      {converted.front(),
+       words(transliterate ? Text::convertedWithLikenesses : Text::convertedToWindows1252,
+             {words(Text::utf8Finding), lineList(converted)})});
 }
 
 // "3 line ends LF to CR LF (lines 1, 4 and 9)", "1 line end CR to CR LF".
@@ -148,7 +154,13 @@ void makeLineEndsCrLf(std::string* text, FixResult* result) {
     result->changes.push_back({lineFeeds.front(), lineEndChange(lineFeeds, "LF")});
   }
   if (!carriageReturns.empty()) {
-    result->changes.push_back({carriageReturns.front(), lineEndChange(carriageReturns, "CR")});
+    const size_t count = carriageReturns.size();
+    result->changes.push_back(
+        {carriageReturns.front(),
+         words(Text::carriageReturnsToCrLf,
+               {words(Text::loneCarriageReturnFinding),
+                std::to_string(count) + (count == 1 ? " line end" : " line ends"),
+                lineList(carriageReturns)})});
   }
   *text = std::move(out);
 }
@@ -169,7 +181,8 @@ void removeFinalEmptyItem(const FileCheck& check, std::string* text, FixResult* 
     return;
   }
   text->erase(inputEnd - lineEnd.size(), lineEnd.size());
-  result->changes.push_back({finalItem->line - 1, words(Text::removedFinalLineEnd)});
+  result->changes.push_back(
+      {finalItem->line, words(Text::removedFinalLineEnd, {finalItem->finding})});
 }
 
 // Gives false, with the result refused, when the bytes are no text: nothing is written then, so
@@ -185,10 +198,8 @@ bool isText(const std::string& text, FixResult* result) {
   const uint8_t byte = static_cast<uint8_t>(*control);
   const int32_t line = lines.lineOf(at);
   result->refused = true;
-  result->refusals.push_back(
-      {line, static_cast<int32_t>(at - lines.startOf(line)) + 1,
-       words(Text::refusedNoText,
-             {byte == 0 ? std::string("a NUL byte") : "the control byte " + byteName(byte)})});
+  result->refusals.push_back({line, static_cast<int32_t>(at - lines.startOf(line)) + 1,
+                              words(Text::refusedNoText, {noTextByteFinding(byte)})});
   return false;
 }
 
@@ -199,9 +210,30 @@ bool isChecklist(const FileCheck& check, FixResult* result) {
   if (check.outcome != LoadOutcome::noMarkerLine) {
     return true;
   }
+  const auto noMarker =
+      std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
+                   [](const Diagnostic& d) { return d.kind == noMarkerLineKind; });
+  const int32_t line = noMarker == check.diagnostics.end() ? 1 : noMarker->line;
   result->refused = true;
-  result->refusals = {{1, 1, words(Text::refusedNoMarkerLine)}};
+  result->refusals = {{line, 0, words(Text::refusedNoMarkerLine, {words(Text::noMarkerFinding)})}};
   return false;
+}
+
+// The colour codes that differ from one only in case: the module draws them black, and the
+// author meant the code in capitals. `check` is the module's reading of `text`, whose lines
+// (CR LF by now) it counts.
+void makeColourCodesUpperCase(const FileCheck& check, std::string* text, FixResult* result) {
+  const LineCounter lines(*text);
+  for (const Diagnostic& repair : check.repairs) {
+    if (repair.kind != unknownColourCodeKind) {
+      continue;
+    }
+    const size_t at = lines.startOf(repair.line) + static_cast<size_t>(repair.column - 1);
+    text->replace(at, repair.fixedText.size(), repair.fixedText);
+    result->changes.push_back(
+        {repair.line, words(Text::madeColourCodeUpperCase, {repair.finding, repair.fixedText}),
+         repair.column});
+  }
 }
 
 }  // namespace
@@ -220,6 +252,7 @@ FixResult fixChecklist(const std::string& bytes, bool transliterate) {
     result.changes.clear();
     return result;
   }
+  makeColourCodesUpperCase(check, &text, &result);
   removeFinalEmptyItem(check, &text, &result);
   std::stable_sort(result.changes.begin(), result.changes.end(),
                    [](const FixChange& a, const FixChange& b) { return a.line < b.line; });

@@ -10,12 +10,13 @@
 struct FixChange {
   int32_t line;  // of the file as it was, counted from 1
   std::string message;
+  int32_t column = 0;  // above 0: the character the change begins at, as check points at it
 };
 
 // A character that cannot be written in Windows-1252 without --translit.
 struct FixRefusal {
   int32_t line;
-  int32_t column;  // in characters, counted from 1
+  int32_t column;  // in characters, counted from 1; 0 where the finding is the line's
   std::string message;
 };
 

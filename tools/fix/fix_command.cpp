@@ -38,11 +38,12 @@ int runFromArguments(FixArguments arguments, const std::vector<std::string>& ext
       std::cout, std::cerr);
 }
 
-// FILE:LINE: VERB: MESSAGE, a line for each change.
+// FILE:LINE[:COLUMN]: VERB: MESSAGE, a line for each change.
 void printChanges(const std::string& file, const std::vector<FixChange>& changes, const char* verb,
                   std::ostream& out) {
   for (const FixChange& change : changes) {
-    out << file << ':' << change.line << ": " << verb << ": " << change.message << '\n';
+    out << file << ':' << placeOf(change.line, change.column) << ": " << verb << ": "
+        << change.message << '\n';
   }
 }
 
@@ -71,7 +72,7 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     const size_t told = std::min(result.refusals.size(), size_t{copiesPerKind});
     for (size_t k = 0; k < told; ++k) {
       const FixRefusal& refusal = result.refusals[k];
-      err << file << ':' << refusal.line << ':' << refusal.column << ": error: " << refusal.message
+      err << file << ':' << placeOf(refusal.line, refusal.column) << ": error: " << refusal.message
           << '\n';
     }
     if (told < result.refusals.size()) {
@@ -131,10 +132,13 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       "fix", "Rewrite checklist files into the form the cockpit wants, where a fix is mechanical");
   command->footer(
       "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
-      "Windows-1252 lacks is refused with its line and column, unless --translit: every other\n"
-      "change is still listed, and nothing is written), removes a UTF-8 byte order mark,\n"
-      "makes every line end CR LF, and removes the final line end that makes an empty last\n"
-      "item. Writes the file whole or not at all (a temporary file beside it, then a rename),\n"
+      "Windows-1252 lacks is refused with its line and column, unless --translit writes its\n"
+      "likeness from the tools' own table, \"->\" for an arrow say, \"?\" for one the table\n"
+      "lacks, the same on every system: every other change is still listed, and nothing is\n"
+      "written), removes a UTF-8 byte order mark, makes every line end CR LF, makes a colour\n"
+      "code that is one but for its case upper-case, and removes the final line end that makes\n"
+      "an empty last item; each is told in check's words, at check's place.\n"
+      "Writes the file whole or not at all (a temporary file beside it, then a rename),\n"
       "then prints each change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would\n"
       "fix: ...; a write that fails prints none). Only a text file that holds a marker line\n"
       "is rewritten: one with a NUL or another control byte, or without an underscore after\n"
@@ -157,7 +161,7 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   command->add_option("-o,--output", arguments->output, "Write the result here, not over FILE")
       ->type_name("OUT");
   command->add_flag("--translit", arguments->transliterate,
-                    "Write the nearest Windows-1252 text for a character it lacks");
+                    "Write a likeness for a character Windows-1252 lacks (check names it)");
   command->add_option("FILE", arguments->files, "Checklist files to fix")->type_name("FILE");
   showPositionalsAsRequired(*command);
   // Bad arguments are this command's to report, with its own exit status.

@@ -12,6 +12,7 @@
 #include "tools/check/check_command.h"
 #include "tools/fix/fix_command.h"
 #include "tools/subcommands.h"
+#include "tools/win32/introduction.h"
 
 namespace {
 
@@ -39,10 +40,14 @@ class Utf8Console {
 // The subcommands, in the order of the help. A new one adds its add function here.
 const AddSubcommand subcommands[] = {addCheckCommand, addFixCommand};
 
-// A first word that names no subcommand is named back, rather than told as a missing one.
-void tellUnknownSubcommand(CLI::App& app, const std::string& word) {
-  std::cerr << toolName() << ": unknown subcommand " << word << " ("
-            << joinedSubcommandNames(app, " or ") << "; see " << toolName() << " --help)\n";
+// The exit statuses, as `tarnwick --help` tells them, for the two subcommands this program has.
+std::string exitStatusFooter() {
+  return "Each subcommand has --help (or /?), which gives its own. Exit status, in short: " +
+         std::to_string(exitSuccess) + " success;\n" + std::to_string(exitFailure) +
+         " a checked file with an error, a file that cannot be fixed (it is left as it is); " +
+         std::to_string(exitUsage) +
+         " a usage\n"
+         "error (an unknown subcommand or option), a file or folder that cannot be opened.";
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -51,7 +56,8 @@ int runCommandLine(int argc, char** argv) {
   // An argument that begins with "/" is a path here (Z:\ is / under Wine, and /path is the root of
   // the current drive), never an option: only "/?", which no path can be, asks for the help.
   app.allow_windows_style_options(false);
-  return runSubcommands(app, subcommands, argc, argv, tellUnknownSubcommand);
+  app.footer(exitStatusFooter());
+  return runSubcommands(app, subcommands, argc, argv);
 }
 
 // "/?" as the usual Windows way to "--help".
@@ -84,7 +90,8 @@ int main(int argc, char** argv) {
   int exitCode = exitUsage;
   {
     const Utf8Console console;
-    exitCode = runCommandLine(argc, argv);
+    // Nothing to do, as from a double-click: say what the program is and how to use it.
+    exitCode = argc <= 1 ? introduceWithoutArguments() : runCommandLine(argc, argv);
   }
   destroyModuleHeap();
   return exitCode;

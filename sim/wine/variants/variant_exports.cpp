@@ -16,7 +16,8 @@
 //                                  publishes them and exports them whole: MFD with Update(HDC) in
 //                                  slot 1 and its inline members, and MFD2 with its inline
 //                                  members, Update(oapi::Sketchpad*) and Title(oapi::Sketchpad*,
-//                                  const char*).
+//                                  const char*), and what else today's host has: MFD's
+//                                  InvalidateDisplay and the registration with a context.
 //
 // Every variant also checks that each display object it is given is 8-byte aligned.
 #include <stddef.h>
@@ -106,6 +107,10 @@ class CLASS_EXPORT MFD {
   virtual void RecallStatus();
 
   MEMBER_ACCESS : MEMBER_EXPORT void Title(DrawingHandle hdc, TitleText title) const;
+#if defined(VARIANT_PUBLISHED_CLASSES)
+ public:
+  void InvalidateDisplay();
+#endif
 
  protected:
   // Ends the run with `failure` when a guard byte has changed.
@@ -181,6 +186,38 @@ HOST_EXPORT SignedValue oapiRegisterMFDMode(REGISTRATION registration) {
   return hostCalls::registerMode(registration.name, static_cast<int>(registration.key),
                                  reinterpret_cast<void*>(registration.msgproc));
 }
+
+#if defined(VARIANT_PUBLISHED_CLASSES)
+struct MFDMODESPECEX {
+  const char* name;
+  unsigned long key;
+  void* context;
+  MessageProcedure msgproc;
+};
+
+HOST_EXPORT int oapiRegisterMFDMode(MFDMODESPECEX& registration) {
+  return hostCalls::registerModeToday(registration.name, static_cast<uint32_t>(registration.key),
+                                      registration.context != nullptr,
+                                      reinterpret_cast<void*>(registration.msgproc));
+}
+
+void MFD::InvalidateDisplay() {
+  hostCalls::invalidateDisplay(this);
+}
+
+hostCalls::TodaysExports hostCalls::todaysHostOnlyExports() {
+  int (*registration)(MFDMODESPECEX&) = oapiRegisterMFDMode;
+  void (MFD::*request)() = &MFD::InvalidateDisplay;
+  const void* requestAddress = nullptr;
+  __builtin_memcpy(&requestAddress, &request, sizeof requestAddress);
+  return TodaysExports{{reinterpret_cast<const void*>(registration), requestAddress}, 2};
+}
+#else
+// Like the hosts the module was first written for, a variant has nothing of today's host's own.
+hostCalls::TodaysExports hostCalls::todaysHostOnlyExports() {
+  return TodaysExports{{nullptr, nullptr}, 0};
+}
+#endif
 
 HOST_EXPORT Truth oapiUnregisterMFDMode(SignedValue mode) {
   return hostCalls::unregisterMode(static_cast<int>(mode));

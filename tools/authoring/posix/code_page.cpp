@@ -9,8 +9,7 @@ namespace {
 
 class Converter {
  public:
-  explicit Converter(bool transliterate)
-      : handle_(iconv_open(transliterate ? "WINDOWS-1252//TRANSLIT" : "WINDOWS-1252", "UTF-8")) {}
+  Converter() : handle_(iconv_open("WINDOWS-1252", "UTF-8")) {}
   ~Converter() {
     if (valid()) {
       iconv_close(handle_);
@@ -28,9 +27,9 @@ class Converter {
 
 }  // namespace
 
-CodePageConversion utf8ToWindows1252(const std::string& utf8, bool transliterate) {
+CodePageConversion utf8ToWindows1252(const std::string& utf8) {
   CodePageConversion result;
-  Converter converter(transliterate);
+  Converter converter;
   if (!converter.valid()) {
     result.reason =
         std::string("the system cannot convert UTF-8 to Windows-1252: ") + strerror(errno);
@@ -39,8 +38,8 @@ CodePageConversion utf8ToWindows1252(const std::string& utf8, bool transliterate
   std::string input = utf8;
   char* in = input.data();
   size_t inLeft = input.size();
-  // Windows-1252 never needs more bytes than UTF-8; a transliteration may ("..." for one
-  // character), so the output grows as it needs.
+  // Windows-1252 never needs more bytes than UTF-8; the output grows all the same should a
+  // system's table think otherwise.
   std::string output(input.size() + 16, '\0');
   size_t produced = 0;
   while (inLeft > 0) {

@@ -22,11 +22,9 @@ size_t sequenceLength(unsigned char lead) {
 
 enum class CharacterResult { converted, notUtf8, notInCodePage };
 
-// Appends the Windows-1252 bytes of one UTF-8 character. Without `transliterate` no best-fit
-// substitute is taken (WC_NO_BEST_FIT_CHARS), so a character the code page lacks is refused;
-// with it, the system's nearest character, or one "?" where there is none.
-CharacterResult convertCharacter(const char* utf8, int length, bool transliterate,
-                                 std::string* out) {
+// Appends the Windows-1252 bytes of one UTF-8 character. No best-fit substitute is taken
+// (WC_NO_BEST_FIT_CHARS), so a character the code page lacks is refused.
+CharacterResult convertCharacter(const char* utf8, int length, std::string* out) {
   wchar_t wide[2];
   const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, length, wide, 2);
   if (units <= 0) {
@@ -35,23 +33,14 @@ CharacterResult convertCharacter(const char* utf8, int length, bool transliterat
   // The C1 controls U+0080 to U+009F are no characters of Windows-1252, although the system's
   // table passes five of them through as the bytes the code page leaves undefined.
   if (units == 1 && wide[0] >= 0x80 && wide[0] <= 0x9F) {
-    if (!transliterate) {
-      return CharacterResult::notInCodePage;
-    }
-    out->push_back('?');
-    return CharacterResult::converted;
+    return CharacterResult::notInCodePage;
   }
   char narrow[8];
   BOOL usedDefault = FALSE;
-  const int written =
-      WideCharToMultiByte(windows1252, transliterate ? 0 : WC_NO_BEST_FIT_CHARS, wide, units,
-                          narrow, sizeof narrow, nullptr, &usedDefault);
+  const int written = WideCharToMultiByte(windows1252, WC_NO_BEST_FIT_CHARS, wide, units, narrow,
+                                          sizeof narrow, nullptr, &usedDefault);
   if (written <= 0 || usedDefault) {
-    if (!transliterate) {
-      return CharacterResult::notInCodePage;
-    }
-    out->push_back('?');  // one for the character, also where it took two UTF-16 units
-    return CharacterResult::converted;
+    return CharacterResult::notInCodePage;
   }
   out->append(narrow, static_cast<size_t>(written));
   return CharacterResult::converted;
@@ -59,7 +48,7 @@ CharacterResult convertCharacter(const char* utf8, int length, bool transliterat
 
 }  // namespace
 
-CodePageConversion utf8ToWindows1252(const std::string& utf8, bool transliterate) {
+CodePageConversion utf8ToWindows1252(const std::string& utf8) {
   CodePageConversion result;
   std::string output;
   output.reserve(utf8.size());
@@ -68,7 +57,7 @@ CodePageConversion utf8ToWindows1252(const std::string& utf8, bool transliterate
     const bool cutShort = at + wanted > utf8.size();
     const size_t length = cutShort ? utf8.size() - at : wanted;
     const CharacterResult character =
-        convertCharacter(utf8.data() + at, static_cast<int>(length), transliterate, &output);
+        convertCharacter(utf8.data() + at, static_cast<int>(length), &output);
     if (character != CharacterResult::converted) {
       result.failedAt = at;
       result.reason = character == CharacterResult::notUtf8 && cutShort
