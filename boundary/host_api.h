@@ -241,6 +241,9 @@ class HOST_API MFD2 : public MFD {
  public:
   MFD2(DWORD width, DWORD height, VESSEL* vessel) : MFD(width, height, vessel) {}
   ~MFD2() override;
+  // The display's size as the host opened it, in pixels (inline in the host's class too).
+  DWORD GetWidth() const { return width_; }
+  DWORD GetHeight() const { return height_; }
   virtual bool Update(oapi::Sketchpad* skp);  // slot 11: false, nothing drawn
 
   // Draws the display's title in the host's style. (It hides MFD::Title: call that one by name.)

@@ -3,6 +3,7 @@
 #include "boundary/module_entry.h"
 
 #include "boundary/tarnwick_mfd.h"
+#include "display/load_refusal.h"
 #include "document/checklist_document.h"
 #include "platform/host_offers.h"
 #include "platform/module.h"
@@ -75,6 +76,7 @@ void opcDLLExit(HINSTANCE /*module*/) {
   started = false;
   oapiUnregisterMFDMode(modeId);
   releaseDocumentStorage();
+  forgetLoadRefusal();
 }
 
 int GetModuleVersion() {

@@ -3,9 +3,10 @@
 
 #include "boundary/host_api.h"
 
-constexpr COLORREF headingColour = 0x00FF00;   // the value of the code BG
-constexpr COLORREF itemColour = 0x00C000;      // the value of the code NG
-constexpr COLORREF doneMarkColour = 0xFFFFFF;  // the value of the code BW
+constexpr COLORREF headingColour = 0x00FF00;      // the value of the code BG
+constexpr COLORREF itemColour = 0x00C000;         // the value of the code NG
+constexpr COLORREF doneMarkColour = 0xFFFFFF;     // the value of the code BW
+constexpr COLORREF loadRefusalColour = 0x00FFFF;  // the value of the code BY
 constexpr COLORREF unknownCodeColour = 0x000000;
 
 // The colour of a two-letter code: an intensity letter (L, N, B), then a hue letter (B, C, G, M,

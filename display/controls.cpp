@@ -5,6 +5,7 @@
 
 #include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
+#include "display/load_refusal.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -62,6 +63,7 @@ bool loadNamedChecklist(const char* entry) {
   int length = 0;
   while (entry[length] != '\0') {
     if (length == longestLoadEntry) {
+      noteNameTooLong();
       return false;  // 51 characters or more: nothing is opened
     }
     ++length;
@@ -69,7 +71,9 @@ bool loadNamedChecklist(const char* entry) {
   for (int k = 0; k < length; ++k) {
     path[checklistFolderPrefixLength + k] = entry[k];
   }
-  return loadChecklist(path) == 0;
+  const LoadOutcome outcome = loadChecklistWithOutcome(path);
+  noteLoadOutcome(outcome);
+  return outcome == LoadOutcome::loaded;
 }
 
 }  // namespace
@@ -77,6 +81,8 @@ bool loadNamedChecklist(const char* entry) {
 // Today's host redraws a display only on its schedule (every half second of simulated time), not
 // after a key the mode consumed: the display asks for the redraw that shows what the key did.
 bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
+  // Whatever the key, the pilot has moved on from a name the load prompt refused.
+  forgetLoadRefusal();
   const PilotControl* control = controlWithKey(key);
   if (control == nullptr || moduleStopped()) {
     return false;
@@ -87,7 +93,11 @@ bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
 }
 
 bool TarnwickMFD::ConsumeButton(int button, int event) {
-  if ((event & buttonPressed) == 0 || !isButton(button)) {
+  if ((event & buttonPressed) == 0) {
+    return false;
+  }
+  forgetLoadRefusal();
+  if (!isButton(button)) {
     return false;
   }
   return ConsumeKeyBuffered(pilotControls[button].keyCode);

@@ -9,6 +9,10 @@ constexpr int firstItemRowY = 45;
 constexpr int itemRowPitch = 14;
 constexpr int strikeThroughRise = 7;
 constexpr int doneMarkLeft = 25;
+// The row between the second heading row and the first item row, where the section's third line
+// (never shown) would stand. Only today's host's frame draws there: why a name typed at the load
+// prompt did not load.
+constexpr int loadRefusalRowY = 30;
 // Item rows lie one character cell of the host's font apart.
 static_assert(itemRowPitch == displayCellHeight, "an item row is one cell high");
 
@@ -23,3 +27,21 @@ constexpr char noChecklistNotice[] = "No checklist loaded: LOD loads one";
 constexpr int noChecklistNoticeLength = sizeof(noChecklistNotice) - 1;
 static_assert(textLeft + displayCellWidth * noChecklistNoticeLength <= layoutDisplayWidth,
               "the notice fits the display the layout is drawn for");
+
+// Today's host draws on displays of any size with a font that grows with the display's height, so
+// its frame places every text in proportion to the display: a position of this layout, made for
+// layoutDisplayWidth pixels, times the display's side over that width, rounded to the nearest
+// pixel with halves up. A side of 256 gives every position as it stands. Sides above 65,535 (no
+// host opens one: the open message carries 16 bits a side) count as 65,535, so that the product
+// stays within 32 bits.
+constexpr uint32_t largestScaledSide = 0xFFFF;
+constexpr int scaledPosition(int layoutPosition, uint32_t side) {
+  const uint32_t position = layoutPosition > 0 ? static_cast<uint32_t>(layoutPosition) : 0;
+  const uint32_t clamped = side < largestScaledSide ? side : largestScaledSide;
+  const uint32_t layout = static_cast<uint32_t>(layoutDisplayWidth);
+  return static_cast<int>((position * clamped + layout / 2) / layout);
+}
+static_assert(scaledPosition(227, 256) == 227 && scaledPosition(25, 256) == 25,
+              "the layout's own size gives every position as it stands");
+static_assert(scaledPosition(3, 512) == 6 && scaledPosition(45, 385) == 68,
+              "positions scale with the display, to the nearest pixel");

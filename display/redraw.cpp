@@ -3,12 +3,15 @@
 // (boundary/tarnwick_mfd.h). The title, the section's heading rows, a page of its items, then the
 // page turn a check asked for.
 //
-// The frame is written once, over a small text target with four operations (the title, transparent
-// and opaque colours, a text); each host object has its own target, which makes that object's calls
+// The frame is written once, over a small text target (the title, transparent and opaque colours,
+// a stored text, a constant notice, and the row that says why a load was refused, which only the
+// Sketchpad's target draws); each host object has its own target, which makes that object's calls
 // in the same order. Being a template parameter, a target costs no indirect call.
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/layout.h"
+#include "display/load_refusal.h"
+#include "display/pad_text.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -74,15 +77,29 @@ struct DeviceContextText {
   void text(int x, int y, const char* characters, int count) const {
     TextOutA(hdc, x, y, characters, count);
   }
+  void notice(int x, int y, const char* words, int length) const { text(x, y, words, length); }
+  // Its host keeps the input box open on a refused name: the frame says nothing of it.
+  void loadRefusal() const {}
 };
 
 // The Sketchpad's text target: the same calls under the Sketchpad's names, and its own values for
-// the background modes where GDI's TRANSPARENT (1) and OPAQUE (2) are 0 and 1.
+// the background modes where GDI's TRANSPARENT (1) and OPAQUE (2) are 0 and 1. Today's host sizes
+// its font to the display, so every position is the layout's in proportion to the display's size
+// (display/layout.h); a text of no characters is not handed over at all (the standard client would
+// read it to the next NUL), and the pad gets each text in the form it reads (display/pad_text.h).
 struct SketchpadText {
   const TarnwickMFD& display;
   oapi::Sketchpad* skp;
+  // Of this frame: whether the pad reads UTF-8, and the conversion buffers it has used.
+  struct Frame {
+    bool readsUtf8 = false;
+    int32_t texts = 0;
+  } * frame;
 
-  void title() const { display.MFD2::Title(skp, frameTitle); }
+  void title() const {
+    display.MFD2::Title(skp, frameTitle);
+    frame->readsUtf8 = padReadsUtf8(skp);
+  }
   void transparent(COLORREF text) const {
     skp->SetBackgroundMode(oapi::Sketchpad::BK_TRANSPARENT);
     skp->SetTextColor(text);
@@ -93,7 +110,27 @@ struct SketchpadText {
     skp->SetTextColor(text);
   }
   void text(int x, int y, const char* characters, int count) const {
-    skp->Text(x, y, characters, count);
+    if (count <= 0) {
+      return;
+    }
+    TARNWICK_ASSERT(count <= longestFrameText && frame->texts < padTextsPerFrame);
+    const PadText handed = padTextFor(characters, count, frame->readsUtf8, frame->texts++);
+    skp->Text(scaledPosition(x, display.GetWidth()), scaledPosition(y, display.GetHeight()),
+              handed.text, handed.length);
+  }
+  // Constant ASCII texts of the module's own, NUL-terminated: no buffer.
+  void notice(int x, int y, const char* words, int length) const {
+    skp->Text(scaledPosition(x, display.GetWidth()), scaledPosition(y, display.GetHeight()), words,
+              length);
+  }
+  // Why the load prompt refused a name, in a row the frame does not use otherwise.
+  void loadRefusal() const {
+    const RefusalWords words = loadRefusalWords(pendingLoadRefusal());
+    if (words.length == 0) {
+      return;
+    }
+    transparent(loadRefusalColour);
+    notice(textLeft, loadRefusalRowY, words.text, words.length);
   }
 };
 
@@ -105,7 +142,7 @@ void drawCheckedItem(const Target& target, const ItemLook& look, int y) {
   target.text(textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
   target.text(textLeft, y - strikeThroughRise, checklistDocument.text, look.shownLength);
   target.transparent(doneMarkColour);
-  target.text(doneMarkLeft, y, doneMark, doneMarkLength);
+  target.notice(doneMarkLeft, y, doneMark, doneMarkLength);
 }
 
 template <typename Target>
@@ -154,8 +191,8 @@ void drawItemRows(const Target& target, int32_t markerLine, int32_t lines) {
 template <typename Target>
 void drawNoChecklist(const Target& target) {
   target.transparent(headingColour);
-  target.text(textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
-              noChecklistNoticeLength);
+  target.notice(textLeft, headingRowPitch * headingLineOffset, noChecklistNotice,
+                noChecklistNoticeLength);
 }
 
 // Gives false when nothing was drawn: a stopped module draws nothing at all, not even its title.
@@ -167,6 +204,7 @@ bool drawFrame(const TarnwickMFD& display, const Target& target) {
   target.title();
   if (checklistDocument.lastSection < 0) {
     drawNoChecklist(target);
+    target.loadRefusal();
     return true;
   }
   const int32_t lines = storedLineCount(checklistDocument);
@@ -174,6 +212,7 @@ bool drawFrame(const TarnwickMFD& display, const Target& target) {
   const int32_t markerLine = checklistDocument.sectionFirstLine[checklistProgress.section];
   drawHeadingRows(target, markerLine, lines);
   drawItemRows(target, markerLine, lines);
+  target.loadRefusal();
   // The turn comes only after drawing, so this frame still shows the page just completed.
   applyPendingPageTurn();
   return true;
@@ -201,5 +240,6 @@ bool TarnwickMFD::Update(oapi::Sketchpad* skp) {
   if (skp == nullptr) {
     return false;
   }
-  return drawFrame(*this, SketchpadText{*this, skp});
+  SketchpadText::Frame frame;
+  return drawFrame(*this, SketchpadText{*this, skp, &frame});
 }

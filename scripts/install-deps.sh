@@ -14,7 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev libncurses-dev fonts-dejavu-core xfonts-base
-  libcairo2-dev libssl-dev poppler-utils
+  fonts-liberation libcairo2-dev libssl-dev poppler-utils
   tmux pkg-config g++-mingw-w64-i686
 )
 usage() {

@@ -5,12 +5,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "display/layout.h"
 #include "sim/kernel/exit_codes.h"
 #include "tools/authoring/end_of_options.h"
+#include "tools/authoring/replace_file.h"
+#include "tools/authoring/standard_streams.h"
 #include "tools/authoring/tool_name.h"
 #include "tools/authoring/usage_error.h"
 
@@ -59,7 +63,8 @@ inline bool startsWithUnknownOption(CLI::App& app, int argc, char** argv) {
 // on one line as "PROGRAM SUB: what is wrong (see PROGRAM SUB --help)" and ends the program with
 // exitUsage. --help and --version give exitSuccess.
 template <size_t count>
-int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv) {
+int parseAndRunSubcommand(CLI::App& app, const AddSubcommand (&commands)[count], int argc,
+                          char** argv) {
   app.require_subcommand(1);
   app.set_version_flag("--version", toolName() + " " + programVersion(),
                        "Print the program's version and exit");
@@ -87,4 +92,26 @@ int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int ar
     return tellUsageError(subcommand, parseErrorWords(error, app, subcommand));
   }
   return exitCode;
+}
+
+// Runs the command line as parseAndRunSubcommand does. A report (or a help) that cannot be
+// written to standard output fails the program, said on standard error, and memory exhausted
+// anywhere ends it with a message, any temporary file removed.
+template <size_t count>
+int runSubcommands(CLI::App& app, const AddSubcommand (&commands)[count], int argc, char** argv) {
+  holdStandardStreams();
+  int status = exitUsage;
+  try {
+    status = parseAndRunSubcommand(app, commands, argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Whatever was being written is abandoned: no temporary file stays behind.
+    removePendingTemporary();
+    std::cout.flush();
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    std::cerr << (chosen.empty() ? toolName() : commandName(chosen.front()->get_name().c_str()))
+              << ": out of memory: the system gave no more; nothing more was written\n";
+    return exitFailure;
+  }
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  return statusAfterReport(chosen.empty() ? "" : chosen.front()->get_name(), status);
 }

@@ -6,6 +6,9 @@
 // ones (sim/kernel/sketchpad_base.h).
 #pragma once
 
+#include <vector>
+
+#include "sim/kernel/pad_reading.h"
 #include "sim/kernel/sketchpad_base.h"
 #include "sim/surfaces/surface.h"
 
@@ -14,7 +17,11 @@ class StandInSketchpad final : public SketchpadBase {
   explicit StandInSketchpad(Surface& target) : surface(target) {}
 
   // MFD2::Title on this Sketchpad.
-  void title(const char* text) const { surface.sketchpadTitle(text); }
+  // MFD2::Title on this Sketchpad; the host's title colour stays set after it.
+  void title(const char* text) {
+    textColour_ = sketchpadTitleColour;
+    surface.sketchpadTitle(text);
+  }
 
   DWORD SetTextColor(DWORD colour) override {
     const DWORD previous = textColour_;
@@ -32,14 +39,23 @@ class StandInSketchpad final : public SketchpadBase {
 
   void SetBackgroundMode(BkgMode mode) override { surface.sketchpadBackgroundMode(mode); }
 
+  // Read as today's standard 3D client's pad reads it: UTF-8, or on to the next NUL.
   bool Text(int x, int y, const char* text, int length) override {
-    surface.sketchpadText(x, y, text, length);
+    codes_.resize(padReadLimit);
+    const PadReading reading = readPadText(text, length, codes_.data(), padReadLimit);
+    surface.sketchpadText(x, y, text, length, reading, codes_.data());
     return true;
+  }
+
+  DWORD GetTextWidth(const char* text, int length) override {
+    surface.sketchpadTextWidth(text, length);
+    return SketchpadBase::GetTextWidth(text, length);
   }
 
   Surface& surface;
 
  private:
-  DWORD textColour_ = 0x000000;
+  DWORD textColour_ = displayMainColour;
   DWORD backgroundColour_ = 0x000000;
+  std::vector<char> codes_;  // what the pad read of the last text
 };

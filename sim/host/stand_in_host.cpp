@@ -274,6 +274,7 @@ void StandInHost::redraw(int display, Surface& surface) {
     DeviceContext context(surface);
     object.Redraw(&context);
   } else if (MFD2* drawn = displays_[display].drawnBySketchpad) {
+    surface.beginSketchpadFrame();
     StandInSketchpad sketchpad(surface);
     drawn->Update(&sketchpad);
   }

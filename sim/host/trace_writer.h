@@ -54,8 +54,12 @@ class TraceWriter : public HostCallListener, public Surface {
   void sketchpadBackgroundColour(COLORREF colour) override {
     traceLine::sketchpadBackgroundColour(out_.writer, colour);
   }
-  void sketchpadText(int x, int y, const char* text, int count) override {
-    traceLine::sketchpadText(out_.writer, x, y, text, count);
+  void sketchpadText(int x, int y, const char* text, int count, const PadReading& reading,
+                     const char* /*codes*/) override {
+    traceLine::sketchpadText(out_.writer, x, y, text, count, reading);
+  }
+  void sketchpadTextWidth(const char* text, int length) override {
+    traceLine::sketchpadTextWidth(out_.writer, text, length);
   }
 
  private:

@@ -1,10 +1,13 @@
 // What both stand-in hosts' Sketchpads give for the operations that draw nothing: what the host's
 // base class gives (nothing, 0 or null), the font kept so that SetFont gives the previous one, and
-// the cell of the stand-ins' font. Each host's Sketchpad adds the text calls and their settings.
+// the cell of the stand-ins' font, and the answer to the version query of today's standard 3D
+// client's pad, whose reading of text both hosts' Sketchpads follow (sim/kernel/pad_reading.h).
+// Each host's Sketchpad adds the text calls and their settings.
 #pragma once
 
 #include "boundary/host_api.h"
 #include "sim/kernel/host_constants.h"
+#include "sim/kernel/pad_reading.h"
 
 class SketchpadBase : public oapi::Sketchpad {
  public:
@@ -19,8 +22,11 @@ class SketchpadBase : public oapi::Sketchpad {
 
   // The cell height in the low 16 bits, its width in the high ones.
   DWORD GetCharSize() override { return fontCellWidth << 16 | fontCellHeight; }
+  // The version query of today's standard 3D client's pad gets its answer; any other text is
+  // measured.
   DWORD GetTextWidth(const char* text, int length) override {
-    return sketchpadTextWidth(text, length);
+    const uint32_t version = padVersionAnswer(text);
+    return version != 0 ? version : sketchpadTextWidth(text, length);
   }
   void SetOrigin(int /*x*/, int /*y*/) override {}
   void GetOrigin(int* x, int* y) const override {

@@ -68,8 +68,8 @@ void setBackgroundColour(TextWriter& out, COLORREF colour) {
 
 namespace {
 
-// A text call's line after its name: the position, the count and the text drawn.
-void textCall(TextWriter& out, const char* name, int x, int y, const char* text, int count) {
+// A text call's line up to its end: the name, the position, the count and the text drawn.
+TextWriter& textCall(TextWriter& out, const char* name, int x, int y, const char* text, int count) {
   const size_t shown = count > 0 ? static_cast<size_t>(count) : 0;
   out.text(name).number(x).character(' ').number(y).character(' ').number(count).character(' ');
   if (text != nullptr || shown == 0) {
@@ -77,13 +77,13 @@ void textCall(TextWriter& out, const char* name, int x, int y, const char* text,
   } else {
     out.text("null");
   }
-  out.line();
+  return out;
 }
 
 }  // namespace
 
 void textOut(TextWriter& out, int x, int y, const char* text, int count) {
-  textCall(out, "TextOutA ", x, y, text, count);
+  textCall(out, "TextOutA ", x, y, text, count).line();
 }
 
 void sketchpadTitle(TextWriter& out, const char* text) {
@@ -102,8 +102,17 @@ void sketchpadBackgroundColour(TextWriter& out, COLORREF colour) {
   out.text("Sketchpad::SetBackgroundColor ").colour(colour).line();
 }
 
-void sketchpadText(TextWriter& out, int x, int y, const char* text, int count) {
+void sketchpadText(TextWriter& out, int x, int y, const char* text, int count,
+                   const PadReading& reading) {
   textCall(out, "Sketchpad::Text ", x, y, text, count);
+  if (reading.pastLength) {
+    out.text(" read past its length to the next NUL: ").number(reading.bytesRead).text(" bytes");
+  }
+  out.line();
+}
+
+void sketchpadTextWidth(TextWriter& out, const char* text, int length) {
+  out.text("Sketchpad::GetTextWidth ").quotedText(text).character(' ').number(length).line();
 }
 
 }  // namespace traceLine

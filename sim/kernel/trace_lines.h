@@ -3,6 +3,7 @@
 #pragma once
 
 #include "boundary/host_api.h"
+#include "sim/kernel/pad_reading.h"
 #include "sim/kernel/text_writer.h"
 
 namespace traceLine {
@@ -36,6 +37,10 @@ void sketchpadTitle(TextWriter& out, const char* text);
 void sketchpadBackgroundMode(TextWriter& out, int mode);
 void sketchpadTextColour(TextWriter& out, COLORREF colour);
 void sketchpadBackgroundColour(TextWriter& out, COLORREF colour);
-void sketchpadText(TextWriter& out, int x, int y, const char* text, int count);
+// The call as the module made it; when the pad read past its length to the next NUL (invalid
+// UTF-8, or a length of 0 or less), the line says how many bytes it read.
+void sketchpadText(TextWriter& out, int x, int y, const char* text, int count,
+                   const PadReading& reading);
+void sketchpadTextWidth(TextWriter& out, const char* text, int length);
 
 }  // namespace traceLine

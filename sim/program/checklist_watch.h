@@ -17,6 +17,8 @@ class ChecklistWatch {
                                                std::string* error);
 
   const std::string& checklist() const { return checklist_; }
+  // The file whose saves are heard: the checklist, or the end of its links.
+  std::string watchedFile() const { return files_->watchedFile(); }
   // Readable (for poll) when the file's folder changed.
   int descriptor() const { return files_->descriptor(); }
 

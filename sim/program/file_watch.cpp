@@ -20,10 +20,30 @@ constexpr uint32_t goneEvents = IN_DELETE | IN_MOVED_FROM;
 constexpr uint32_t folderGoneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
 constexpr uint32_t watchedEvents = savedEvents | goneEvents | IN_DELETE_SELF | IN_MOVE_SELF;
 
+// As many links as the system follows itself in one path.
+constexpr int linkLimit = 40;
+
+// The end of the symbolic links of `path`, each link's text taken from the folder it is in; a
+// link that cannot be read, or a loop, ends the walk where it stands.
+std::filesystem::path endOfLinks(std::filesystem::path path) {
+  for (int hops = 0; hops < linkLimit; ++hops) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+      return path;
+    }
+    const std::filesystem::path text = std::filesystem::read_symlink(path, error);
+    if (error || text.empty()) {
+      return path;
+    }
+    path = text.is_absolute() ? text : path.parent_path() / text;
+  }
+  return path;
+}
+
 }  // namespace
 
 std::unique_ptr<FileWatch> FileWatch::start(const std::string& path, std::string* error) {
-  const std::filesystem::path file(path);
+  const std::filesystem::path file = endOfLinks(path).lexically_normal();
   std::string folder = file.parent_path().string();
   if (folder.empty()) {
     folder = ".";
@@ -54,6 +74,10 @@ FileWatch::Change FileWatch::watchFolderAgain() {
   const std::filesystem::path file = std::filesystem::path(folder_) / name_;
   std::error_code ignored;
   return std::filesystem::exists(file, ignored) ? Change::saved : Change::none;
+}
+
+std::string FileWatch::watchedFile() const {
+  return (std::filesystem::path(folder_) / name_).string();
 }
 
 FileWatch::~FileWatch() {

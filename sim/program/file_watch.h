@@ -1,6 +1,7 @@
 // Hears when one file is saved, however the editor saves it: written in place, or written as a
 // new file that is then renamed over the old one (which a watch on the file itself would lose).
-// So the file's folder is watched (inotify) and its events are sorted by the file's name.
+// So the file's folder is watched (inotify) and its events are sorted by the file's name. A
+// symbolic link is followed to the file it leads to, whose folder is the one an editor saves in.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,9 @@ class FileWatch {
   ~FileWatch();
   FileWatch(const FileWatch&) = delete;
   FileWatch& operator=(const FileWatch&) = delete;
+
+  // The file whose saves are heard: the path given, or the end of its symbolic links.
+  std::string watchedFile() const;
 
   // Readable (for poll) whenever events wait.
   int descriptor() const { return descriptor_; }

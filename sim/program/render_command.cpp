@@ -1,6 +1,7 @@
 // `tarnwick render`: the actions of `trace`, and the display as a pilot would see it, as PNG.
 #include <stdio.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -85,10 +86,18 @@ int64_t picturePixels(int64_t width, int64_t height, int scale, const GlyphFont&
 
 // Keeps one raster surface for each display, writes each frame as it ends when asked to, and
 // remembers the last frame drawn with the labels its display gave at that moment.
+//
+// Today's host draws each display with its font 0, sized to the display's height: such a display
+// gets the Courier-metric face (or the --font file) at that size, one font per height.
 class RenderSurfaces : public SurfaceFactory {
  public:
-  RenderSurfaces(const GlyphFont& font, std::string framesFolder, int scale)
-      : font_(font), framesFolder_(std::move(framesFolder)), scale_(scale) {}
+  RenderSurfaces(const GlyphFont& font, std::string framesFolder, int scale, HostStyle style,
+                 std::string fontPath)
+      : font_(font),
+        framesFolder_(std::move(framesFolder)),
+        scale_(scale),
+        style_(style),
+        fontPath_(std::move(fontPath)) {}
 
   // A display whose picture would pass the bound gets a surface that draws nothing, and the run's
   // outcome is the refusal (refusal() says what), so no frame or picture of it is ever allocated.
@@ -104,16 +113,18 @@ class RenderSurfaces : public SurfaceFactory {
       }
       return refused_;
     }
+    const GlyphFont& font = displayFont(height);
     auto surface =
-        std::make_unique<RasterSurface>(font_, static_cast<int>(width), static_cast<int>(height));
+        std::make_unique<RasterSurface>(font, static_cast<int>(width), static_cast<int>(height));
     surface->setFrameEndListener(
-        [this, display](const FrameRecording& frame) { frameEnded(display, frame); });
+        [this, display, &font](const FrameRecording& frame) { frameEnded(display, frame, font); });
     surfaces_[display] = std::move(surface);
     return *surfaces_[display];
   }
 
   bool anyFrame() const { return lastFrame_.has_value(); }
   const FrameRecording& lastFrame() const { return *lastFrame_; }
+  const GlyphFont& lastFrameFont() const { return *lastFrameFont_; }
   const ButtonLabels& lastLabels() const { return lastLabels_; }
   // Empty while every frame could be written.
   const std::string& writeError() const { return writeError_; }
@@ -121,8 +132,29 @@ class RenderSurfaces : public SurfaceFactory {
   const std::string& refusal() const { return refusal_; }
 
  private:
-  void frameEnded(int display, const FrameRecording& frame) {
+  // The legacy host's font for every display; today's host's font 0 for its display's height.
+  const GlyphFont& displayFont(DWORD height) {
+    if (style_ != HostStyle::current) {
+      return font_;
+    }
+    const int pixels = GlyphFont::fontZeroHeight(static_cast<int>(height));
+    std::unique_ptr<GlyphFont>& sized = fontsByHeight_[pixels];
+    if (!sized) {
+      std::string error;
+      sized = openFontZero(fontPath_, static_cast<int>(height), &error);
+      if (!sized) {
+        if (writeError_.empty()) {
+          writeError_ = error;
+        }
+        return font_;
+      }
+    }
+    return *sized;
+  }
+
+  void frameEnded(int display, const FrameRecording& frame, const GlyphFont& font) {
     lastFrame_ = frame;
+    lastFrameFont_ = &font;
     StandInHost* host = StandInHost::active();
     for (int button = 0; button < cockpitButtonCount; ++button) {
       const char* label = host != nullptr ? host->label(display, button) : nullptr;
@@ -136,7 +168,7 @@ class RenderSurfaces : public SurfaceFactory {
     snprintf(name, sizeof name, "frame-%04d.png", framesWritten_);
     std::string error;
     if (!writePng((std::filesystem::path(framesFolder_) / name).string(),
-                  ScreenPicture(frame, font_), &error)) {
+                  ScreenPicture(frame, font), &error)) {
       writeError_ = error;
     }
   }
@@ -144,6 +176,10 @@ class RenderSurfaces : public SurfaceFactory {
   const GlyphFont& font_;
   std::string framesFolder_;
   int scale_;
+  HostStyle style_;
+  std::string fontPath_;
+  std::map<int, std::unique_ptr<GlyphFont>> fontsByHeight_;
+  const GlyphFont* lastFrameFont_ = nullptr;
   RefusedSurface refused_;
   std::string refusal_;
   std::map<int, std::unique_ptr<RasterSurface>> surfaces_;
@@ -210,7 +246,7 @@ int writePicture(const RenderSurfaces& surfaces, const GlyphFont& font,
                  "closed it before any redraw:D\n";
     return exitFailure;
   }
-  const ScreenPicture screen(surfaces.lastFrame(), font);
+  const ScreenPicture screen(surfaces.lastFrame(), surfaces.lastFrameFont());
   const CockpitPicture cockpit(screen, surfaces.lastLabels(), font);
   std::string error;
   if (!writePng(options.output, ScaledPicture(cockpit, options.scale), &error,
@@ -253,7 +289,8 @@ int renderAllPages(const RenderOptions& options, const DisplaySize& size,
 // Performs the actions on raster surfaces and writes the picture; gives the exit code.
 int drawAndWrite(const RenderOptions& options, const GlyphFont& font, const DisplaySize& size,
                  const PreviewStartFolder* start, std::vector<Action> actions) {
-  RenderSurfaces surfaces(font, options.framesFolder, options.scale);
+  RenderSurfaces surfaces(font, options.framesFolder, options.scale, options.hostStyle,
+                          options.font);
   ActionSession session;
   session.modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   session.workingFolder = workingFolderOr(options.folder);
@@ -298,7 +335,9 @@ int runRender(RenderOptions options) {
   }
   const std::filesystem::path here = std::filesystem::current_path();
   options.outputAsWritten = options.output.empty() ? "''" : options.output;
-  options.output = absoluteFrom(options.output, here);
+  if (options.output != standardOutputName) {
+    options.output = absoluteFrom(options.output, here);
+  }
   options.framesFolder = absoluteFrom(options.framesFolder, here);
   bool createdFramesFolder = false;
   if (!options.framesFolder.empty() &&
@@ -326,7 +365,10 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
   addSessionOptions(*render, options->folder, options->modulePath, options->hostStyle);
   render->add_option("--size", options->size, displaySizeHelp("the display opened first"))
       ->capture_default_str();
-  render->add_option("-o,--output", options->output, "The picture to write")->capture_default_str();
+  render
+      ->add_option("-o,--output", options->output,
+                   "The picture to write (- for standard output, when it is no terminal)")
+      ->capture_default_str();
   render->add_option(
       "--frames", options->framesFolder,
       "Also write every frame, exactly the display, as DIR/frame-0001.png, ... (DIR is made "

@@ -1,6 +1,7 @@
 // The display size, the font and the shipped checklists' folder of `render` and `run`.
 #include "sim/program/render_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -27,18 +28,21 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 std::string displaySizeHelp(const char* display) {
-  return "Size of " + std::string(display) + ", WxH, each from 1 to " +
+  return "Size of " + std::string(display) +
+         ", WxH or N for N x N (the sizes pilots fly: 256, "
+         "385, 512, 1024), each from 1 to " +
          std::to_string(maxDisplaySide) + " pixels";
 }
 
 std::string displaySizeError(const std::string& written) {
-  return "--size wants WxH with W and H from 1 to " + std::to_string(maxDisplaySide) + ", not '" +
-         written + "'";
+  return "--size wants WxH or N with W, H and N from 1 to " + std::to_string(maxDisplaySide) +
+         ", not '" + written + "'";
 }
 
 const char fontOptionHelp[] =
     "Font file for the display, read with FreeType (default: the X11 misc-fixed 7x14 font, "
-    "else DejaVu Sans Mono)";
+    "else DejaVu Sans Mono; under --host current today's host's font 0, Liberation Mono at "
+    "(height x 9) / 200 pixels, a scalable font given here drawn at that size)";
 
 bool makePictureFolder(const std::string& folder, bool* created, std::string* error) {
   std::error_code failure;
@@ -65,7 +69,9 @@ bool makePictureFolder(const std::string& folder, bool* created, std::string* er
 std::optional<DisplaySize> parseDisplaySize(const std::string& written) {
   const size_t cross = written.find('x');
   if (cross == written.npos) {
-    return std::nullopt;
+    // One side for a square display, as pilots fly them: 256, 385, 512, 1024.
+    const std::optional<uint16_t> side = parseSide(written);
+    return side ? std::optional<DisplaySize>(DisplaySize{*side, *side}) : std::nullopt;
   }
   const std::optional<uint16_t> width = parseSide(written.substr(0, cross));
   const std::optional<uint16_t> height = parseSide(written.substr(cross + 1));
@@ -116,6 +122,17 @@ std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string*
   std::unique_ptr<GlyphFont> font = GlyphFont::open(candidates, error);
   if (!font && path.empty()) {
     *error += " (install xfonts-base or fonts-dejavu-core, or name a font with --font)";
+  }
+  return font;
+}
+
+std::unique_ptr<GlyphFont> openFontZero(const std::string& path, int height, std::string* error) {
+  const std::vector<std::string> candidates =
+      path.empty() ? GlyphFont::courierMetricCandidates() : std::vector<std::string>{path};
+  const int pixels = std::max(GlyphFont::fontZeroHeight(height), 1);
+  std::unique_ptr<GlyphFont> font = GlyphFont::open(candidates, error, pixels);
+  if (!font && path.empty()) {
+    *error += " (install fonts-liberation, or name a font with --font)";
   }
   return font;
 }

@@ -23,7 +23,7 @@ struct DisplaySize {
 // The longest side of a display that `render` and `run` open.
 constexpr long maxDisplaySide = 4096;
 
-// "WxH", each from 1 to maxDisplaySide.
+// "WxH", each from 1 to maxDisplaySide, or "N" for N x N.
 std::optional<DisplaySize> parseDisplaySize(const std::string& written);
 // The --size option's help, for `display` ("the display"), and its message for a size refused.
 std::string displaySizeHelp(const char* display);
@@ -38,6 +38,9 @@ bool makePictureFolder(const std::string& folder, bool* created, std::string* er
 
 // The named font, or the default ones when `path` is empty; on failure null and why in `error`.
 std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string* error);
+// Today's host's font 0 for a display `height` pixels high: the named font, or the face
+// metric-compatible with Courier New, at (height x 9) / 200 pixels (at least 1).
+std::unique_ptr<GlyphFont> openFontZero(const std::string& path, int height, std::string* error);
 
 // The folder that holds the shipped Checklist/ folder for this program: the program's own folder
 // in a build tree, <prefix>/share/tarnwick once installed. Empty when neither holds one.

@@ -349,7 +349,13 @@ class PilotLoop {
   void watchChecklist(ChecklistWatch& watch, std::string modulePath) {
     watch_ = &watch;
     modulePath_ = std::move(modulePath);
-    say("watching " + std::filesystem::path(watch.checklist()).filename().string(),
+    const std::string name = std::filesystem::path(watch.checklist()).filename().string();
+    const std::string watched = watch.watchedFile();
+    // A link is followed to the file an editor saves, and the pilot is told which that is.
+    say("watching " + name +
+            (watched == std::filesystem::path(watch.checklist()).lexically_normal().string()
+                 ? std::string()
+                 : ", a link: the saves heard are those of " + watched),
         promptFolderLine(promptFolder()));
   }
 
@@ -724,7 +730,10 @@ int runPilot(RunOptions options) {
   std::unique_ptr<GlyphFont> font;
   if (!options.pngFolder.empty()) {
     std::string error;
-    font = openDisplayFont(options.font, &error);
+    // Today's host draws its display with its font 0, which grows with the display's height.
+    font = options.hostStyle == HostStyle::current
+               ? openFontZero(options.font, size->height, &error)
+               : openDisplayFont(options.font, &error);
     if (!font) {
       std::cerr << "tarnwick run: " << error << '\n';
       return exitFailure;
@@ -736,9 +745,9 @@ int runPilot(RunOptions options) {
       return exitFailure;
     }
   }
-  if (!isatty(STDIN_FILENO)) {
-    std::cerr << "tarnwick run: standard input is not a terminal; run it in a terminal, or use "
-                 "`tarnwick render` for pictures\n";
+  const std::string unusable = cockpitTerminalProblem();
+  if (!unusable.empty()) {
+    std::cerr << "tarnwick run: " << unusable << '\n';
     return exitUsage;
   }
   const std::string modulePath = std::filesystem::absolute(
@@ -845,8 +854,10 @@ void addRunCommand(CLI::App& app, int& exitCode) {
 The status lines say where you are (section k of n, page p of q, m of t items checked, and
 checklist complete once every section is done). A checklist that does not load is named on the
 status line with the reason, as `tarnwick check` words it; after a missing name, the next line
-lists the closest names Checklist\ holds. SIGINT, SIGTERM, SIGHUP and SIGQUIT, and Ctrl-C, give
-the terminal back as it was before they end the program.
+lists the closest names Checklist\ holds. SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE, and
+Ctrl-C, give the terminal back as it was before they end the program. Ctrl-Z gives it back and
+stops the whole job (a script or make that started run too); fg takes it again. Standard input
+and output must be a terminal that can place text (not TERM=dumb).
 --checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
 links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
@@ -859,7 +870,7 @@ Exit status: )" +
       R"( a frame cannot be saved, no font can be read, or the module cannot be
 restarted on a saved file; )" +
       std::to_string(exitUsage) +
-      R"( no terminal on standard input, a bad option, a --checklist file
+      R"( no terminal on standard input or output, TERM=dumb, a bad option, a --checklist file
 that cannot be opened, or a module that cannot be loaded; )" +
       std::to_string(exitSignalBase) + " + N after signal N (" +
       std::to_string(exitSignalBase + SIGINT) + " for\nCtrl-C).");

@@ -24,7 +24,9 @@ void addSessionOptions(CLI::App& command, std::string& folder, std::string& modu
           "How the host drives the module: legacy (opcDLLInit after loading, message 1, a "
           "device context for each frame) or current, as today's host does (the module "
           "started from inside InitLib, messages 4 then 1, the display's type asked for, "
-          "a Sketchpad for each frame of an MFD2 and nothing drawn for any other display)")
+          "a Sketchpad for each frame of an MFD2 and nothing drawn for any other display; its "
+          "font 0 of (height x 9) / 200 pixels, its title at the top left, and a pad that reads "
+          "UTF-8 as its standard 3D client's does)")
       ->check(oneOf({"legacy", "current"}))
       ->type_name("legacy|current")
       ->default_str("legacy");

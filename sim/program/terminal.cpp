@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -21,8 +22,10 @@ constexpr char leaveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // The stop signals that `run` turns into a key; SIGWINCH, which only asks for a redraw; SIGTSTP,
 // which suspends the program with the terminal given back; and SIGCONT, after which the terminal
 // is taken again (also after a SIGSTOP, which cannot be caught).
-constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// SIGPIPE, a terminal gone, ends the program as the others do, the terminal's modes restored.
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int watchedSignals[] = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT,
+                                  SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr char suspendByte = 0x1A;  // Ctrl-Z, read as a key in raw mode
 constexpr size_t watchedCount = sizeof watchedSignals / sizeof watchedSignals[0];
 
@@ -76,6 +79,23 @@ int vt220Function(const std::string& body) {
 }
 
 }  // namespace
+
+std::string cockpitTerminalProblem() {
+  if (!isatty(STDIN_FILENO)) {
+    return "standard input is not a terminal; run it in a terminal, or use `tarnwick render` for "
+           "pictures";
+  }
+  if (!isatty(STDOUT_FILENO)) {
+    return "standard output is not a terminal, and the cockpit is a screen for one: run it without "
+           "redirecting its output, or use `tarnwick render` for pictures";
+  }
+  const char* term = getenv("TERM");
+  if (term != nullptr && strcmp(term, "dumb") == 0) {
+    return "the terminal is a dumb one (TERM=dumb), which cannot place text on the screen: run it "
+           "in a terminal that can (xterm, tmux, the Linux console)";
+  }
+  return std::string();
+}
 
 RawTerminal::RawTerminal() : input_(STDIN_FILENO) {}
 
@@ -134,8 +154,10 @@ void RawTerminal::giveTerminalBack() {
 }
 
 // Stops the program as SIGTSTP would, with the terminal as it was before `run`; once continued,
-// takes it again. The caller redraws the whole screen.
-void RawTerminal::suspend() {
+// takes it again. The caller redraws the whole screen. Ctrl-Z, which the raw terminal reads as a
+// key, stops the whole job as the terminal's own Ctrl-Z would: a wrapper that started `run` (a
+// script, make) would otherwise wait in the foreground with nothing reading the terminal.
+void RawTerminal::suspend(bool wholeJob) {
   if (!started_) {
     return;
   }
@@ -149,7 +171,11 @@ void RawTerminal::suspend() {
   sigemptyset(&only);
   sigaddset(&only, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
+  if (wholeJob) {
+    kill(0, SIGTSTP);  // the process group, this process in it: stops here until SIGCONT
+  } else {
+    raise(SIGTSTP);  // stops here until SIGCONT
+  }
   sigaction(SIGTSTP, &ours, nullptr);
   takeTerminal();
 }
@@ -252,7 +278,7 @@ TerminalKey RawTerminal::pendingSignal() {
     return key;
   }
   if (suspendAsked) {
-    suspend();
+    suspend(false);
   } else if (continued && started_) {
     takeTerminal();  // stopped by SIGSTOP, which gave no chance to give the terminal back
   }
@@ -311,7 +337,7 @@ TerminalKey RawTerminal::readKey(int timeoutMilliseconds) {
       key.kind = TerminalKey::Kind::ended;
       return key;
     case suspendByte:
-      suspend();
+      suspend(true);
       return key;
     default:
       key.kind = TerminalKey::Kind::character;

@@ -31,10 +31,16 @@ struct TerminalKey {
 // Puts the terminal on standard input into raw mode and the alternate screen, hides the cursor and
 // turns line wrapping off for its lifetime, and gives every one of them back when it ends.
 //
-// While it is started, SIGINT, SIGTERM, SIGHUP and SIGQUIT do not end the process: their handler
-// only writes the signal's number into a pipe that the key wait watches, so the loop that waits
-// learns of it as a key of its own and can end the normal way, through this object's restore.
-// SIGTSTP (and Ctrl-Z) give the terminal back before the process stops, and the terminal is taken
+// Why the cockpit cannot be shown where the program runs: standard input or output is no
+// terminal (a pipe, a file: megabytes of screen would go there), or the terminal says it cannot
+// place text (TERM=dumb). Empty when it can.
+std::string cockpitTerminalProblem();
+
+// While it is started, SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE do not end the process: their
+// handler only writes the signal's number into a pipe that the key wait watches, so the loop that
+// waits learns of it as a key of its own and can end the normal way, through this object's restore.
+// SIGTSTP (and Ctrl-Z, which stops the whole job, a wrapper such as `sh -c` or `make` too) give
+// the terminal back before the process stops, and the terminal is taken
 // again once it continues; the wait then ends without a key, so the caller redraws.
 class RawTerminal {
  public:
@@ -73,7 +79,7 @@ class RawTerminal {
   TerminalKey pendingSignal();
   bool takeTerminal();
   void giveTerminalBack();
-  void suspend();
+  void suspend(bool wholeJob);
 
   int input_;
   std::string pending_;  // bytes read ahead of the key they follow

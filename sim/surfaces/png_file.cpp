@@ -16,6 +16,7 @@
 
 #include "tools/authoring/regular_file.h"
 #include "tools/authoring/replace_file.h"
+#include "tools/authoring/standard_streams.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<FILE, FileCloser>;
 
-// What the write callbacks need: the replacement being written, and the system's reason once a
-// write fails.
+// What the write callbacks need: the replacement being written (none: standard output), and the
+// system's reason once a write fails.
 struct PngSink {
   Replacement* replacement;
   std::string* reason;
@@ -45,6 +46,14 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 void writeBytes(png_structp png, png_bytep data, size_t length) {
   auto& sink = *static_cast<PngSink*>(png_get_io_ptr(png));
+  if (sink.replacement == nullptr) {
+    std::string why;
+    if (!writeRawStandardOutput(reinterpret_cast<const char*>(data), length, &why)) {
+      *sink.reason = why;
+      png_error(png, sink.reason->c_str());
+    }
+    return;
+  }
   if (!writeReplacement(sink.replacement, data, length, sink.reason)) {
     png_error(png, sink.reason->c_str());
   }
@@ -115,8 +124,22 @@ bool writePng(const std::string& path, const Picture& picture, std::string* erro
     *error = "cannot write an empty frame to " + shown;
     return false;
   }
-  Replacement replacement;
   std::string reason;
+  if (path == standardOutputName) {
+    // A picture on a terminal is noise that can upset it; into a pipe or a file it is wanted.
+    if (isatty(STDOUT_FILENO) == 1) {
+      *error =
+          "standard output is a terminal, where a picture is only noise: redirect it to a "
+          "file or a program (> picture.png, | display), or name a file with -o";
+      return false;
+    }
+    if (!encodePng(nullptr, picture, &reason)) {
+      *error = "cannot write the picture to standard output: " + reason;
+      return false;
+    }
+    return true;
+  }
+  Replacement replacement;
   if (!beginReplacement(path, &replacement, &reason)) {
     *error = "cannot create " + shown + ": " + replacement.why;
     return false;

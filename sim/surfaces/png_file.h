@@ -11,7 +11,9 @@
 // `path` (beside the end of its symbolic links) and renamed over it, keeping the owner and mode of
 // the file it replaces. On failure gives false and says why in `error`, with the system's reason,
 // and any earlier file at `path` is untouched. Messages name the file as `shownAs` when one is
-// given (the path as the user wrote it, where `path` is made absolute).
+// given (the path as the user wrote it, where `path` is made absolute). `path` "-" writes the
+// picture to standard output, which must not be a terminal.
+constexpr const char* standardOutputName = "-";
 bool writePng(const std::string& path, const Picture& picture, std::string* error,
               const std::string& shownAs = std::string());
 

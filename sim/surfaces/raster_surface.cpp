@@ -123,7 +123,8 @@ COLORREF RgbFrame::at(int x, int y) const {
 // Turns a FreeType face into the 256 glyphs of a GlyphFont, then lets the face go.
 class GlyphFontLoader {
  public:
-  static std::unique_ptr<GlyphFont> load(const std::string& path, std::string* error) {
+  static std::unique_ptr<GlyphFont> load(const std::string& path, std::string* error,
+                                         int pixelSize) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
       *error = "cannot start FreeType";
@@ -140,7 +141,7 @@ class GlyphFontLoader {
     if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
                            static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
       *error = "font " + path + " is no font FreeType can read";
-    } else if (!setSize(face)) {
+    } else if (!setSize(face, pixelSize)) {
       *error = "font " + path + " has no usable size";
     } else {
       font = fromFace(face, path);
@@ -153,9 +154,10 @@ class GlyphFontLoader {
   }
 
  private:
-  static bool setSize(FT_Face face) {
+  static bool setSize(FT_Face face, int pixelSize) {
     if (FT_IS_SCALABLE(face)) {
-      return FT_Set_Pixel_Sizes(face, 0, scalablePixelSize) == 0;
+      const FT_UInt size = pixelSize > 0 ? static_cast<FT_UInt>(pixelSize) : scalablePixelSize;
+      return FT_Set_Pixel_Sizes(face, 0, size) == 0;
     }
     return face->num_fixed_sizes > 0 && FT_Select_Size(face, 0) == 0;
   }
@@ -239,12 +241,16 @@ std::vector<std::string> GlyphFont::defaultCandidates() {
   return {TARNWICK_BITMAP_FONT, TARNWICK_SCALABLE_FONT};
 }
 
+std::vector<std::string> GlyphFont::courierMetricCandidates() {
+  return {TARNWICK_COURIER_METRIC_FONT};
+}
+
 std::unique_ptr<GlyphFont> GlyphFont::open(const std::vector<std::string>& paths,
-                                           std::string* error) {
+                                           std::string* error, int pixelSize) {
   std::string reasons;
   for (const std::string& path : paths) {
     std::string reason;
-    std::unique_ptr<GlyphFont> font = GlyphFontLoader::load(path, &reason);
+    std::unique_ptr<GlyphFont> font = GlyphFontLoader::load(path, &reason, pixelSize);
     if (font) {
       return font;
     }
@@ -329,6 +335,15 @@ void RasterSurface::title(const char* text) {
   const int length = static_cast<int>(strnlen(text, 256));
   const int x = recording_.width - titleRightMargin - length * font_.cellWidth();
   record(std::max(x, 0), 0, text, length, titleColour, nullptr);
+}
+
+void RasterSurface::sketchpadTitle(const char* text) {
+  changeSettings().textColour = sketchpadTitleColour;
+  if (text == nullptr) {
+    return;
+  }
+  const int length = static_cast<int>(strnlen(text, 256));
+  record(font_.cellWidth() / 2, 0, text, length, sketchpadTitleColour, nullptr);
 }
 
 void RasterSurface::textOut(int x, int y, const char* text, int count) {

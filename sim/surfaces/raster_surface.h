@@ -72,8 +72,17 @@ class GlyphFont {
   // DejaVu Sans Mono at a pixel size that gives the same cell.
   static std::vector<std::string> defaultCandidates();
 
-  // Opens the first of `paths` that loads. On failure gives null and says why in `error`.
-  static std::unique_ptr<GlyphFont> open(const std::vector<std::string>& paths, std::string* error);
+  // Opens the first of `paths` that loads. On failure gives null and says why in `error`. A
+  // scalable font is drawn `pixelSize` pixels to the em (0: the size that gives a 7-pixel cell);
+  // a bitmap font keeps its own size.
+  static std::unique_ptr<GlyphFont> open(const std::vector<std::string>& paths, std::string* error,
+                                         int pixelSize = 0);
+
+  // Today's host's font 0: a Courier New face of (display height x 9) / 200 pixels. The stand-in
+  // draws it with a face metric-compatible with Courier New, taking the height as the em (the
+  // larger of the two readings of the host's height).
+  static std::vector<std::string> courierMetricCandidates();
+  static int fontZeroHeight(int displayHeight) { return displayHeight * 9 / 200; }
 
   int cellWidth() const { return cellWidth_; }
   int cellHeight() const { return cellHeight_; }
@@ -110,6 +119,7 @@ class RasterSurface : public PaintingSurface {
   void beginFrame() override;
   void endFrame() override;
   void title(const char* text) override;
+  void sketchpadTitle(const char* text) override;
   void textOut(int x, int y, const char* text, int count) override;
 
  private:

@@ -61,6 +61,17 @@ class WineActionHost : public ActionHost {
   bool redrawAskedFor(int display) const override { return wineHost::redrawAskedFor(display); }
 
   bool redraw(int display) override {
+    // Today's host draws a display on a surface of its own size, with its font 0.
+    uint32_t width = 0;
+    uint32_t height = 0;
+    wineHost::displaySize(display, &width, &height);
+    if (wineHost::style() == HostStyle::current && !isFontZeroFrameFor(*frame_, width, height)) {
+      destroyFrame(frame_);
+      if (!createFontZeroFrame(frame_, static_cast<int>(width > 0x7FFF ? 0x7FFF : width),
+                               static_cast<int>(height > 0x7FFF ? 0x7FFF : height))) {
+        return false;
+      }
+    }
     clearFrame(frame_);
     wineHost::redraw(display, frame_->dc);
     const int index = redraws_++;

@@ -1,6 +1,7 @@
 // The Wine test host's Sketchpad: trace lines, then the real GDI calls.
 #include "sim/wine/sketchpad.h"
 
+#include "sim/kernel/pad_reading.h"
 #include "sim/kernel/trace_lines.h"
 #include "sim/wine/output.h"
 #include "sim/wine/system.h"
@@ -27,9 +28,27 @@ void WineSketchpad::SetBackgroundMode(BkgMode mode) {
   SetBkMode(hdc, mode == BK_OPAQUE ? OPAQUE : TRANSPARENT);
 }
 
+namespace {
+
+// What the pad read of the last text: the host's, not the module's.
+char padCodes[padReadLimit];
+
+}  // namespace
+
 bool WineSketchpad::Text(int x, int y, const char* text, int length) {
+  const PadReading reading = readPadText(text, length, padCodes, padReadLimit);
   if (wineHost::recording()) {
-    traceLine::sketchpadText(traceOut, x, y, text, length);
+    traceLine::sketchpadText(traceOut, x, y, text, length, reading);
   }
-  return TextOutA(hdc, x, y, text, length) != 0;
+  if (reading.codes > 0) {
+    TextOutA(hdc, x, y, padCodes, reading.codes);
+  }
+  return true;
+}
+
+DWORD WineSketchpad::GetTextWidth(const char* text, int length) {
+  if (wineHost::recording()) {
+    traceLine::sketchpadTextWidth(traceOut, text, length);
+  }
+  return SketchpadBase::GetTextWidth(text, length);
 }

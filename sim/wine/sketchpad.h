@@ -13,7 +13,9 @@ class WineSketchpad final : public SketchpadBase {
   DWORD SetTextColor(DWORD colour) override;
   DWORD SetBackgroundColor(DWORD colour) override;
   void SetBackgroundMode(BkgMode mode) override;
+  // Read as today's standard 3D client's pad reads it (sim/kernel/pad_reading.h), drawn as ANSI.
   bool Text(int x, int y, const char* text, int length) override;
+  DWORD GetTextWidth(const char* text, int length) override;
 
   const HDC hdc;
 };

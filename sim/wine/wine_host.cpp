@@ -29,6 +29,8 @@ struct Display {
   MFD* object;             // null once closed
   MFD2* drawnBySketchpad;  // today's host only: the display as an MFD2, or null
   bool redrawAskedFor;     // since its last frame
+  uint32_t width;          // as its base was constructed
+  uint32_t height;
 };
 
 constexpr int modeCapacity = 16;
@@ -38,6 +40,7 @@ constexpr int modeCapacity = 16;
 constexpr COLORREF titleColour = 0x808080;
 constexpr int titleLeft = 3;
 constexpr int titleRise = 16;
+constexpr COLORREF sketchpadTitleColour = 0xE0E0E0;
 
 struct InputBox {
   bool open;
@@ -59,6 +62,8 @@ struct HostState {
   Display displays[wineHost::displayCapacity];
   int displayCount;
   InputBox inputBox;
+  uint32_t constructedWidth;  // of the display object constructed last
+  uint32_t constructedHeight;
 };
 
 HostState state;
@@ -102,7 +107,7 @@ int adopt(MODE_RESULT result) {
     return -1;
   }
   MFD* object = reinterpret_cast<MFD*>(result);
-  Display display{object, nullptr, false};
+  Display display{object, nullptr, false, state.constructedWidth, state.constructedHeight};
   if (state.style == HostStyle::current) {
     display.drawnBySketchpad = asSketchpadDisplay(object);
     writeHostBaseFields(object);
@@ -218,7 +223,7 @@ MFD& display(int display) {
 
 void closeDisplay(int display) {
   MFD* object = state.displays[display].object;
-  state.displays[display] = Display{nullptr, nullptr, false};
+  state.displays[display] = Display{nullptr, nullptr, false, 0, 0};
   if (state.style == HostStyle::current) {
     object->StoreStatus();
   }
@@ -231,6 +236,10 @@ void redraw(int display, HDC hdc) {
   if (state.style == HostStyle::legacy) {
     shown.object->Redraw(hdc);
   } else if (shown.drawnBySketchpad != nullptr) {
+    // As today's host leaves its pad before Update: transparent, the main colour on black.
+    SetBkMode(hdc, TRANSPARENT);
+    SetBkColor(hdc, 0x000000);
+    SetTextColor(hdc, 0x00FF00);
     WineSketchpad sketchpad(hdc);
     shown.drawnBySketchpad->Update(&sketchpad);
   }
@@ -242,6 +251,15 @@ bool redrawAskedFor(int display) {
 
 bool inputBoxOpen() {
   return state.inputBox.open;
+}
+
+HostStyle style() {
+  return state.style;
+}
+
+void displaySize(int display, uint32_t* width, uint32_t* height) {
+  *width = state.displays[display].width;
+  *height = state.displays[display].height;
 }
 
 bool answerInputBox(const char* entry) {
@@ -273,6 +291,19 @@ void drawTitle(HDC context, const char* text, uint32_t height) {
   SetTextColor(context, titleColour);
   TextOutA(context, titleLeft, static_cast<int>(height) - titleRise, text,
            static_cast<int>(textLength(text)));
+}
+
+// Today's host's MFD2::Title: (224, 224, 224) at half a character from the left on the top row,
+// the colour left set, the pad's transparent mode kept. The character is font 0's on a display
+// `height` pixels high: Courier New's advance, 1,229/2,048 of the em, rounded.
+void drawSketchpadTitle(HDC context, const char* text, uint32_t height) {
+  if (context == nullptr || text == nullptr) {
+    return;
+  }
+  const uint32_t em = (height > 0xFFFF ? 0xFFFF : height) * 9 / 200;
+  const int characterWidth = static_cast<int>((em * 1229 + 1024) / 2048);
+  SetTextColor(context, sketchpadTitleColour);
+  TextOutA(context, characterWidth / 2, 0, text, static_cast<int>(textLength(text)));
 }
 
 #if defined(_WIN64)
@@ -425,6 +456,8 @@ void openInputBox(const char* title, BoxAnswer answer, void* callback, const cha
 }
 
 void displayConstructed(uint32_t width, uint32_t height) {
+  state.constructedWidth = width;
+  state.constructedHeight = height;
   if (state.recording) {
     traceLine::displayConstructed(traceOut, width, height);
   }
@@ -453,7 +486,7 @@ void sketchpadTitle(void* skp, const char* text, uint32_t height) {
   const HDC hdc = skp != nullptr
                       ? static_cast<WineSketchpad*>(static_cast<oapi::Sketchpad*>(skp))->hdc
                       : nullptr;
-  drawTitle(hdc, text, height);
+  drawSketchpadTitle(hdc, text, height);
 }
 
 void fail(const char* what) {

@@ -50,6 +50,10 @@ void redraw(int display, HDC hdc);
 // Whether the open display asked for a redraw (MFD::InvalidateDisplay) since its last frame.
 bool redrawAskedFor(int display);
 
+HostStyle style();
+// The display's size as its base was constructed.
+void displaySize(int display, uint32_t* width, uint32_t* height);
+
 bool inputBoxOpen();
 // Closes the open input box and calls its callback with `entry`. Needs a box.
 bool answerInputBox(const char* entry);

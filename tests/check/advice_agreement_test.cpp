@@ -258,9 +258,11 @@ TEST(FixThenCheck, EveryFixtureIsLeftWithNothingForFix) {
       return std::any_of(before.diagnostics.begin(), before.diagnostics.end(),
                          [kind](const Diagnostic& d) { return d.kind == kind; });
     };
-    // CR line ends read as one line that holds no marker, until fix makes them line ends.
-    const bool noChecklist = found("NUL byte") || found("control byte") ||
-                             (found("no marker line") && !found("lone carriage return"));
+    // CR line ends read as one line that holds no marker, until fix makes them line ends; UTF-16
+    // reads as NULs and no marker, until fix converts it.
+    const bool noChecklist =
+        !found("UTF-16") && (found("NUL byte") || found("control byte") ||
+                             (found("no marker line") && !found("lone carriage return")));
     ASSERT_EQ(fixed.refused, noChecklist) << fixture;
     if (noChecklist) {
       continue;

@@ -265,6 +265,24 @@ const FixtureCase fixtureCases[] = {
       "must check off an empty row; end the file without a line end after its last line "
       "(tarnwick fix does)"},
      exitSuccess},
+    // UTF-16 is named, with what to do, not taken for NUL bytes to delete; its other findings
+    // wait for the conversion.
+    {"utf16.txt",
+     256,
+     {"1: error: the file is UTF-16 little-endian with a byte order mark (Notepad's \"Unicode\"): "
+      "the module reads it byte by byte, a NUL beside every letter, and the pilot sees none of its "
+      "text; tarnwick fix converts it to Windows-1252 (or save it as \"ANSI\")",
+      "7: error: no marker line (a line with an underscore) after the heading block; the module "
+      "refuses the file"},
+     exitFailure},
+    {"utf16_big_endian.txt",
+     256,
+     {"1: error: the file is UTF-16 big-endian without a byte order mark (Notepad's \"Unicode big "
+      "endian\"): the module reads it byte by byte, a NUL beside every letter, and the pilot sees "
+      "none of its text; tarnwick fix converts it to Windows-1252 (or save it as \"ANSI\")",
+      "7: error: no marker line (a line with an underscore) after the heading block; the module "
+      "refuses the file"},
+     exitFailure},
     {"tab.txt",
      256,
      {"10: warning: tab at character 6: the cockpit draws a tab as a box, not as space; write "

@@ -94,6 +94,24 @@ const BytesCase bytesCases[] = {
      headingCrLf + marker + "\r\nHEAD\r\n",
      headingCrLf + marker + "\r\nHEAD\r\n",
      {}},
+    // UTF-16 as Notepad saves it, little-endian with a byte order mark, and big-endian without
+    // one: read as text and converted as UTF-8 is, the euro sign to 0x80.
+    {"utf16_little_endian",
+     std::string("\xFF\xFEh\0\x31\0\r\0\n\0h\0\x32\0\r\0\n\0h\0\x33\0\r\0\n\0h\0\x34\0\r\0\n\0h\0"
+                 "\x35\0\r\0\n\0h\0\x36\0\r\0\n\0_\0_\0_\0_\0\n\0H\0\xC9\0\n\0\n\0\xAC\x20",
+                 70),
+     headingCrLf + "____\r\nH\xC9\r\n\r\n\x80",
+     {"1: fixed: the file is UTF-16 little-endian with a byte order mark (Notepad's \"Unicode\"): "
+      "converted it to Windows-1252",
+      "7: fixed: 3 line ends LF to CR LF (lines 7, 8 and 9)"}},
+    {"utf16_big_endian_without_mark",
+     std::string("\0h\0\x31\0\n\0h\0\x32\0\n\0h\0\x33\0\n\0h\0\x34\0\n\0h\0\x35\0\n\0h\0\x36\0\n\0_"
+                 "\0_\0\n\0H\0\n\0\n\0I",
+                 50),
+     headingCrLf + "__\r\nH\r\n\r\nI",
+     {"1: fixed: the file is UTF-16 big-endian without a byte order mark (Notepad's \"Unicode big "
+      "endian\"): converted it to Windows-1252",
+      "1: fixed: 9 line ends LF to CR LF (lines 1, 2, 3, 4, 5 and 4 more)"}},
     // Windows-1252 already: 8-bit text that is no UTF-8 is left as it is.
     {"windows_1252",
      headingCrLf + marker + "\r\nCAF\xC9\r\n\r\nItem",

@@ -11,6 +11,9 @@
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
 #include "display/controls.h"
+#include "display/layout.h"
+#include "display/load_refusal.h"
+#include "display/pad_text.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
@@ -174,6 +177,121 @@ TEST_F(Linked, AFrameAllocatesNothingAndMakesAtMost44TextCalls) {
     display->ConsumeKeyBuffered(27);
   }
   delete display;
+}
+
+// A Sketchpad that answers the version query as the standard 3D client's pad for a display does
+// (UTF-8) or measures it as an older pad would, and keeps every text it is handed.
+class RecordingPad : public oapi::Sketchpad {
+ public:
+  struct Handed {
+    int x;
+    int y;
+    std::string bytes;  // the `length` bytes handed over
+    bool terminated;    // a NUL right after them
+    const char* at;     // where they were handed over
+  };
+  explicit RecordingPad(bool readsUtf8) : Sketchpad(nullptr), readsUtf8_(readsUtf8) {}
+  oapi::Font* SetFont(oapi::Font*) override { return nullptr; }
+  oapi::Pen* SetPen(oapi::Pen*) override { return nullptr; }
+  oapi::Brush* SetBrush(oapi::Brush*) override { return nullptr; }
+  void SetTextAlign(TAlign_horizontal, TAlign_vertical) override {}
+  DWORD SetTextColor(DWORD) override { return 0; }
+  DWORD SetBackgroundColor(DWORD) override { return 0; }
+  void SetBackgroundMode(BkgMode) override {}
+  DWORD GetCharSize() override { return 0; }
+  DWORD GetTextWidth(const char* text, int) override {
+    return readsUtf8_ ? 2 : static_cast<DWORD>(7 * std::string(text).size());
+  }
+  void SetOrigin(int, int) override {}
+  void GetOrigin(int*, int*) const override {}
+  bool Text(int x, int y, const char* text, int length) override {
+    texts.push_back(Handed{x, y, std::string(text, static_cast<size_t>(std::max(length, 0))),
+                           length > 0 && text[length] == '\0', text});
+    lengths.push_back(length);
+    return true;
+  }
+  std::vector<Handed> texts;
+  std::vector<int> lengths;
+
+ private:
+  bool readsUtf8_;
+};
+
+bool hasByteAbove7F(const std::string& bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) > 0x7F) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every frame of the rows that broke, unchecked and checked: the pad that reads UTF-8 gets each
+// byte above 0x7F as the UTF-8 of its code point in a terminated copy (the same buffers every
+// frame, made at start: nothing is allocated), ASCII in place; a pad that draws bytes gets the
+// bytes in place; neither gets a text of no characters.
+TEST_F(Linked, TheSketchpadFrameHandsEachPadTheTextInTheFormItReads) {
+  startWith("broken");
+  TarnwickMFD* display = static_cast<TarnwickMFD*>(openDisplay());
+  ASSERT_NE(display, nullptr);
+  for (int check = 0; check <= 9; ++check) {
+    for (const bool utf8 : {true, false}) {
+      RecordingPad pad(utf8);
+      const int allocations = testHost.allocations;
+      display->Update(&pad);
+      EXPECT_EQ(testHost.allocations, allocations);
+      ASSERT_FALSE(pad.texts.empty());
+      for (const int length : pad.lengths) {
+        EXPECT_GT(length, 0);
+      }
+      for (const RecordingPad::Handed& text : pad.texts) {
+        const bool inStore = text.at >= checklistDocument.text &&
+                             text.at + text.bytes.size() <= checklistDocument.text + textCapacity;
+        if (utf8 && hasByteAbove7F(text.bytes)) {
+          EXPECT_TRUE(text.terminated) << text.bytes;
+          EXPECT_FALSE(inStore) << text.bytes;
+        } else if (text.bytes != "OK!") {
+          EXPECT_TRUE(inStore) << "a copy of " << text.bytes;
+        }
+      }
+      if (utf8) {
+        // "Heading 090\xB0 true" goes as UTF-8.
+        bool degree = false;
+        for (const RecordingPad::Handed& text : pad.texts) {
+          degree = degree || text.bytes == "Heading 090\xC2\xB0 true";
+        }
+        EXPECT_TRUE(degree);
+      }
+    }
+    display->ConsumeKeyBuffered(27);
+  }
+  delete display;
+}
+
+// At every display size from 256 to 1,024 (square), the layout's rows in proportion keep clear of
+// one another and inside the display in a Courier New face of (height x 9) / 200 pixels, taking
+// that height as the em (the larger reading: a cell of 2,320/2,048 em, ascent and descent), and
+// the module's own texts fit across it (an advance of 1,229/2,048 em, rounded as GDI rounds).
+TEST(SketchpadLayout, EverySizeFrom256To1024KeepsTheRowsApartAndInside) {
+  std::vector<int> rows = {0, headingRowPitch, loadRefusalRowY};
+  for (int p = 0; p < itemsPerPage; ++p) {
+    rows.push_back(firstItemRowY + itemRowPitch * p);
+  }
+  for (uint32_t side = 256; side <= 1024; ++side) {
+    const int em = static_cast<int>(side * 9 / 200);
+    const int cell = (em * 2320 + 2047) / 2048;
+    const int advance = (em * 1229 + 1024) / 2048;
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+      EXPECT_GE(scaledPosition(rows[k + 1], side) - scaledPosition(rows[k], side), cell)
+          << "rows " << rows[k] << " and " << rows[k + 1] << " at " << side;
+    }
+    EXPECT_LE(scaledPosition(rows.back(), side) + cell, static_cast<int>(side)) << side;
+    const int left = scaledPosition(textLeft, side);
+    EXPECT_LE(left + advance * longestRefusalWords, static_cast<int>(side)) << side;
+    EXPECT_LE(left + advance * noChecklistNoticeLength, static_cast<int>(side)) << side;
+    EXPECT_LE(scaledPosition(doneMarkLeft, side) + advance * doneMarkLength,
+              static_cast<int>(side));
+  }
 }
 
 TEST_F(Linked, ASecondInitAllocatesNothingAndLoadsNothing) {

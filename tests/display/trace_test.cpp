@@ -6,9 +6,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "sim/surfaces/raster_surface.h"
 #include "tests/support/program_run.h"
 #include "tests/support/sketchpad_trace.h"
 
@@ -55,6 +59,15 @@ std::vector<TraceCase> traceCases() {
       // past its line while the next line begins with a valid code.
       {"colours", "colours", {"open", "redraw:0", "key:0:27", "redraw:0"}},
       {"strike_runs_into_line_1", "strike", {"open", "key:0:27", "key:0:27", "redraw:0"}},
+      // Rows that broke in today's host's pad, unchecked, then checked: an empty item,
+      // colour-coded items of 3, 5 and 6 characters, "090\xB0", the euro sign and curly quotes in
+      // Windows-1252, and an item of 198 characters, whose strike-through runs on into later lines.
+      {"broken_rows", "broken",
+       joined({{"open", "redraw:0"},
+               repeated("key:0:27", 4),
+               {"redraw:0"},
+               repeated("key:0:27", 5),
+               {"redraw:0"}})},
       // Counts 0, -2 and a last section whose marker line is the document's last line; a heading
       // that begins with "*" is drawn whole.
       {"sections_without_items",
@@ -124,13 +137,224 @@ TEST_P(ExpectedTrace, TodaysHostGetsTheSameFramesThroughItsSketchpad) {
   ASSERT_EQ(current.exitCode, 0) << current.err;
   EXPECT_EQ(current.err, "");
   EXPECT_NE(current.out.find("Sketchpad::Text 3 "), std::string::npos) << current.out;
-  EXPECT_EQ(current.out, asSketchpadTrace(legacy.out));
+  EXPECT_EQ(withoutLoadRefusalRows(current.out), asSketchpadTrace(legacy.out));
+  // The pad read every text to its length and no further.
+  EXPECT_EQ(current.out.find(" read past its length"), std::string::npos) << current.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ExpectedTrace, testing::ValuesIn(traceCases()),
                          [](const testing::TestParamInfo<TraceCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// ---- Today's host at the sizes pilots fly. ----
+
+// The actions with every "open" made at N x N.
+std::vector<std::string> openedAt(std::vector<std::string> actions, int side) {
+  for (std::string& action : actions) {
+    if (action == "open") {
+      action = "open:" + std::to_string(side) + ":" + std::to_string(side);
+    }
+  }
+  return actions;
+}
+
+struct Cell {
+  int width;
+  int height;
+};
+
+// Font 0's cell as the stand-in draws today's host's font 0 for a display N pixels high.
+Cell fontZeroCell(int side) {
+  std::string error;
+  const std::unique_ptr<GlyphFont> font = GlyphFont::open(GlyphFont::courierMetricCandidates(),
+                                                          &error, GlyphFont::fontZeroHeight(side));
+  if (!font) {
+    ADD_FAILURE() << error;
+    return Cell{1, 1};
+  }
+  return Cell{font->cellWidth(), font->cellHeight()};
+}
+
+// One Sketchpad::Text of a frame, with what it stands for: a row's text, the strike-through drawn
+// right after it, or the white "OK!" mark.
+struct PadText {
+  enum class Kind { row, strike, mark };
+  Kind kind;
+  int x;
+  int y;
+  int characters;  // UTF-8 sequences of the text
+};
+
+int characterCount(const std::string& traced) {
+  int count = 0;
+  for (size_t k = traced.find('"') + 1; k + 1 < traced.size(); ++k) {
+    if (traced[k] == '\\') {
+      const int byte = std::stoi(traced.substr(k + 2, 2), nullptr, 16);
+      k += 3;
+      count += (byte & 0xC0) != 0x80 ? 1 : 0;
+    } else {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The texts of each frame of a trace under today's host.
+std::vector<std::vector<PadText>> padFrames(const std::string& trace) {
+  std::vector<std::vector<PadText>> frames;
+  std::istringstream lines(trace);
+  bool inFrame = false;
+  bool afterRowText = false;
+  std::string colour;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("> ", 0) == 0) {
+      inFrame = line.rfind("> redraw ", 0) == 0;
+      if (inFrame) {
+        frames.emplace_back();
+      }
+      afterRowText = false;
+      continue;
+    }
+    const bool text = line.rfind("Sketchpad::Text ", 0) == 0;
+    if (inFrame && text) {
+      PadText drawn{PadText::Kind::row, 0, 0, characterCount(line)};
+      std::istringstream(line.substr(16)) >> drawn.x >> drawn.y;
+      if (line.find(" \"OK!\"") != std::string::npos && colour == "0xFFFFFF") {
+        drawn.kind = PadText::Kind::mark;
+      } else if (afterRowText) {
+        drawn.kind = PadText::Kind::strike;
+      }
+      frames.back().push_back(drawn);
+      afterRowText = drawn.kind == PadText::Kind::row;
+      continue;
+    }
+    if (line.rfind("Sketchpad::SetTextColor ", 0) == 0) {
+      colour = line.substr(24);
+    }
+    afterRowText = false;
+  }
+  return frames;
+}
+
+// The 256-pixel layout's rows: the two heading rows, the refusal's row and the 14 item rows.
+std::vector<int> layoutRows() {
+  std::vector<int> rows = {0, 15, 30};
+  for (int p = 0; p < 14; ++p) {
+    rows.push_back(45 + 14 * p);
+  }
+  return rows;
+}
+
+int scaledTo(int position, int side) {
+  return (position * side + 128) / 256;
+}
+
+class SketchpadLayout : public testing::TestWithParam<std::tuple<TraceCase, int>> {};
+
+// Font 0 grows with the display: at every size pilots fly, each row lies within the display and
+// clear of every other, and a checked row keeps its strike-through and its mark where they stand
+// on it at 256 pixels. (The host's title shares the first heading row, as at 256.)
+TEST_P(SketchpadLayout, RowsNeitherOverlapNorLeaveTheDisplay) {
+  const TraceCase& c = std::get<0>(GetParam());
+  const int side = std::get<1>(GetParam());
+  const Cell cell = fontZeroCell(side);
+  const ProgramRun run = trace(c.fixture, openedAt(c.actions, side), "current");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::map<int, int> layoutRowAt;  // a row's y on this display -> its y at 256
+  for (const int row : layoutRows()) {
+    layoutRowAt[scaledTo(row, side)] = row;
+  }
+  ASSERT_EQ(layoutRowAt.size(), layoutRows().size());
+  const std::vector<std::vector<PadText>> frames = padFrames(run.out);
+  ASSERT_FALSE(frames.empty());
+  for (const std::vector<PadText>& frame : frames) {
+    int rowY = -1;
+    std::vector<int> rowTops;
+    for (const PadText& text : frame) {
+      EXPECT_GE(text.x, 0);
+      EXPECT_LT(text.x, side);
+      if (text.kind == PadText::Kind::row) {
+        rowY = text.y;
+        ASSERT_EQ(layoutRowAt.count(text.y), 1u) << "no row of the layout at y " << text.y;
+        EXPECT_EQ(text.x, scaledTo(3, side));
+        EXPECT_GE(text.y, 0);
+        EXPECT_LE(text.y + cell.height, side) << "row at " << text.y << " leaves the display";
+        for (const int other : rowTops) {
+          EXPECT_TRUE(text.y >= other + cell.height || other >= text.y + cell.height)
+              << "rows at " << other << " and " << text.y << " overlap, cell " << cell.height;
+        }
+        rowTops.push_back(text.y);
+      } else if (text.kind == PadText::Kind::strike) {
+        EXPECT_EQ(text.y, scaledTo(layoutRowAt[rowY] - 7, side)) << "strike of row " << rowY;
+        EXPECT_EQ(text.x, scaledTo(3, side));
+      } else {
+        // On its row: the row's own text when it has one (a checked row without text has only
+        // the mark).
+        EXPECT_EQ(layoutRowAt.count(text.y), 1u) << "mark at " << text.y;
+        EXPECT_EQ(text.x, scaledTo(25, side));
+        EXPECT_LE(text.x + 3 * cell.width, side);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, SketchpadLayout,
+                         testing::Combine(testing::ValuesIn(traceCases()),
+                                          testing::Values(385, 512, 1024)),
+                         [](const testing::TestParamInfo<std::tuple<TraceCase, int>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::to_string(std::get<1>(param.param));
+                         });
+
+// Today's host closes its input box whatever the callback gives: the next Sketchpad frame says
+// that the name did not load and why, in the row under the heading rows, until the pilot's next
+// key or button press or a load. The legacy frame never says it.
+TEST(LoadRefusal, TheNextSketchpadFrameSaysWhyUntilTheNextKeyButtonOrLoad) {
+  const struct {
+    std::string entry;
+    std::string words;
+    std::string then;  // the action after which the row is gone
+  } cases[] = {
+      {"missing.txt", "Not loaded: file missing", "key:0:12"},
+      {std::string(51, 'n'), "Not loaded: name too long", "button:0:2:1"},
+      {"notes.txt", "Not loaded: not a checklist", "key:0:99"},
+      {"notes.txt", "Not loaded: not a checklist", "button:0:7:1"},
+  };
+  for (const auto& c : cases) {
+    for (const int side : {256, 512}) {
+      const std::string open = "open:" + std::to_string(side) + ":" + std::to_string(side);
+      const std::string row = "Sketchpad::Text " + std::to_string(scaledTo(3, side)) + " " +
+                              std::to_string(scaledTo(30, side)) + " " +
+                              std::to_string(c.words.size()) + " \"" + c.words + "\"";
+      const ProgramRun run = trace("broken",
+                                   {open, "key:0:38", "input:" + c.entry, "redraw:0",
+                                    "button:0:2:0", "redraw:0", c.then, "redraw:0"},
+                                   "current");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const size_t first = run.out.find("> redraw 0");
+      const size_t second = run.out.find("> redraw 0", first + 1);
+      const size_t third = run.out.find("> redraw 0", second + 1);
+      ASSERT_NE(third, std::string::npos) << run.out;
+      const std::string shown = run.out.substr(first, second - first);
+      EXPECT_NE(shown.find("Sketchpad::SetTextColor 0x00FFFF\n" + row + "\n"), std::string::npos)
+          << c.entry << " at " << side << ":\n"
+          << shown;
+      // A button's release is no press: the row stays.
+      EXPECT_NE(run.out.substr(second, third - second).find(row), std::string::npos) << c.entry;
+      EXPECT_EQ(run.out.find("Not loaded", third), std::string::npos) << c.entry << " " << c.then;
+    }
+    const ProgramRun legacy =
+        trace("broken", {"open", "key:0:38", "input:" + c.entry, "redraw:0"}, "legacy");
+    EXPECT_EQ(legacy.out.find("Not loaded"), std::string::npos) << legacy.out;
+  }
+  // A load that succeeds takes the row away as well.
+  const ProgramRun reloaded =
+      trace("broken",
+            {"open", "key:0:38", "input:missing.txt", "key:0:38", "input:spccheck.txt", "redraw:0"},
+            "current");
+  EXPECT_EQ(reloaded.out.find("Not loaded"), std::string::npos) << reloaded.out;
+}
 
 // The last result line of a run: what the final action gave.
 std::string lastResult(const ProgramRun& run) {

@@ -150,6 +150,7 @@ TEST(RenderOutput, ReplacesTheLinksTargetKeepingItsMode) {
   const FileSnapshot& picture = after.at((folder / "pictures" / "old.png").string());
   EXPECT_EQ(picture.bytes.substr(1, 3), "PNG");
   expected[(folder / "pictures" / "old.png").string()].bytes = picture.bytes;
+  expected["pictures/old.png"].bytes = picture.bytes;  // the same file, as the folder's entry
   EXPECT_EQ(snapshotDifferences(expected, after), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "pictures"), fs::directory_iterator()),
             1);  // no temporary file left beside the picture

@@ -272,9 +272,19 @@ TEST(RenderedPicture, TheInflatedDefaultFontDrawsWhatTheGzippedOneDraws) {
   EXPECT_EQ(defaultBytes, fileBytes(named));
 }
 
-// Today's host draws through its Sketchpad: every frame, pixel for pixel, and the picture are the
-// legacy host's. The actions reach a colour-coded item on its background, a checked one, the page
-// turn of the flight checklist and another section.
+// The frame with the boxes where either host writes its title painted black: the legacy host's
+// right-aligned in the top row, today's host's from half a character on the left.
+RgbFrame withoutTitles(RgbFrame frame) {
+  const int titleWidth = 13 * cellWidth;  // "Tarnwick V2.0"
+  frame.fillRect(frame.width - 2 - titleWidth, 0, titleWidth, cellHeight, black);
+  frame.fillRect(cellWidth / 2, 0, titleWidth, cellHeight, black);
+  return frame;
+}
+
+// Today's host draws through its Sketchpad: at 256 x 256 and with the same font every frame is,
+// pixel for pixel, the legacy host's, but for where each host writes its own title. The actions
+// reach a colour-coded item on its background, a checked one, the page turn of the flight
+// checklist and another section.
 TEST(RenderedPicture, TheSketchpadFrameIsTheDeviceContextFramePixelForPixel) {
   const struct {
     const char* folder;
@@ -286,6 +296,11 @@ TEST(RenderedPicture, TheSketchpadFrameIsTheDeviceContextFramePixelForPixel) {
       {TARNWICK_BUILD_FOLDER,
        {"redraw:0", "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0", "redraw:0",
         "key:0:13", "key:0:12", "redraw:0"}},
+      // The rows that broke in today's host's pad: the pad that reads UTF-8 draws each of them,
+      // unchecked and checked, glyph for glyph as GDI draws the Windows-1252 bytes.
+      {TARNWICK_BROKEN_ROWS,
+       {"redraw:0", "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0", "key:0:27",
+        "key:0:27", "key:0:27", "key:0:27", "key:0:27", "redraw:0"}},
   };
   int index = 0;
   for (const auto& c : cases) {
@@ -298,10 +313,12 @@ TEST(RenderedPicture, TheSketchpadFrameIsTheDeviceContextFramePixelForPixel) {
     ASSERT_EQ(current.frames.size(), legacy.frames.size()) << c.folder;
     for (size_t frame = 0; frame < legacy.frames.size(); ++frame) {
       EXPECT_GT(countColour(current.frames[frame], 0, 0, 256, 256, headingGreen), 0);
-      EXPECT_EQ(current.frames[frame].pixels, legacy.frames[frame].pixels)
+      EXPECT_EQ(withoutTitles(current.frames[frame]).pixels,
+                withoutTitles(legacy.frames[frame]).pixels)
           << c.folder << ", frame " << frame;
+      EXPECT_NE(current.frames[frame].pixels, legacy.frames[frame].pixels) << "the titles differ";
     }
-    EXPECT_EQ(fileBytes(current.picture), fileBytes(legacy.picture)) << c.folder;
+    EXPECT_FALSE(fileBytes(current.picture).empty()) << c.folder;
   }
 }
 
@@ -327,6 +344,33 @@ TEST(RenderedPicture, ShowsTheDisplayScaledInItsBezelWithTheButtonLabels) {
   EXPECT_GT(labelPixels, 4 * 20);
 }
 
+// Today's host at the sizes pilots fly, `--size N` for N x N: each frame is the display's size,
+// cleared to black, its title in (224, 224, 224) on the top rows from the left, and the first
+// item row, in proportion to the display, lit in the item colour while the rows above the
+// heading's second row stay clear of it. With its default font (Liberation Mono at
+// (N x 9) / 200), so no --font here.
+TEST(RenderedPicture, TodaysHostDrawsEverySizePilotsFlyInProportion) {
+  for (const int side : {256, 385, 512, 1024}) {
+    const fs::path folder = scratchFolder("size" + std::to_string(side));
+    const ProgramRun run =
+        runProgram({TARNWICK_PROGRAM, "render", "--dir", TARNWICK_BUILD_FOLDER, "--host", "current",
+                    "--size", std::to_string(side), "--frames", (folder / "frames").string(), "-o",
+                    (folder / "picture.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RgbFrame frame;
+    std::string error;
+    ASSERT_TRUE(readPng((folder / "frames" / "frame-0001.png").string(), &frame, &error)) << error;
+    ASSERT_EQ(frame.width, side);
+    ASSERT_EQ(frame.height, side);
+    const int row = (45 * side + 128) / 256;
+    const int pitch = (14 * side + 128) / 256;
+    EXPECT_GT(countColour(frame, 0, 0, side / 2, side / 20, 0xE0E0E0), 20) << side;
+    const int refusalRow = (30 * side + 128) / 256;
+    EXPECT_GT(countColour(frame, 0, row, side, pitch, itemGreen), side / 8) << side;
+    EXPECT_EQ(countColour(frame, 0, refusalRow, side, row - refusalRow, itemGreen), 0) << side;
+  }
+}
+
 TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
   const fs::path folder = scratchFolder();
   const std::vector<std::string> program = {
@@ -337,6 +381,8 @@ TEST(RenderCommand, SaysWhatIsWrongWithABadSizeOrFont) {
     return options;
   };
   EXPECT_EQ(runProgram(withOptions({"--size", "0x10"})).exitCode, 2);
+  EXPECT_EQ(runProgram(withOptions({"--size", "0"})).exitCode, 2);
+  EXPECT_EQ(runProgram(withOptions({"--size", "4097"})).exitCode, 2);
   const std::string missingFont = (folder / "missing" / "font.pcf").string();
   const ProgramRun noFont = runProgram(withOptions({"--font", missingFont}));
   EXPECT_EQ(noFont.exitCode, 1);

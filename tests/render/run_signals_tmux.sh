@@ -53,7 +53,7 @@ expect_restored() {
   [[ $flags == "0 1 1" ]] || fail "alternate screen, cursor, wrap flags are '$flags', not '0 1 1'"
 }
 
-for entry in INT:2 TERM:15 HUP:1 QUIT:3; do
+for entry in INT:2 TERM:15 HUP:1 QUIT:3 PIPE:13; do
   name=${entry%%:*}
   number=${entry##*:}
   start_pane
@@ -105,4 +105,38 @@ start_pane --png-dir /proc
 expect "tarnwick run: cannot create /proc/frame-0001.png: No such file or directory"
 expect "tarnwick-exit-1"
 expect_restored
+
+# A standard output that is no terminal, and a terminal that cannot place text, are refused at the
+# start: no screen goes into the file.
+tmux_ kill-session -t pilot >/dev/null 2>&1 || true
+tmux_ new-session -d -s pilot -x 80 -y 24 \
+  "'$program' run --dir '$work/host' >'$work/screen.log'; echo tarnwick-exit-\$?; sleep 60"
+expect "tarnwick run: standard output is not a terminal"
+expect "tarnwick-exit-2"
+[[ ! -s $work/screen.log ]] || fail "run wrote $(wc -c <"$work/screen.log") bytes into the file"
+tmux_ kill-session -t pilot >/dev/null 2>&1 || true
+tmux_ new-session -d -s pilot -x 80 -y 24 \
+  "TERM=dumb '$program' run --dir '$work/host'; echo tarnwick-exit-\$?; sleep 60"
+expect "(TERM=dumb)"
+expect "tarnwick-exit-2"
+
+# Ctrl-Z stops the whole job, the wrapper that started run too, and fg gives it the terminal back.
+tmux_ kill-session -t pilot >/dev/null 2>&1 || true
+tmux_ new-session -d -s pilot -x 80 -y 24 "PS1='shell> ' bash --norc --noprofile -i"
+expect "shell>"
+keys "sh -c \"'$program' run --dir '$work/host'; echo wrapped-exit-\\\$?\"" Enter
+expect "PRE-LAUNCH"
+keys C-z
+expect "Stopped"
+wrapper=$(pgrep -P "$(tmux_ display-message -p -t pilot '#{pane_pid}')" -x sh || true)
+[[ -n $wrapper ]] || fail "no wrapper under the pane's shell"
+for process in "$wrapper" "$(pgrep -P "$wrapper" -x tarnwick)"; do
+  state=$(ps -o stat= -p "$process")
+  [[ $state == T* ]] || fail "process $process is in state '$state', not stopped"
+done
+keys "fg" Enter
+expect "PRE-LAUNCH"
+keys "q"
+expect "wrapped-exit-0"
+echo "Ctrl-Z: the wrapper stopped with run, fg took the terminal back"
 echo "passed"

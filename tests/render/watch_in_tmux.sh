@@ -85,4 +85,20 @@ expect "q quit"
 
 keys "q"
 expect "tarnwick-exit-0"
+
+# Through a link into another folder: the saves heard are those of the file it leads to, saved
+# there as an editor saves it, and the status line says which file that is.
+mkdir "$work/elsewhere"
+checklist "LINKED DRAFT" "Item zeta" >"$work/elsewhere/real.txt"
+ln -s elsewhere/real.txt "$work/link.txt"
+tmux_ kill-session -t author
+tmux_ new-session -d -s author -x 160 -y 34 \
+  "cd / && '$program' run --dir '$folder' --checklist '$work/link.txt' --watch; echo \"tarnwick-exit-\$?\"; sleep 30"
+expect "LINKED DRAFT"
+expect "watching link.txt, a link: the saves heard are those of $work/elsewhere/real.txt"
+checklist "RELINKED DRAFT" "Item eta" >"$work/elsewhere/.real.txt.new"
+mv "$work/elsewhere/.real.txt.new" "$work/elsewhere/real.txt"
+expect_soon "RELINKED DRAFT"
+keys "q"
+expect "tarnwick-exit-0"
 echo "passed"

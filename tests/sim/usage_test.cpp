@@ -55,8 +55,8 @@ const UsageCase usageCases[] = {
      "tarnwick render: --scale takes a whole number from 1 to 16, not '2.5' (see tarnwick render "
      "--help)"},
     {{"render", "--size", "0x5"},
-     "tarnwick render: --size wants WxH with W and H from 1 to 4096, not '0x5' (see tarnwick "
-     "render --help)"},
+     "tarnwick render: --size wants WxH or N with W, H and N from 1 to 4096, not '0x5' (see "
+     "tarnwick render --help)"},
     {{"render", "--all-pages", "--frames", "f"},
      "tarnwick render: --frames and --all-pages cannot be given together (see tarnwick render "
      "--help)"},
@@ -70,9 +70,9 @@ const UsageCase usageCases[] = {
      "run --help)"},
     {{"run", "x"}, "tarnwick run: run takes no operands, not 'x' (see tarnwick run --help)"},
     {{"run", "--", "x"}, "tarnwick run: run takes no operands, not 'x' (see tarnwick run --help)"},
-    {{"run", "--size", "80"},
-     "tarnwick run: --size wants WxH with W and H from 1 to 4096, not '80' (see tarnwick run "
-     "--help)"},
+    {{"run", "--size", "80x"},
+     "tarnwick run: --size wants WxH or N with W, H and N from 1 to 4096, not '80x' (see tarnwick "
+     "run --help)"},
     {{"check"}, "tarnwick check: no FILE given (see tarnwick check --help)"},
     {{"check", "--width"},
      "tarnwick check: --width needs a value after it (see tarnwick check --help)"},

@@ -1,5 +1,6 @@
-// What a file is, for telling whether a program damaged it: its kind, bytes, owner, group and mode,
-// or where its link points. Taken with lstat, so a link is itself and not its target.
+// What a file is, for telling whether a program damaged it: its kind, bytes, owner, group, mode and
+// extended attributes, or where its link points. Taken with lstat, so a link is itself and not its
+// target.
 #pragma once
 
 #include <sys/types.h>
@@ -16,16 +17,21 @@ struct FileSnapshot {
   uid_t owner = 0;
   gid_t group = 0;
   std::string bytes;  // of a regular file; of a link, where it points
+  // Its extended attributes by name (its access control list among them, as
+  // system.posix_acl_access), where the file system keeps them.
+  std::map<std::string, std::string> attributes;
 
   bool operator==(const FileSnapshot& other) const {
     return exists == other.exists && kind == other.kind && mode == other.mode &&
-           owner == other.owner && group == other.group && bytes == other.bytes;
+           owner == other.owner && group == other.group && bytes == other.bytes &&
+           attributes == other.attributes;
   }
 };
 
 FileSnapshot snapshotOf(const std::filesystem::path& path);
 
-// Every entry of `folder` (hidden ones too), by name, and each of `others` by its path.
+// Every entry of `folder` and of its subfolders (hidden ones too), by its path in `folder`
+// ("sub/a.txt"), and each of `others` by its path.
 std::map<std::string, FileSnapshot> snapshotAll(const std::filesystem::path& folder,
                                                 const std::vector<std::string>& others = {});
 

@@ -89,6 +89,17 @@ const std::vector<Case> cases = {
      bothChecklists,
      {"open", "key:0:check", "key:0:]", "key:0:next", "key:0:=", "key:0:prev", "key:0:-",
       "redraw:0", "key:0:load", "input:second.txt", "key:0:L", "input:spccheck.txt", "redraw:0"}},
+    // Rows that broke in today's host's pad (Windows-1252 bytes above 0x7F, empty and short
+    // colour-coded items, a 198-character item), unchecked and checked, at 256 and at 512, and a
+    // refused name.
+    {"RowsThatBrokeAtTheSizesPilotsFly",
+     {"spccheck.txt", "broken.txt"},
+     joined({{"open", "key:0:38", "input:broken.txt", "redraw:0"},
+             repeated("key:0:27", 4),
+             {"redraw:0"},
+             repeated("key:0:27", 5),
+             {"redraw:0", "open:512:512", "redraw:1", "key:1:38", "input:missing.txt", "redraw:1",
+              "open:385:385", "redraw:2"}})},
     {"UnknownDisplayStopsTheRun", bothChecklists, {"open", "key:0:27", "redraw:3", "redraw:0"}},
     {"InputWithoutABoxStopsTheRun", bothChecklists, {"open", "input:second.txt"}},
 };
@@ -119,7 +130,9 @@ void compareWithLinux(const char* suite, const Host& host, const Case& c, const 
   const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, wineHostNamed(host.file), style);
   ASSERT_FALSE(linux.out.empty()) << linux.err;
   EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
-  EXPECT_EQ(windows.out, expected(linux.out));
+  // Today's host's frame alone says why a name was refused (the legacy frame, translated, lacks
+  // it).
+  EXPECT_EQ(withoutLoadRefusalRows(windows.out), expected(linux.out));
 }
 
 std::string unchanged(const std::string& trace) {
@@ -201,6 +214,29 @@ INSTANTIATE_TEST_SUITE_P(ActionLists, TodaysScheduleComparison,
                                   std::get<1>(param.param).name;
                          });
 
+class TodaysHostOnBothSystems : public testing::TestWithParam<Case> {};
+
+// Today's host on Linux and under Wine: the same trace, the rows that say why a name was refused
+// included.
+TEST_P(TodaysHostOnBothSystems, TheLinuxModuleAndTheWindowsDllGiveTheSameTrace) {
+  const std::string reason = wineMissingReason();
+  if (!reason.empty()) {
+    GTEST_SKIP() << reason;
+  }
+  const Case& c = GetParam();
+  const auto dir = hostFolder(std::string("TodaysHostOnBothSystems.") + c.name, c.fixtures);
+  const ProgramRun linux = linuxTrace(dir, c.actions, "current");
+  const ProgramRun windows = wineTrace(dir, c.actions, {}, {}, {}, "current");
+  ASSERT_FALSE(linux.out.empty()) << linux.err;
+  EXPECT_EQ(windows.exitCode, linux.exitCode) << "Linux: " << linux.err << "Wine: " << windows.err;
+  EXPECT_EQ(windows.out, linux.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionLists, TodaysHostOnBothSystems, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
+                         });
+
 class LinuxSketchpadTrace : public testing::TestWithParam<Case> {};
 
 TEST_P(LinuxSketchpadTrace, TodaysHostGetsTheLegacyFramesThroughItsSketchpad) {
@@ -210,7 +246,7 @@ TEST_P(LinuxSketchpadTrace, TodaysHostGetsTheLegacyFramesThroughItsSketchpad) {
   const ProgramRun current = linuxTrace(dir, c.actions, "current");
   ASSERT_FALSE(legacy.out.empty()) << legacy.err;
   EXPECT_EQ(current.exitCode, legacy.exitCode) << current.err;
-  EXPECT_EQ(current.out, asSketchpadTrace(legacy.out));
+  EXPECT_EQ(withoutLoadRefusalRows(current.out), asSketchpadTrace(legacy.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(ActionLists, LinuxSketchpadTrace, testing::ValuesIn(cases),

@@ -165,6 +165,7 @@ int countColour(const Frame& frame, uint32_t colour, int x0, int x1, int y0, int
 }
 
 constexpr uint32_t headingPixel = 0x00FF00;
+
 constexpr uint32_t itemPixel = 0x00C000;
 constexpr uint32_t whitePixel = 0xFFFFFF;
 
@@ -240,7 +241,13 @@ TEST(WineHost, TodaysHostCastsTheDisplayByItsTypeRecordsAndWithoutThemDrawsItBla
       contains(linesOfAction(current.run.out, "> redraw 0"), "Sketchpad::Text 25 45 3 \"OK!\""))
       << current.run.out;
   EXPECT_GT(countColour(current.frame, headingPixel, 0, 256, 0, 29), 100);
-  EXPECT_EQ(current.frame.pixels, legacy.frame.pixels);
+  // Today's host's own frame, in its font 0: its title in (224, 224, 224) on the top row, where
+  // the legacy host writes none, and "OK!" in white from x 25 on the checked first row.
+  constexpr uint32_t titlePixel = 0xE0E0E0;
+  EXPECT_GT(countColour(current.frame, titlePixel, 0, 128, 0, 14), 20);
+  EXPECT_EQ(countColour(legacy.frame, titlePixel, 0, 256, 0, 256), 0);
+  EXPECT_GT(countColour(current.frame, whitePixel, 25, 256, 45, 59), 10);
+  EXPECT_EQ(countColour(current.frame, whitePixel, 0, 25, 45, 59), 0);
   EXPECT_EQ(untypedLegacy.run.out, legacy.run.out);
   EXPECT_EQ(untypedLegacy.frame.pixels, legacy.frame.pixels);
 

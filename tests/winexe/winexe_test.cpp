@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_snapshot.h"
 #include "tests/support/program_run.h"
 #include "tools/authoring/likeness.h"
 #include "tools/authoring/text_encoding.h"
@@ -651,6 +652,59 @@ TEST(WindowsFixTest, ReplacedFileKeepsItsReadOnlyAttribute) {
   EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
   EXPECT_EQ(readWholeFile(folder / "utf8_lf.txt"), fixedUtf8Lf);
   EXPECT_NE(attributesOf(file).find('R'), std::string::npos) << attributesOf(file);
+}
+
+}  // namespace
+
+namespace {
+
+// A symbolic link is followed as on Linux: its target rewritten, the link kept, the files beside
+// it untouched.
+TEST(WindowsFixTest, ALinkIsFollowedAndKept) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("link");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
+  fs::create_symlink("utf8_lf.txt", folder / "link.txt");
+  auto expected = snapshotAll(folder);
+  const ProgramRun fixed = runWindows({"fix", windowsPath(folder / "link.txt")});
+  EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+  expected["utf8_lf.txt"].bytes = fixedUtf8Lf;
+  EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// As on Linux, a report that cannot be written fails, said on standard error: standard output on
+// a full device, or closed.
+TEST(WindowsProgramTest, AReportThatCannotBeWrittenFails) {
+  SKIP_WITHOUT_WINE();
+  useWinePrefix(TARNWICK_WINE_PREFIX, "win32");
+  for (const std::string redirection : {">/dev/full", ">&-"}) {
+    for (const std::string command : {"check clean.txt", "fix --dry-run utf8_lf.txt", "--help"}) {
+      const bool fixture = command.find("utf8") == std::string::npos;
+      const std::string line = "exec \"$0\" \"$1\" " + command + " " + redirection;
+      const ProgramRun run = runProgram({"/bin/sh", "-c", line, TARNWICK_WINE, TARNWICK_WINEXE},
+                                        fixture ? fixtureDir : fixFixtureDir);
+      EXPECT_EQ(run.exitCode, 2) << line << ": " << run.err;
+      EXPECT_NE(run.err.find("cannot write the report to standard output"), std::string::npos)
+          << line << ": " << run.err;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// As on Linux, a control character of a file name reaches the terminal escaped.
+TEST(WindowsProgramTest, AFileNamesControlCharactersAreEscaped) {
+  SKIP_WITHOUT_WINE();
+  const ProgramRun run = runWindows({"check", "a\x1B]0;owned\x07.txt"});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("a\\x1B]0;owned\\x07.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
 }
 
 }  // namespace

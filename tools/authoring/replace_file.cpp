@@ -1,6 +1,8 @@
 // Replacing a file whole from bytes in memory, on either platform's replacement.
 #include "tools/authoring/replace_file.h"
 
+void (*beforeRenameHook)(const Replacement& replacement) = nullptr;
+
 bool replaceFile(const std::string& target, const std::string& bytes, std::string* reason) {
   Replacement replacement;
   if (!beginReplacement(target, &replacement, reason)) {

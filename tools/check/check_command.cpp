@@ -95,70 +95,94 @@ std::string takeFileOperands(const std::vector<std::string>& extras,
   }
   return std::string();
 }
+namespace {
+
+// A run in progress: its settings, where it writes, and all it keeps of the files checked so far.
+struct CheckRun {
+  const CheckRequest& request;
+  CheckSettings settings;
+  std::ostream& out;
+  std::ostream& err;
+  int status = exitSuccess;
+  bool anyFile = false;
+};
+
+// Checks one file and writes its report at once; only its verdict stays, in the run's status.
+void checkOne(const std::string& file, CheckRun* run) {
+  FileCheck check;
+  try {
+    check = checkChecklistFile(file, run->settings);
+  } catch (const std::exception& failure) {
+    run->err << commandName("check") << ": " << failure.what() << '\n';
+    run->status = exitUsage;
+    return;
+  }
+  const int notes = check.count(Severity::note);
+  if (!run->request.notes) {
+    dropNotes(&check);
+  }
+  check.hiddenNotes = run->request.notes ? 0 : notes;
+  const bool fails = check.count(Severity::error) > 0 ||
+                     (run->request.strict && check.count(Severity::warning) > 0);
+  if (!check.opened) {
+    run->err << commandName("check") << ": " << check.failure << '\n';
+    run->status = exitUsage;
+  } else if (fails && run->status == exitSuccess) {
+    run->status = exitFailure;
+  }
+  if (run->request.json) {
+    printCheckJsonFile(check, !run->anyFile, run->out);
+  } else if (check.opened) {
+    printCheckText(check, run->out);
+  }
+  run->anyFile = true;
+  run->out.flush();  // a reader (a pipe, an editor) has each file's report as soon as it is known
+}
+
+// A folder stands for its checklists, in name order: only their names are kept meanwhile.
+void checkFolder(const std::string& folder, CheckRun* run) {
+  std::vector<std::string> inFolder;
+  std::string reason;
+  if (!listChecklistsIn(folder, &inFolder, &reason)) {
+    run->err << commandName("check") << ": cannot open " << folder << ": " << reason << '\n';
+    run->status = exitUsage;
+    return;
+  }
+  if (inFolder.empty()) {
+    run->err << commandName("check") << ": the folder " << folder << " holds no .txt file\n";
+    run->status = exitUsage;
+  }
+  for (const std::string& file : inFolder) {
+    checkOne(file, run);
+  }
+}
+
+}  // namespace
+
 int runCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   const bool storageWasThere = checklistDocument.text != nullptr;
   if (!createDocumentStorage()) {
     err << commandName("check") << ": no memory for the checklist document\n";
     return exitUsage;
   }
-  const CheckSettings settings{request.displayWidth};
-  std::vector<std::string> files;
-  int status = exitSuccess;
-  for (const std::string& argument : request.files) {
-    if (!isFolder(argument)) {
-      files.push_back(argument);
-      continue;
-    }
-    std::vector<std::string> inFolder;
-    std::string reason;
-    if (!listChecklistsIn(argument, &inFolder, &reason)) {
-      err << commandName("check") << ": cannot open " << argument << ": " << reason << '\n';
-      status = exitUsage;
-      continue;
-    }
-    if (inFolder.empty()) {
-      err << commandName("check") << ": the folder " << argument << " holds no .txt file\n";
-      status = exitUsage;
-    }
-    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  CheckRun run{request, CheckSettings{request.displayWidth}, out, err};
+  if (request.json) {
+    beginCheckJson(run.settings, out);
   }
-  std::vector<FileCheck> checks;
-  for (const std::string& file : files) {
-    try {
-      checks.push_back(checkChecklistFile(file, settings));
-    } catch (const std::exception& failure) {
-      err << commandName("check") << ": " << failure.what() << '\n';
-      status = exitUsage;
-      continue;
-    }
-    FileCheck& check = checks.back();
-    const int notes = check.count(Severity::note);
-    if (!request.notes) {
-      dropNotes(&check);
-    }
-    check.hiddenNotes = request.notes ? 0 : notes;
-    const bool fails =
-        check.count(Severity::error) > 0 || (request.strict && check.count(Severity::warning) > 0);
-    if (!check.opened) {
-      err << commandName("check") << ": " << check.failure << '\n';
-      status = exitUsage;
-    } else if (fails && status == exitSuccess) {
-      status = exitFailure;
+  for (const std::string& argument : request.files) {
+    if (isFolder(argument)) {
+      checkFolder(argument, &run);
+    } else {
+      checkOne(argument, &run);
     }
   }
   if (request.json) {
-    printCheckJson(checks, settings, status, out);
-  } else {
-    for (const FileCheck& check : checks) {
-      if (check.opened) {
-        printCheckText(check, out);
-      }
-    }
+    endCheckJson(run.status, run.anyFile, out);
   }
   if (!storageWasThere) {
     releaseDocumentStorage();
   }
-  return status;
+  return run.status;
 }
 
 void addCheckCommand(CLI::App& app, int& exitCode) {
@@ -182,7 +206,9 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       " for bad arguments or a file or folder\n"
       "that cannot be read.");
   auto arguments = std::make_shared<CheckArguments>();
-  command->add_flag("--json", arguments->json, "Write one JSON document for the whole run");
+  command->add_flag("--json", arguments->json,
+                    "Write one JSON document for the whole run, each file's record as it is "
+                    "checked");
   command->add_flag("--notes", arguments->notes, "Tell the notes too: what is never shown");
   command->add_flag("--strict", arguments->strict,
                     "Exit " + std::to_string(exitFailure) + " for a warning too, as for an error");

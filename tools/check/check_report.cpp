@@ -94,14 +94,23 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
   }
 }
 
-void printCheckJson(const std::vector<FileCheck>& checks, const CheckSettings& settings,
-                    int exitStatus, std::ostream& out) {
-  nlohmann::json run = {{"displayWidth", settings.displayWidth},
-                        {"exitStatus", exitStatus},
-                        {"files", nlohmann::json::array()}};
-  for (const FileCheck& check : checks) {
-    run["files"].push_back(fileJson(check));
-  }
+void beginCheckJson(const CheckSettings& settings, std::ostream& out) {
+  out << "{\n  \"displayWidth\": " << settings.displayWidth << ",\n  \"files\": [";
+}
+
+void printCheckJsonFile(const FileCheck& check, bool first, std::ostream& out) {
   // File names are the user's bytes and need not be UTF-8.
-  out << run.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  const std::string record =
+      fileJson(check).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << (first ? "\n    " : ",\n    ");
+  for (const char c : record) {
+    out << c;
+    if (c == '\n') {
+      out << "    ";  // the record's lines, indented as the document's array holds them
+    }
+  }
+}
+
+void endCheckJson(int exitStatus, bool anyFile, std::ostream& out) {
+  out << (anyFile ? "\n  ],\n" : "],\n") << "  \"exitStatus\": " << exitStatus << "\n}\n";
 }

@@ -18,6 +18,7 @@
 #include "tools/authoring/source_file.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/utf16_text.h"
 #include "tools/check/colour_contrast.h"
 #include "tools/check/file_walk.h"
 #include "tools/check/load_verdict.h"
@@ -867,6 +868,36 @@ int FileCheck::count(Severity severity) const {
   return total;
 }
 
+namespace {
+
+// UTF-16 text is named as such, with what to do: its zero bytes are no NULs or control bytes to
+// delete one by one, and what else its bytes seem to hold (lone carriage returns, a long line)
+// goes with the conversion; only the module's refusal stays beside it.
+void nameUtf16(const std::string& bytes, FileCheck* check) {
+  const Utf16Form form = utf16FormOf(bytes);
+  if (form.order == Utf16Order::none) {
+    return;
+  }
+  auto& diagnostics = check->diagnostics;
+  diagnostics.erase(std::remove_if(diagnostics.begin(), diagnostics.end(),
+                                   [](const Diagnostic& d) {
+                                     return d.severity != Severity::error || d.kind == "NUL byte" ||
+                                            d.kind == "control byte";
+                                   }),
+                    diagnostics.end());
+  const std::string finding =
+      words(Text::utf16Finding, {utf16FormName(form), utf16NotepadName(form)});
+  Diagnostic utf16;
+  utf16.line = 1;
+  utf16.severity = Severity::error;
+  utf16.message = words(Text::utf16Text, {finding, commandName("fix")});
+  utf16.kind = "UTF-16";
+  utf16.finding = finding;
+  diagnostics.push_back(utf16);
+}
+
+}  // namespace
+
 FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes, bool cut,
                               const CheckSettings& settings) {
   FileCheck check;
@@ -887,6 +918,7 @@ FileCheck checkChecklistBytes(const std::string& name, const std::string& bytes,
   if (check.outcome == LoadOutcome::loaded) {
     checker.checkDocument();
   }
+  nameUtf16(bytes, &check);
   // A line's own findings before those that point into it.
   std::stable_sort(check.diagnostics.begin(), check.diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) {

@@ -142,6 +142,15 @@ constexpr Entry table[] = {
      "{1} more characters that Windows-1252 lacks, the first of them at line {2}"},
     {Text::refusedNoText, "{1}: this is no text file, so no checklist"},
     {Text::refusedNoMarkerLine, "{1}: this is no checklist"},
+    {Text::utf16Finding, "the file is {1} (Notepad's \"{2}\")"},
+    {Text::utf16Text,
+     "{1}: the module reads it byte by byte, a NUL beside every letter, and the pilot sees none "
+     "of its text; {2} converts it to Windows-1252 (or save it as \"ANSI\")"},
+    {Text::convertedFromUtf16, "{1}: converted it to Windows-1252"},
+    {Text::refusedScript, "the first line begins with #!, so this is a script, not a checklist"},
+    {Text::refusedName,
+     "{1}: the name does not end in .txt, as a checklist's does, so it is taken for no "
+     "checklist (--any-name fixes it all the same)"},
     {Text::leftAsItIs, "{1} left as it is"},
 
     {Text::noMarkerFinding, "no marker line (a line with an underscore) after the heading block"},

@@ -73,6 +73,11 @@ enum class Text {
   moreRefusedCharacters,
   refusedNoText,
   refusedNoMarkerLine,
+  utf16Finding,
+  utf16Text,
+  convertedFromUtf16,
+  refusedScript,
+  refusedName,
   leftAsItIs,
   // The findings that both tools tell, each in the same words: check adds what the pilot sees
   // and what to do, fix what it did or why it leaves the file.

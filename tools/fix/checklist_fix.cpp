@@ -8,6 +8,7 @@
 #include "tools/authoring/likeness.h"
 #include "tools/authoring/text_encoding.h"
 #include "tools/authoring/tool_name.h"
+#include "tools/authoring/utf16_text.h"
 #include "tools/check/checklist_check.h"
 #include "tools/check/message_texts.h"
 
@@ -93,7 +94,8 @@ void refuseLackingCharacters(const std::string& text, const LineCounter& lines, 
 // A UTF-8 file becomes Windows-1252; 8-bit text is taken to be Windows-1252 already. A character
 // Windows-1252 lacks is refused unless `transliterate`; the rest of the fix still goes on, written
 // with likenesses, so that every change it would make is told.
-void convertToWindows1252(std::string* text, bool transliterate, FixResult* result) {
+// `told`: the conversion is told already (read from UTF-16, the whole file is converted).
+void convertToWindows1252(std::string* text, bool transliterate, bool told, FixResult* result) {
   if (fileCoding(*text) != FileCoding::utf8) {
     return;
   }
@@ -119,6 +121,9 @@ void convertToWindows1252(std::string* text, bool transliterate, FixResult* resu
     return;
   }
   *text = std::move(conversion.bytes);
+  if (told) {
+    return;
+  }
   result->changes.push_back(
       {converted.front(),
        words(transliterate ? Text::convertedWithLikenesses : Text::convertedToWindows1252,
@@ -219,6 +224,17 @@ bool isChecklist(const FileCheck& check, FixResult* result) {
   return false;
 }
 
+// Gives false, with the result refused, for a script: its first line names the program that runs
+// it, and CR LF line ends would keep it from running.
+bool isNoScript(const std::string& text, FixResult* result) {
+  if (text.compare(0, 2, "#!") != 0) {
+    return true;
+  }
+  result->refused = true;
+  result->refusals = {{1, 0, words(Text::refusedScript)}};
+  return false;
+}
+
 // The colour codes that differ from one only in case: the module draws them black, and the
 // author meant the code in capitals. `check` is the module's reading of `text`, whose lines
 // (CR LF by now) it counts.
@@ -240,12 +256,19 @@ void makeColourCodesUpperCase(const FileCheck& check, std::string* text, FixResu
 
 FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   FixResult result;
-  std::string text = bytes;
-  if (!isText(text, &result)) {
+  // UTF-16 is read into UTF-8 first, which is then converted as any UTF-8 file.
+  const Utf16Form utf16 = utf16FormOf(bytes);
+  std::string text = utf16.order == Utf16Order::none ? bytes : utf16ToUtf8(bytes, utf16);
+  if (utf16.order != Utf16Order::none) {
+    const std::string finding =
+        words(Text::utf16Finding, {utf16FormName(utf16), utf16NotepadName(utf16)});
+    result.changes.push_back({1, words(Text::convertedFromUtf16, {finding})});
+  }
+  if (!isText(text, &result) || !isNoScript(text, &result)) {
     return result;
   }
   removeByteOrderMark(&text, &result);
-  convertToWindows1252(&text, transliterate, &result);
+  convertToWindows1252(&text, transliterate, utf16.order != Utf16Order::none, &result);
   makeLineEndsCrLf(&text, &result);
   const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
   if (!isChecklist(check, &result)) {

@@ -22,6 +22,7 @@ struct FixArguments {
   std::string output;
   bool dryRun = false;
   bool transliterate = false;
+  bool anyName = false;
 };
 
 int runFromArguments(FixArguments arguments, const std::vector<std::string>& extras) {
@@ -33,9 +34,9 @@ int runFromArguments(FixArguments arguments, const std::vector<std::string>& ext
     return usageError(
         "fix", "-o takes the result of one FILE, not of " + std::to_string(arguments.files.size()));
   }
-  return runFix(
-      FixRequest{arguments.files, arguments.output, arguments.dryRun, arguments.transliterate},
-      std::cout, std::cerr);
+  return runFix(FixRequest{arguments.files, arguments.output, arguments.dryRun,
+                           arguments.transliterate, arguments.anyName},
+                std::cout, std::cerr);
 }
 
 // FILE:LINE[:COLUMN]: VERB: MESSAGE, a line for each change.
@@ -47,6 +48,39 @@ void printChanges(const std::string& file, const std::vector<FixChange>& changes
   }
 }
 
+// Replaces `target` with `fixed`. Rewriting the file it read (`read`), it replaces nothing when
+// another program changed the file meanwhile: its edit is kept, fix's is not written.
+bool writeFixed(const std::string& target, const std::string* read, const std::string& fixed,
+                uint32_t* otherNames, std::string* reason) {
+  Replacement replacement;
+  if (!beginReplacement(target, &replacement, reason)) {
+    return false;
+  }
+  *otherNames = replacement.linkCount > 1 ? replacement.linkCount - 1 : 0;
+  if (read != nullptr) {
+    replacement.mustBeUnchanged = true;
+    replacement.bytesRead = *read;
+  }
+  if (!writeReplacement(&replacement, fixed.data(), fixed.size(), reason)) {
+    abandonReplacement(&replacement);
+    return false;
+  }
+  return commitReplacement(&replacement, reason);
+}
+
+// A checklist is named NAME.txt, in any case: a file rewritten in place under another name is
+// taken for something else (a script, a configuration) unless the author asks.
+bool namedAsChecklist(const std::string& file) {
+  if (file.size() < 4) {
+    return false;
+  }
+  std::string end = file.substr(file.size() - 4);
+  for (char& c : end) {
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return end == ".txt";
+}
+
 // Reads, fixes and writes one file; gives its exit status.
 int fixFile(const std::string& file, const FixRequest& request, std::ostream& out,
             std::ostream& err) {
@@ -55,7 +89,14 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
         << ": fix rewrites files, and standard input is none: name the file\n";
     return exitUsage;
   }
-  const SourceFile source = readSourceFile(file, checkReadLimit);
+  // Written in place, the file read is the one at the end of its links, each link judged first.
+  std::string sourcePath = file;
+  std::string reason;
+  if (request.output.empty() && !findReplacedFile(file, &sourcePath, &reason)) {
+    err << commandName("fix") << ": " << reason << "; " << file << " left as it is\n";
+    return exitUsage;
+  }
+  const SourceFile source = readSourceFile(sourcePath, checkReadLimit);
   if (source.status != SourceStatus::read) {
     err << commandName("fix") << ": cannot read " << file << ": " << source.reason << '\n';
     return exitUsage;
@@ -84,6 +125,11 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     err << commandName("fix") << ": " << words(Text::leftAsItIs, {file}) << '\n';
     return exitFailure;
   }
+  if (request.output.empty() && !request.anyName && !namedAsChecklist(file)) {
+    err << commandName("fix") << ": " << words(Text::refusedName, {file}) << '\n';
+    err << commandName("fix") << ": " << words(Text::leftAsItIs, {file}) << '\n';
+    return exitFailure;
+  }
   const std::string target = request.output.empty() ? file : request.output;
   if (request.dryRun) {
     printChanges(file, result.changes, "would fix", out);
@@ -97,12 +143,17 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     return exitSuccess;
   }
   // The changes are told only once they are on disk: a failed write fixed nothing.
-  std::string reason;
-  if (!replaceFile(target, result.bytes, &reason)) {
+  uint32_t otherNames = 0;
+  if (!writeFixed(target, request.output.empty() ? &source.bytes : nullptr, result.bytes,
+                  &otherNames, &reason)) {
     err << commandName("fix") << ": " << reason << "; " << target << " left as it was\n";
     return exitUsage;
   }
   printChanges(file, result.changes, "fixed", out);
+  if (otherNames > 0) {
+    out << target << ": now a file of its own; its " << otherNames << " other name"
+        << (otherNames == 1 ? " (a hard link) keeps" : "s (hard links) keep") << " the old text\n";
+  }
   if (target != file) {
     out << file << ": written to " << target << '\n';
   }
@@ -131,7 +182,8 @@ void addFixCommand(CLI::App& app, int& exitCode) {
   CLI::App* command = app.add_subcommand(
       "fix", "Rewrite checklist files into the form the cockpit wants, where a fix is mechanical");
   command->footer(
-      "Converts a UTF-8 file to Windows-1252, the code page the cockpit draws in (a character\n"
+      "Converts a UTF-8 or UTF-16 file (Notepad's \"Unicode\") to Windows-1252, the code page\n"
+      "the cockpit draws in (a character\n"
       "Windows-1252 lacks is refused with its line and column, unless --translit writes its\n"
       "likeness from the tools' own table, \"->\" for an arrow say, \"?\" for one the table\n"
       "lacks, the same on every system: every other change is still listed, and nothing is\n"
@@ -141,11 +193,16 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       "Writes the file whole or not at all (a temporary file beside it, then a rename),\n"
       "then prints each change as FILE:LINE: fixed: ... (with --dry-run FILE:LINE: would\n"
       "fix: ...; a write that fails prints none). Only a text file that holds a marker line\n"
-      "is rewritten: one with a NUL or another control byte, or without an underscore after\n"
-      "its heading, is refused with its line and column and left as it is. A symbolic link\n"
-      "is followed: its target is rewritten and the link kept. The new file keeps the old\n"
-      "one's owner, group and mode. A hard link's other names keep the old text, since the\n"
-      "new file is renamed over FILE.\n"
+      "is rewritten: one with a NUL or another control byte, a script (a first line that\n"
+      "begins with #!), one without an underscore after its heading, and, unless --any-name,\n"
+      "one whose name does not end in .txt (in any case), is refused and left as it is.\n"
+      "A symbolic link is followed (its target is rewritten and the link kept) only when it\n"
+      "is your own or root's, every link on the way included: another user's link, which\n"
+      "could aim fix at any file you may write, is refused. The new file keeps the old one's\n"
+      "owner, group, mode, access control list and extended attributes, or the fix is\n"
+      "refused. A file that another program changes while fix works on it (an editor's save,\n"
+      "an append) is left with that change, and fix says so. A hard link's other names keep\n"
+      "the old text, since the new file is renamed over FILE, and fix says so.\n"
       "FILE and -o OUT must be regular files (or, for OUT, missing): a folder, a device or a\n"
       "FIFO is refused.\n"
       "The temporary file is removed when fix fails or is ended by a signal it can catch.\n"
@@ -162,6 +219,8 @@ void addFixCommand(CLI::App& app, int& exitCode) {
       ->type_name("OUT");
   command->add_flag("--translit", arguments->transliterate,
                     "Write a likeness for a character Windows-1252 lacks (check names it)");
+  command->add_flag("--any-name", arguments->anyName,
+                    "Rewrite in place a FILE whose name does not end in .txt");
   command->add_option("FILE", arguments->files, "Checklist files to fix")->type_name("FILE");
   showPositionalsAsRequired(*command);
   // Bad arguments are this command's to report, with its own exit status.

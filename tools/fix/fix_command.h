@@ -17,6 +17,7 @@ struct FixRequest {
   std::string output;  // write the one file's result here instead of over it
   bool dryRun = false;
   bool transliterate = false;
+  bool anyName = false;  // rewrite in place a file whose name does not end in .txt
 };
 
 // Fixes every file in turn, printing each change to `out` as FILE:LINE: fixed: ..., and every

@@ -10,8 +10,14 @@
 
 namespace {
 
-void explain(const PosixOpenFailure& failure, RegularFile* file) {
-  if (failure.systemError != 0) {
+void explain(const std::string& path, const PosixOpenFailure& failure, RegularFile* file) {
+  // A socket is not opened at all (ENXIO): its kind says more than the system's words.
+  struct stat status;
+  if (failure.systemError == ENXIO && stat(path.c_str(), &status) == 0 &&
+      !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    file->fault = FileFault::notRegular;
+    file->reason = std::string("it is ") + fileKindName(status.st_mode) + ", not a regular file";
+  } else if (failure.systemError != 0) {
     file->fault = failure.systemError == ENOENT ? FileFault::missing : FileFault::cannotOpen;
     file->reason = strerror(failure.systemError);
   } else if (failure.kind == S_IFDIR) {
@@ -30,7 +36,7 @@ RegularFile openRegularFile(const std::string& path) {
   PosixOpenFailure failure{0, 0};
   const int descriptor = posixOpenRegularFile(path.c_str(), &failure);
   if (descriptor < 0) {
-    explain(failure, &file);
+    explain(path, failure, &file);
     return file;
   }
   file.fault = FileFault::none;

@@ -5,14 +5,15 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include "tools/authoring/posix/file_kind.h"
+#include "tools/authoring/posix/kept_state.h"
 
 namespace {
 
@@ -21,14 +22,16 @@ constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   
                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int endingSignalCount = sizeof endingSignals / sizeof endingSignals[0];
 
-// The temporary file a signal handler removes: written only while the signals are blocked.
-char pendingTemporary[PATH_MAX];
+// The temporary file a signal handler removes, by its name in its open folder: written only while
+// the signals are blocked.
+int pendingFolder = -1;
+char pendingTemporary[NAME_MAX + 1];
 struct sigaction previousActions[endingSignalCount];
 bool installed[endingSignalCount];
 
 void removePendingAndEnd(int signal) {
   if (pendingTemporary[0] != '\0') {
-    unlink(pendingTemporary);
+    unlinkat(pendingFolder, pendingTemporary, 0);
   }
   ::signal(signal, SIG_DFL);
   raise(signal);
@@ -46,11 +49,10 @@ sigset_t endingSet() {
 // A program that handles a signal itself (run restores its terminal, then ends by its own path)
 // keeps its handler: its temporary file is removed on that path. Only a signal that would end the
 // program at once gets the handler that removes the file first.
-void guardTemporary(const std::string& temporary) {
-  const sigset_t set = endingSet();
-  sigset_t before;
-  sigprocmask(SIG_BLOCK, &set, &before);
-  snprintf(pendingTemporary, sizeof pendingTemporary, "%s", temporary.c_str());
+// Called with the signals blocked.
+void guardTemporary(int folder, const char* name) {
+  pendingFolder = folder;
+  snprintf(pendingTemporary, sizeof pendingTemporary, "%s", name);
   for (int k = 0; k < endingSignalCount; ++k) {
     struct sigaction current;
     installed[k] = false;
@@ -63,7 +65,6 @@ void guardTemporary(const std::string& temporary) {
     sigemptyset(&guard.sa_mask);
     installed[k] = sigaction(endingSignals[k], &guard, &previousActions[k]) == 0;
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void releaseTemporary() {
@@ -96,56 +97,6 @@ bool fail(const std::string& what, std::string* reason, std::string* why = nullp
   return false;
 }
 
-// A process's open files (/proc/self/fd/N, and /dev/fd/N, whose folder leads there) look like
-// links to the files they are open on, pipes and terminals among them: writing beside one is no
-// replacing of a file the author named.
-bool amongOpenFilesOfProcesses(const std::string& path, std::string* reason) {
-  std::vector<char> folder(PATH_MAX + 1);
-  if (realpath(folderOf(path).c_str(), folder.data()) == nullptr) {
-    return false;  // a folder that cannot be reached is refused when the temporary file is made
-  }
-  const std::string real(folder.data());
-  if (real != "/proc" && real.compare(0, 6, "/proc/") != 0) {
-    return false;
-  }
-  *reason = path + " is in " + real + ", among the open files of a process, not a file to replace";
-  return true;
-}
-
-// The file a path ends at once its symbolic links are followed (at most as many as the system
-// follows itself), so that the link stays and its target is replaced.
-bool followLinks(const std::string& path, std::string* target, std::string* reason) {
-  *target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat status;
-    if (lstat(target->c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      return true;
-    }
-    if (amongOpenFilesOfProcesses(*target, reason)) {
-      return false;
-    }
-    std::vector<char> text(PATH_MAX + 1);
-    const ssize_t length = readlink(target->c_str(), text.data(), PATH_MAX);
-    if (length < 0) {
-      return fail("cannot follow the link " + *target, reason);
-    }
-    const std::string next(text.data(), static_cast<size_t>(length));
-    if (next.empty()) {
-      *reason = "cannot follow the link " + *target + ": it points nowhere";
-      return false;
-    }
-    // /dev/stdin and /dev/fd/N lead into /proc, where a process's open files are links to
-    // whatever they are: replacing that is no replacing of a file the author named.
-    if (next.compare(0, 6, "/proc/") == 0) {
-      *reason = path + " leads to " + next + ", an open file of a process, not a file to replace";
-      return false;
-    }
-    *target = next.front() == '/' ? next : folderOf(*target) + "/" + next;
-  }
-  *reason = "cannot follow the link " + path + ": " + strerror(ELOOP);
-  return false;
-}
-
 // What is at the target now: nothing, or a regular file whose owner, group and mode are kept.
 bool inspectTarget(Replacement* replacement, std::string* reason) {
   struct stat status;
@@ -165,6 +116,12 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
   replacement->owner = status.st_uid;
   replacement->group = status.st_gid;
   replacement->mode = status.st_mode & 07777;
+  replacement->device = status.st_dev;
+  replacement->inode = status.st_ino;
+  replacement->linkCount = static_cast<uint32_t>(status.st_nlink);
+  replacement->size = status.st_size;
+  replacement->changedSeconds = status.st_ctim.tv_sec;
+  replacement->changedNanoseconds = status.st_ctim.tv_nsec;
   return true;
 }
 
@@ -183,27 +140,66 @@ bool writeWhole(int descriptor, const char* bytes, size_t count) {
   return true;
 }
 
-// The owner first, since changing it clears the set-user-ID and set-group-ID bits.
-bool keepOwnerAndMode(const Replacement& replacement, int descriptor) {
+std::string lastComponentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The owner first, since changing it clears the set-user-ID and set-group-ID bits and a file's
+// capabilities; the mode last, since setting an access control list sets the group bits too.
+bool keepOwnerAndMode(const Replacement& replacement, int descriptor, std::string* reason) {
+  const std::string what =
+      "cannot give " + replacement.temporary + " the owner and mode of " + replacement.target;
   if (replacement.existed) {
     struct stat now;
     if (fstat(descriptor, &now) != 0) {
-      return false;
+      return fail(what, reason);
     }
     if ((now.st_uid != replacement.owner || now.st_gid != replacement.group) &&
         fchown(descriptor, replacement.owner, replacement.group) != 0) {
+      return fail(what, reason);
+    }
+    if (!keepExtendedAttributes(replacement.target, descriptor, reason)) {
       return false;
     }
   }
-  return fchmod(descriptor, static_cast<mode_t>(replacement.mode)) == 0;
+  if (fchmod(descriptor, static_cast<mode_t>(replacement.mode)) != 0) {
+    return fail(what, reason);
+  }
+  return true;
+}
+
+// A name of its own in the folder, as short as it can be: it is made relative to the open folder,
+// so a target whose path is near the system's limit has room for it. O_EXCL refuses a taken one.
+int createTemporary(int folder, std::string* name) {
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  static unsigned attempt = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t seed = (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(now.tv_nsec) ^
+                    (uint64_t{++attempt} * 2654435761u);
+    *name = ".tw";
+    for (int k = 0; k < 6; ++k, seed /= 36) {
+      *name += digits[seed % 36];
+    }
+    const int descriptor =
+        openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0 || errno != EEXIST) {
+      return descriptor;
+    }
+  }
+  return -1;
 }
 
 // The rename itself reaches the disk only with its folder.
-void syncFolder(const std::string& folder) {
-  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor >= 0) {
-    fsync(descriptor);
-    close(descriptor);
+void closeFolder(Replacement* replacement, bool sync) {
+  if (replacement->folder >= 0) {
+    if (sync) {
+      fsync(static_cast<int>(replacement->folder));
+    }
+    close(static_cast<int>(replacement->folder));
+    replacement->folder = -1;
   }
 }
 
@@ -216,7 +212,7 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
     *reason = "an empty name names no file";
     return false;
   }
-  if (!followLinks(path, &replacement->target, reason)) {
+  if (!findReplacedFile(path, &replacement->target, reason)) {
     replacement->why = *reason;
     return false;
   }
@@ -224,22 +220,26 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
     return false;
   }
   const std::string folder = folderOf(replacement->target);
-  const std::string pattern = folder + "/.tarnwick-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
+  const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderDescriptor < 0) {
+    return fail("cannot make a temporary file in " + folder, reason, &replacement->why);
+  }
+  replacement->folder = folderDescriptor;
   // The handler must know the name before the file exists, or a signal between the two leaves it.
   const sigset_t set = endingSet();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &set, &before);
-  const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+  std::string name;
+  const int descriptor = createTemporary(folderDescriptor, &name);
   const int error = errno;
   if (descriptor >= 0) {
-    replacement->temporary = name.data();
+    replacement->temporary = folder + "/" + name;
     replacement->handle = descriptor;
-    guardTemporary(replacement->temporary);
+    guardTemporary(folderDescriptor, name.c_str());
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   if (descriptor < 0) {
+    closeFolder(replacement, false);
     errno = error;
     return fail("cannot make a temporary file in " + folder, reason, &replacement->why);
   }
@@ -254,24 +254,34 @@ bool writeReplacement(Replacement* replacement, const void* bytes, size_t count,
   return true;
 }
 
+void removePendingTemporary() {
+  const sigset_t set = endingSet();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &set, &before);
+  if (pendingTemporary[0] != '\0') {
+    unlinkat(pendingFolder, pendingTemporary, 0);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  releaseTemporary();
+}
+
 void abandonReplacement(Replacement* replacement) {
   if (replacement->handle >= 0) {
     close(static_cast<int>(replacement->handle));
     replacement->handle = -1;
   }
   if (!replacement->temporary.empty()) {
-    unlink(replacement->temporary.c_str());
+    unlinkat(static_cast<int>(replacement->folder), lastComponentOf(replacement->temporary).c_str(),
+             0);
     replacement->temporary.clear();
   }
   releaseTemporary();
+  closeFolder(replacement, false);
 }
 
 bool commitReplacement(Replacement* replacement, std::string* reason) {
   const int descriptor = static_cast<int>(replacement->handle);
-  if (!keepOwnerAndMode(*replacement, descriptor)) {
-    const std::string what =
-        "cannot give " + replacement->temporary + " the owner and mode of " + replacement->target;
-    fail(what, reason);
+  if (!keepOwnerAndMode(*replacement, descriptor, reason)) {
     abandonReplacement(replacement);
     return false;
   }
@@ -288,13 +298,23 @@ bool commitReplacement(Replacement* replacement, std::string* reason) {
     abandonReplacement(replacement);
     return false;
   }
-  if (rename(replacement->temporary.c_str(), replacement->target.c_str()) != 0) {
+  // Checked as late as can be: a save between this check and the rename is the one left to lose.
+  if (beforeRenameHook != nullptr) {
+    beforeRenameHook(*replacement);
+  }
+  if (replacement->mustBeUnchanged && !unchangedSinceRead(*replacement, reason)) {
+    abandonReplacement(replacement);
+    return false;
+  }
+  const int folder = static_cast<int>(replacement->folder);
+  if (renameat(folder, lastComponentOf(replacement->temporary).c_str(), folder,
+               lastComponentOf(replacement->target).c_str()) != 0) {
     fail("cannot rename " + replacement->temporary + " to " + replacement->target, reason);
     abandonReplacement(replacement);
     return false;
   }
   replacement->temporary.clear();
   releaseTemporary();
-  syncFolder(folderOf(replacement->target));
+  closeFolder(replacement, true);
   return true;
 }

@@ -54,11 +54,19 @@ bool fail(const std::string& what, DWORD code, std::string* reason, std::string*
 }
 
 // A name of this process's own in the folder; CREATE_NEW refuses one that is taken.
-HANDLE createTemporary(const std::string& prefix, std::string* name, DWORD* error) {
+HANDLE createTemporary(const std::string& prefix, size_t targetNameLength, std::string* name,
+                       DWORD* error) {
   static unsigned attempt = 0;
+  // No longer than the target's own name (but two characters at least, nine at most), so that it
+  // fits wherever the target fits, under MAX_PATH too.
+  const size_t length = targetNameLength < 2 ? 2 : targetNameLength > 9 ? 9 : targetNameLength;
   for (int tries = 0; tries < 100; ++tries) {
-    *name = prefix + ".tarnwick-fix-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(attempt++);
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    unsigned seed = GetCurrentProcessId() * 2654435761u + GetTickCount() + ++attempt * 40503u;
+    *name = prefix + "~";
+    for (size_t k = 1; k < length; ++k, seed = seed / 36 + (seed % 36) * 2246822519u) {
+      *name += digits[seed % 36];
+    }
     const HANDLE file = CreateFileA(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -126,10 +134,90 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
   }
   replacement->existed = true;
   replacement->mode = attributes;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(replacement->target.c_str(), GetFileExInfoStandard, &data) != FALSE) {
+    replacement->size = (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    replacement->changedSeconds =
+        (static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime;
+  }
+  return true;
+}
+
+// Whether the target still holds what was read when the replacement began: its size, its time
+// of last writing and its bytes.
+bool unchangedSinceRead(const Replacement& replacement, std::string* reason) {
+  *reason = replacement.target +
+            " changed while it was being fixed (another program wrote it after it was read)";
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(replacement.target.c_str(), GetFileExInfoStandard, &data) == FALSE ||
+      ((static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) != replacement.size ||
+      ((static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+       data.ftLastWriteTime.dwLowDateTime) != replacement.changedSeconds) {
+    return false;
+  }
+  const HANDLE file = CreateFileA(replacement.target.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  std::string now(replacement.bytesRead.size() + 1, '\0');
+  DWORD got = 0;
+  const BOOL read = ReadFile(file, &now[0], static_cast<DWORD>(now.size()), &got, nullptr);
+  CloseHandle(file);
+  now.resize(got);
+  return read != FALSE && now == replacement.bytesRead;
+}
+
+// The file at the end of a link (a symbolic link or a junction, a reparse point): the system's own
+// name for the file the link leads to, without the \\?\ that marks a name beyond MAX_PATH.
+bool endOfLinks(const std::string& path, std::string* target, std::string* reason) {
+  const HANDLE file =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return true;  // a link to nothing, or a file not to be opened: named by what then fails
+  }
+  char name[32768];
+  const DWORD length = GetFinalPathNameByHandleA(file, name, sizeof name, FILE_NAME_NORMALIZED);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (length == 0 || length >= sizeof name) {
+    return error == ERROR_NOT_SUPPORTED || fail("cannot follow the link " + path, error, reason);
+  }
+  std::string found(name, length);
+  if (found.compare(0, 8, "\\\\?\\UNC\\") == 0) {
+    found = "\\" + found.substr(7);
+  } else if (found.compare(0, 4, "\\\\?\\") == 0) {
+    found = found.substr(4);
+  }
+  *target = found;
   return true;
 }
 
 }  // namespace
+
+bool findReplacedFile(const std::string& path, std::string* target, std::string* reason) {
+  *target = path;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;  // nothing there yet, or refused as a folder
+  }
+  // Not every file system marks a link as a reparse point (Wine's view of a POSIX link does
+  // not): the file's own name, compared with the full name of the path given, tells.
+  std::string end;
+  if (!endOfLinks(path, &end, reason)) {
+    return false;
+  }
+  char full[32768];
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (end.empty() || length == 0 || length >= sizeof full || lstrcmpiA(end.c_str(), full) == 0) {
+    return true;
+  }
+  *target = end;
+  return true;
+}
 
 bool beginReplacement(const std::string& path, Replacement* replacement, std::string* reason) {
   *replacement = Replacement();
@@ -138,13 +226,17 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
     *reason = "an empty name names no file";
     return false;
   }
-  replacement->target = path;
+  if (!findReplacedFile(path, &replacement->target, reason)) {
+    replacement->why = *reason;
+    return false;
+  }
   if (!inspectTarget(replacement, reason)) {
     return false;
   }
-  const std::string prefix = folderPrefixOf(path);
+  const std::string prefix = folderPrefixOf(replacement->target);
   DWORD error = 0;
-  const HANDLE file = createTemporary(prefix, &replacement->temporary, &error);
+  const HANDLE file = createTemporary(prefix, replacement->target.size() - prefix.size(),
+                                      &replacement->temporary, &error);
   if (file == INVALID_HANDLE_VALUE) {
     replacement->temporary.clear();
     return fail("cannot make a temporary file in " + folderNameOf(prefix), error, reason,
@@ -162,6 +254,11 @@ bool writeReplacement(Replacement* replacement, const void* bytes, size_t count,
     return fail("cannot write " + replacement->temporary, GetLastError(), reason);
   }
   return true;
+}
+
+void removePendingTemporary() {
+  SetConsoleCtrlHandler(removePendingTemporary, FALSE);
+  removePendingTemporary(0);
 }
 
 void abandonReplacement(Replacement* replacement) {
@@ -193,6 +290,13 @@ bool commitReplacement(Replacement* replacement, std::string* reason) {
   }
   if (!written) {
     fail("cannot write " + replacement->temporary, error, reason);
+    abandonReplacement(replacement);
+    return false;
+  }
+  if (beforeRenameHook != nullptr) {
+    beforeRenameHook(*replacement);
+  }
+  if (replacement->mustBeUnchanged && !unchangedSinceRead(*replacement, reason)) {
     abandonReplacement(replacement);
     return false;
   }
