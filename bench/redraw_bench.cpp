@@ -48,6 +48,11 @@ bool oapiUnregisterMFDMode(int) {
   return true;
 }
 void oapiOpenInputBox(const char*, InputBoxCallback, const char*, int, void*) {}
+void oapiWriteScenario_string(void*, char*, char*) {}
+void oapiWriteScenario_int(void*, char*, int) {}
+bool oapiReadScenario_nextline(void*, char*&) {
+  return false;
+}
 int Date2Int(char*) {
   return 0;
 }

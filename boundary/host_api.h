@@ -151,6 +151,17 @@ HOST_API void oapiOpenInputBox(const char* title, InputBoxCallback callback,
                                const char* initialText, int visibleLength, void* userData);
 HOST_API int Date2Int(char* date);
 
+// A saved scenario's lines, as a display mode's WriteStatus and ReadStatus see them: the host hands
+// over the scenario file as an opaque handle. Each write becomes one line of the display's block,
+// the item, a space and the value. A read gives the next line with its blanks around and a
+// trailing ";" comment removed, in a buffer of the host's that the next read overwrites; it gives
+// false only at a line "END" or at the end of the file, not at the display block's end line, so a
+// reader must stop at that line itself. Older hosts may lack all three: on Windows the module then
+// writes and reads nothing.
+HOST_API void oapiWriteScenario_string(void* scenario, char* item, char* value);
+HOST_API void oapiWriteScenario_int(void* scenario, char* item, int value);
+HOST_API bool oapiReadScenario_nextline(void* scenario, char*& line);
+
 namespace oapi {
 
 class Font;

@@ -3,8 +3,10 @@
 #include "boundary/module_entry.h"
 
 #include "boundary/tarnwick_mfd.h"
+#include "display/keep_place.h"
 #include "display/load_refusal.h"
 #include "document/checklist_document.h"
+#include "document/pilot_settings.h"
 #include "platform/host_offers.h"
 #include "platform/module.h"
 
@@ -64,9 +66,13 @@ void opcDLLInit(HINSTANCE /*module*/) {
   }
   started = true;
   modeId = registerMode();
+  // Read once, before the first load: a missing file leaves every setting off.
+  readPilotSettings(pilotSettingsPath);
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
-  loadChecklist(defaultChecklist);
+  if (loadChecklist(defaultChecklist) == 0) {
+    rememberLoadedChecklist(defaultChecklist);
+  }
 }
 
 void opcDLLExit(HINSTANCE /*module*/) {

@@ -5,11 +5,13 @@
 #include "boundary/tarnwick_mfd.h"
 
 #include "boundary/display_reserve.h"
+#include "display/keep_place.h"
 #include "platform/memory.h"
 
 TarnwickMFD* TarnwickMFD::firstOpen_ = nullptr;
 
 TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD2(width, height, vessel) {
+  countDisplayOpened();
   if (firstOpen_ == nullptr) {
     firstOpen_ = this;
     return;
@@ -23,6 +25,7 @@ TarnwickMFD::TarnwickMFD(DWORD width, DWORD height, VESSEL* vessel) : MFD2(width
 }
 
 TarnwickMFD::~TarnwickMFD() {
+  countDisplayClosed();
   if (previousOpen_ != nullptr) {
     previousOpen_->nextOpen_ = nextOpen_;
   } else if (firstOpen_ == this) {

@@ -20,6 +20,10 @@ class TarnwickMFD : public MFD2 {
   bool ConsumeButton(int button, int event) override;
   char* ButtonLabel(int button) override;
   int ButtonMenu(const MFDBUTTONMENU** menu) const override;
+  // With KeepPlace on, the place in the checklist, kept in a saved flight (display/keep_place.h);
+  // otherwise nothing is written or read.
+  void WriteStatus(void* file) const override;
+  void ReadStatus(void* file) override;
 
   // The colour of a two-letter code; reads the second character only after an intensity letter.
   COLORREF colourFromCode(const char* code) const;

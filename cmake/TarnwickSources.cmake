@@ -13,3 +13,8 @@ set(TARNWICK_CORE_SOURCES ${TARNWICK_DOCUMENT_SOURCES} ${TARNWICK_DISPLAY_SOURCE
 # pattern too, but it is no checklist.
 file(GLOB TARNWICK_CHECKLISTS CONFIGURE_DEPENDS ${TARNWICK_SOURCE_ROOT}/Checklist/*.txt)
 list(FILTER TARNWICK_CHECKLISTS EXCLUDE REGEX "/CMakeLists\\.txt$")
+
+# The pilot's settings file, shipped beside the checklists with every setting off, and everything
+# the folder Checklist/ ships with.
+set(TARNWICK_SETTINGS_FILE ${TARNWICK_SOURCE_ROOT}/Checklist/Tarnwick.cfg)
+set(TARNWICK_CHECKLIST_FOLDER_FILES ${TARNWICK_CHECKLISTS} ${TARNWICK_SETTINGS_FILE})

@@ -136,7 +136,7 @@ add_subdirectory(tests/win32/counted)
 # folders (cmake/TarnwickPackage.cmake). The shipped checklists go byte for byte (CR LF line
 # ends). The DLL goes as a file: its import library is no part of it.
 install(FILES $<TARGET_FILE:Tarnwick> DESTINATION Modules/Plugin COMPONENT pilots)
-install(FILES ${TARNWICK_CHECKLISTS} DESTINATION Checklist COMPONENT pilots)
+install(FILES ${TARNWICK_CHECKLIST_FOLDER_FILES} DESTINATION Checklist COMPONENT pilots)
 set(pilots_guide ${CMAKE_BINARY_DIR}/README-Tarnwick.txt)
 add_custom_command(OUTPUT ${pilots_guide}
                    COMMAND ${CMAKE_COMMAND} -DGUIDE=${CMAKE_SOURCE_DIR}/platform/win32/README-pilots.md
@@ -146,6 +146,10 @@ add_custom_command(OUTPUT ${pilots_guide}
                    COMMENT "The pilots' guide with CR LF line ends")
 add_custom_target(tarnwick_pilots_guide DEPENDS ${pilots_guide})
 install(FILES ${pilots_guide} DESTINATION . COMPONENT pilots)
+# The guide's pictures, beside it under the folder name its links give.
+file(GLOB TARNWICK_PILOT_PICTURES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/platform/win32/Tarnwick-pictures/*.png)
+install(FILES ${TARNWICK_PILOT_PICTURES} DESTINATION Tarnwick-pictures COMPONENT pilots)
 # The guide's earlier name goes from a folder that an older build laid out, so the zips do not carry
 # both.
 add_custom_target(tarnwick_dist ALL

@@ -5,11 +5,13 @@
 
 #include "boundary/pilot_controls.h"
 #include "boundary/tarnwick_mfd.h"
+#include "display/keep_place.h"
 #include "display/load_refusal.h"
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 #include "document/limits.h"
+#include "document/pilot_settings.h"
 
 namespace {
 
@@ -31,8 +33,18 @@ constexpr ButtonMenuRecords buttonMenu = buttonMenuRecords();
 constexpr char loadPromptTitle[] = "Load Checklist:";
 constexpr int loadPromptVisibleLength = 20;
 
+// The buttons the module has: the plain four, and UND after them when Undo is on.
+int shownButtons() {
+  return pilotSettings.undo ? buttonCount : plainButtonCount;
+}
+
 bool isButton(int button) {
-  return button >= 0 && button < buttonCount;
+  return button >= 0 && button < shownButtons();
+}
+
+// Whether the module has this control now: a control a setting gives only while it is on.
+bool controlShown(const PilotControl& control) {
+  return buttonOf(control) < shownButtons();
 }
 
 void perform(PilotAction action, TarnwickMFD* display) {
@@ -45,6 +57,9 @@ void perform(PilotAction action, TarnwickMFD* display) {
       return;
     case PilotAction::checkItem:
       checkItem();
+      return;
+    case PilotAction::uncheckItem:
+      uncheckItem();
       return;
     case PilotAction::loadChecklist:
       oapiOpenInputBox(loadPromptTitle, onLoadPrompt, nullptr, loadPromptVisibleLength, display);
@@ -73,7 +88,11 @@ bool loadNamedChecklist(const char* entry) {
   }
   const LoadOutcome outcome = loadChecklistWithOutcome(path);
   noteLoadOutcome(outcome);
-  return outcome == LoadOutcome::loaded;
+  if (outcome != LoadOutcome::loaded) {
+    return false;
+  }
+  rememberLoadedChecklist(path);
+  return true;
 }
 
 }  // namespace
@@ -84,7 +103,7 @@ bool TarnwickMFD::ConsumeKeyBuffered(DWORD key) {
   // Whatever the key, the pilot has moved on from a name the load prompt refused.
   forgetLoadRefusal();
   const PilotControl* control = controlWithKey(key);
-  if (control == nullptr || moduleStopped()) {
+  if (control == nullptr || !controlShown(*control) || moduleStopped()) {
     return false;
   }
   perform(control->action, this);
@@ -112,7 +131,7 @@ int TarnwickMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
   if (menu != nullptr) {
     *menu = buttonMenu.entries;
   }
-  return buttonCount;
+  return shownButtons();
 }
 
 // A load changes what every display in the mode shows, and today's host redraws none of them

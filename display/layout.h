@@ -45,3 +45,28 @@ static_assert(scaledPosition(227, 256) == 227 && scaledPosition(25, 256) == 25,
               "the layout's own size gives every position as it stands");
 static_assert(scaledPosition(3, 512) == 6 && scaledPosition(45, 385) == 68,
               "positions scale with the display, to the nearest pixel");
+
+// The place the pilot's settings draw in (document/pilot_settings.h).
+//
+// NextItem = marked: the item "OK!" checks next drawn in reverse on its own row (its colours in
+// display/colours.h).
+// Complete = shown: a finished section, then the whole checklist, said in the row under the
+// page's last item row, where nothing else is drawn. (The row above the items, where the section's
+// third line would be, is the Sketchpad frame's for a refused load.) In proportion to the display,
+// as today's host draws, the row and its font (the display's height x 9 / 200) fit every display
+// from 256 to 1024 pixels high.
+constexpr int completeRowY = firstItemRowY + itemRowPitch * itemsPerPage;
+static_assert(completeRowY + displayCellHeight <= layoutDisplayWidth,
+              "the row lies within the display the layout is drawn for");
+static_assert(completeRowY > loadRefusalRowY + displayCellHeight,
+              "the row is not the refused load's");
+static_assert(scaledPosition(completeRowY, 256) + 256 * 9 / 200 <= 256 &&
+                  scaledPosition(completeRowY, 385) + 385 * 9 / 200 <= 385 &&
+                  scaledPosition(completeRowY, 1024) + 1024 * 9 / 200 <= 1024,
+              "the row and today's host's font fit the display at every size it flies");
+constexpr char sectionCompleteNotice[] = "SECTION COMPLETE";
+constexpr int sectionCompleteNoticeLength = sizeof(sectionCompleteNotice) - 1;
+constexpr char checklistCompleteNotice[] = "CHECKLIST COMPLETE";
+constexpr int checklistCompleteNoticeLength = sizeof(checklistCompleteNotice) - 1;
+static_assert(textLeft + displayCellWidth * checklistCompleteNoticeLength <= layoutDisplayWidth,
+              "the notice fits the display the layout is drawn for");

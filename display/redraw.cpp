@@ -15,6 +15,7 @@
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
+#include "document/pilot_settings.h"
 
 namespace {
 
@@ -156,6 +157,17 @@ void drawUncheckedItem(const Target& target, const ItemLook& look, int y) {
   target.text(textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
 }
 
+// The item "OK!" checks next, with NextItem = marked: reversed, its colour the bar.
+template <typename Target>
+void drawNextItem(const Target& target, const ItemLook& look, int y) {
+  if (look.coded) {
+    target.opaque(look.background, look.text);
+  } else {
+    target.opaque(nextItemText, nextItemBar);
+  }
+  target.text(textLeft, y, checklistDocument.text + look.shownStart, look.shownLength);
+}
+
 template <typename Target>
 void drawHeadingRows(const Target& target, int32_t markerLine, int32_t lines) {
   for (int32_t line = markerLine; line <= markerLine + headingLineOffset; ++line) {
@@ -183,9 +195,26 @@ void drawItemRows(const Target& target, int32_t markerLine, int32_t lines) {
     const int y = firstItemRowY + itemRowPitch * row;
     if (line < checklistProgress.currentLine) {
       drawCheckedItem(target, itemLooks[line], y);
+    } else if (line == checklistProgress.currentLine && pilotSettings.nextItemMarked) {
+      drawNextItem(target, itemLooks[line], y);
     } else {
       drawUncheckedItem(target, itemLooks[line], y);
     }
+  }
+}
+
+// With Complete = shown: the whole checklist done, else the shown section, said in its own row.
+template <typename Target>
+void drawCompletion(const Target& target) {
+  if (!pilotSettings.completeShown) {
+    return;
+  }
+  if (everySectionComplete()) {
+    target.transparent(doneMarkColour);
+    target.notice(textLeft, completeRowY, checklistCompleteNotice, checklistCompleteNoticeLength);
+  } else if (shownSectionComplete()) {
+    target.transparent(doneMarkColour);
+    target.notice(textLeft, completeRowY, sectionCompleteNotice, sectionCompleteNoticeLength);
   }
 }
 
@@ -213,6 +242,7 @@ bool drawFrame(const TarnwickMFD& display, const Target& target) {
   const int32_t markerLine = checklistDocument.sectionFirstLine[checklistProgress.section];
   drawHeadingRows(target, markerLine, lines);
   drawItemRows(target, markerLine, lines);
+  drawCompletion(target);
   target.loadRefusal();
   // The turn comes only after drawing, so this frame still shows the page just completed.
   applyPendingPageTurn();

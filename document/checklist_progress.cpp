@@ -11,6 +11,9 @@ ChecklistProgress checklistProgress = {0, firstItemOffset, 0, false};
 
 namespace {
 
+// Per section: all its items were checked since the load (and not unchecked since).
+bool sectionCompleted[sectionCapacity];
+
 bool checklistLoaded() {
   return checklistDocument.lastSection >= 0;
 }
@@ -51,11 +54,50 @@ bool progressMayChange() {
   return true;
 }
 
+// The shown section's completion as it stands now.
+void noteCompletion() {
+  sectionCompleted[checklistProgress.section] = shownSectionComplete();
+}
+
+void forgetCompletions() {
+  for (bool& completed : sectionCompleted) {
+    completed = false;
+  }
+}
+
 }  // namespace
 
 void resetProgress() {
   TARNWICK_ASSERT(checklistLoaded());
+  forgetCompletions();
   showSection(0);
+}
+
+bool shownSectionComplete() {
+  if (!checklistLoaded() || moduleStopped()) {
+    return false;
+  }
+  const int32_t section = checklistProgress.section;
+  const int32_t items = checklistDocument.sectionItemCount[section];
+  const int32_t checked =
+      checklistProgress.currentLine - checklistDocument.sectionFirstLine[section] - firstItemOffset;
+  return items > 0 && checked >= items;
+}
+
+bool everySectionComplete() {
+  if (!checklistLoaded() || moduleStopped()) {
+    return false;
+  }
+  bool anyItems = false;
+  for (int32_t section = 0; section <= checklistDocument.lastSection; ++section) {
+    if (checklistDocument.sectionItemCount[section] > 0) {
+      anyItems = true;
+      if (!sectionCompleted[section]) {
+        return false;
+      }
+    }
+  }
+  return anyItems;
 }
 
 void previousSection() {
@@ -84,11 +126,54 @@ void checkItem() {
     return;
   }
   checklistProgress.currentLine = line + 1;
+  noteCompletion();
   const int32_t lastLineOfPage = first + itemsPerPage * page + firstItemOffset + itemsPerPage - 1;
   if (line + 1 > lastLineOfPage && itemsPerPage * (page + 1) < items) {
     checklistProgress.pageTurnPending = true;
   }
   TARNWICK_ASSERT(progressInRange());
+}
+
+void uncheckItem() {
+  if (!progressMayChange()) {
+    return;
+  }
+  const int32_t firstItem =
+      checklistDocument.sectionFirstLine[checklistProgress.section] + firstItemOffset;
+  if (checklistProgress.currentLine <= firstItem) {
+    return;
+  }
+  checklistProgress.currentLine = checklistProgress.currentLine - 1;
+  noteCompletion();
+  const int32_t current = checklistProgress.currentLine - firstItem;
+  if (current < itemsPerPage * (checklistProgress.page + 1)) {
+    checklistProgress.pageTurnPending = false;
+  }
+  if (current < itemsPerPage * checklistProgress.page) {
+    checklistProgress.page = current / itemsPerPage;
+  }
+  TARNWICK_ASSERT(progressInRange());
+}
+
+bool restoreProgress(int32_t section, int32_t currentLine, int32_t page) {
+  if (!progressMayChange() || section < 0 || section > checklistDocument.lastSection) {
+    return false;
+  }
+  const ChecklistProgress before = checklistProgress;
+  checklistProgress = ChecklistProgress{section, currentLine, page, false};
+  const int32_t current =
+      currentLine - checklistDocument.sectionFirstLine[section] - firstItemOffset;
+  // The page shows the first unchecked item, or it is the page whose last item was just checked.
+  const bool pageShowsIt = current >= itemsPerPage * static_cast<int64_t>(page) &&
+                           current <= itemsPerPage * static_cast<int64_t>(page) + itemsPerPage;
+  if (!progressInRange() || !pageShowsIt) {
+    checklistProgress = before;
+    return false;
+  }
+  // Only the restored section's checks are known again.
+  forgetCompletions();
+  noteCompletion();
+  return true;
 }
 
 void applyPendingPageTurn() {

@@ -20,6 +20,19 @@ void nextSection();
 // Checks the first unchecked item of the shown section and asks for a page turn when that
 // completes the shown page and more items follow.
 void checkItem();
+// Unchecks the last checked item of the shown section; nothing at its first item. The page follows
+// the first unchecked item back, and a turn still pending is dropped once that item is on the
+// shown page again.
+void uncheckItem();
+// Puts the pilot at a place kept from before (a saved flight), with no turn pending, when it lies
+// in the loaded checklist and its page shows the first unchecked item; gives false, changing
+// nothing, otherwise.
+bool restoreProgress(int32_t section, int32_t currentLine, int32_t page);
+// Whether every item of the shown section is checked (a section without items never is), and
+// whether every section with items has had all its items checked since the load. A section left
+// for another one keeps its completion; an uncheck in it takes it back.
+bool shownSectionComplete();
+bool everySectionComplete();
 // Whether a frame may be drawn: the module runs and, with a checklist loaded, where the pilot
 // stands lies in it. Stops the module when it does not.
 bool progressIsDrawable();

@@ -1,7 +1,7 @@
 // The module's binding to the host on Windows: the host's eight functions and today's host's own
-// (the Sketchpad title, the registration with a context, the request for a redraw), found at start
-// in the executable that loaded the module by their decorated names, and the host interface of
-// boundary/host_api.h defined as calls through what was found.
+// (the Sketchpad title, the registration with a context, the request for a redraw, the scenario
+// calls), found at start in the executable that loaded the module by their decorated names, and
+// the host interface of boundary/host_api.h defined as calls through what was found.
 //
 // The module imports nothing from the host's executable: an import names the executable's file
 // and one exact decorated name per function, and Windows refuses to load a module with one import
@@ -38,6 +38,9 @@ enum HostFunction {
   hostSketchpadTitle = hostNeededFunctionCount,
   hostRegisterModeToday,
   hostInvalidateDisplay,
+  hostWriteScenarioString,
+  hostWriteScenarioInt,
+  hostReadScenarioLine,
   hostFunctionCount
 };
 
@@ -81,6 +84,10 @@ typedef void(MEMBER_CALL* InvalidateDisplayCall)(MFD* self);
 typedef void(MEMBER_CALL* TitleCall)(const MFD* self, HDC hdc, const char* title);
 typedef void(MEMBER_CALL* SketchpadTitleCall)(const MFD2* self, oapi::Sketchpad* skp,
                                               const char* title);
+typedef void (*WriteScenarioStringCall)(void* scenario, char* item, char* value);
+typedef void (*WriteScenarioIntCall)(void* scenario, char* item, int value);
+// The truth value is read from its low byte, as bool.
+typedef bool (*ReadScenarioLineCall)(void* scenario, char*& line);
 
 // The module's input-box callback, behind the one handed to the host. The module opens one box at
 // a time, always with the same callback.
@@ -186,4 +193,25 @@ void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
   if (call != nullptr) {
     call(this, skp, title);
   }
+}
+
+// A host without the scenario calls saves no status of the module's: nothing is written, and a
+// read finds nothing.
+void oapiWriteScenario_string(void* scenario, char* item, char* value) {
+  const WriteScenarioStringCall call = bound<WriteScenarioStringCall>(hostWriteScenarioString);
+  if (call != nullptr) {
+    call(scenario, item, value);
+  }
+}
+
+void oapiWriteScenario_int(void* scenario, char* item, int value) {
+  const WriteScenarioIntCall call = bound<WriteScenarioIntCall>(hostWriteScenarioInt);
+  if (call != nullptr) {
+    call(scenario, item, value);
+  }
+}
+
+bool oapiReadScenario_nextline(void* scenario, char*& line) {
+  const ReadScenarioLineCall call = bound<ReadScenarioLineCall>(hostReadScenarioLine);
+  return call != nullptr && call(scenario, line);
 }

@@ -1,5 +1,5 @@
 # Every declaration of the host's eight functions that the host interface allows, and of today's
-# host's own MFD2::Title, registration and MFD::InvalidateDisplay, each written once. The build compiles each of them for its Windows target and reads back the decorated name
+# host's own MFD2::Title, registration, MFD::InvalidateDisplay and scenario calls, each written once. The build compiles each of them for its Windows target and reads back the decorated name
 # the compiler gives it (cmake/TarnwickHostNames.cmake): that table of names, one row per
 # declaration, is what platform/win32/host_binding.cpp looks the host's functions up by. Adding a
 # declaration is adding it here.
@@ -65,3 +65,13 @@ foreach(result int long)
   endforeach()
 endforeach()
 list(APPEND TARNWICK_HOST_DECLARATIONS "hostInvalidateDisplay|MFD|public: void InvalidateDisplay()")
+# Today's host's only: the lines of a saved scenario, as its published interface declares them
+# (the scenario handle is void*), then with the texts const.
+foreach(text "char*" "const char*")
+  list(APPEND TARNWICK_HOST_DECLARATIONS
+       "hostWriteScenarioString||void oapiWriteScenario_string(void*, ${text}, ${text})")
+  list(APPEND TARNWICK_HOST_DECLARATIONS
+       "hostWriteScenarioInt||void oapiWriteScenario_int(void*, ${text}, int)")
+endforeach()
+list(APPEND TARNWICK_HOST_DECLARATIONS
+     "hostReadScenarioLine||bool oapiReadScenario_nextline(void*, char*&)")

@@ -9,13 +9,16 @@
 #include <system_error>
 
 #include "sim/host/text_sinks.h"
+#include "tools/authoring/replace_file.h"
+#include "tools/authoring/source_file.h"
 
 namespace {
 
 // The kernel's view of a StandInHost, with a surface for each display as it opens.
 class LinuxActionHost final : public ActionHost {
  public:
-  LinuxActionHost(StandInHost& host, SurfaceFactory& surfaces) : host_(host), surfaces_(surfaces) {}
+  LinuxActionHost(StandInHost& host, SurfaceFactory& surfaces, const ActionSession& session)
+      : host_(host), surfaces_(surfaces), session_(session) {}
 
   bool hasMode() const override { return host_.hasMode(); }
   int displaysOpened() const override { return host_.displaysOpened(); }
@@ -33,6 +36,44 @@ class LinuxActionHost final : public ActionHost {
   }
   int openDisplay(uint16_t width, uint16_t height) override {
     return opened(host_.openDisplay(width, height), width, height);
+  }
+  const char* modeName() const override { return host_.modeName(); }
+  int openDisplayFromScenario(uint16_t width, uint16_t height) override {
+    return opened(host_.openDisplayFromScenario(width, height), width, height);
+  }
+
+  // A scenario's path is the host's, like the scenarios the simulator keeps in its own folder: a
+  // relative one lies under the working folder (--dir). Written beside and renamed over the file,
+  // so a failed save leaves an older one whole.
+  bool writeScenarioFile(const char* path, const Scenario& scenario) override {
+    if (scenario.overflowed) {
+      *session_.errors << session_.program << ": cannot save the scenario '" << path
+                       << "': it would be longer than " << scenarioCapacity << " bytes\n";
+      return false;
+    }
+    std::string reason;
+    if (!replaceFile(path, std::string(scenario.bytes, scenario.length), &reason)) {
+      *session_.errors << session_.program << ": cannot save the scenario '" << path
+                       << "': " << reason << '\n';
+      return false;
+    }
+    return true;
+  }
+
+  bool readScenarioFile(const char* path, Scenario* scenario) override {
+    const SourceFile file = readSourceFile(path, scenarioCapacity);
+    const char* problem = file.status != SourceStatus::read ? file.reason.c_str()
+                          : file.cut                        ? "it is longer than the host reads"
+                                                            : nullptr;
+    if (problem != nullptr) {
+      *session_.errors << session_.program << ": cannot load the scenario '" << path
+                       << "': " << problem << '\n';
+      return false;
+    }
+    std::memcpy(scenario->bytes, file.bytes.data(), file.bytes.size());
+    scenario->length = file.bytes.size();
+    scenario->position = 0;
+    return true;
   }
   bool redraw(int display) override {
     host_.redraw(display, *displaySurfaces_[static_cast<size_t>(display)]);
@@ -53,6 +94,7 @@ class LinuxActionHost final : public ActionHost {
 
   StandInHost& host_;
   SurfaceFactory& surfaces_;
+  const ActionSession& session_;
   std::vector<Surface*> displaySurfaces_;
 };
 
@@ -119,7 +161,7 @@ int runActions(const ActionSession& session, const std::vector<Action>& actions)
     host.unload();
     return exitUsage;
   }
-  LinuxActionHost actionHost(host, *session.surfaces);
+  LinuxActionHost actionHost(host, *session.surfaces, session);
   SinkWriter<StreamSink> errorWriter(errors);
   std::optional<SinkWriter<StreamSink>> traceWriter;
   ActionOutput output;

@@ -35,6 +35,23 @@ int Date2Int(char* date) {
   return host != nullptr ? host->handleDate2Int(date) : dateToInteger(date);
 }
 
+void oapiWriteScenario_string(void* scenario, char* item, char* value) {
+  if (StandInHost* host = StandInHost::active()) {
+    host->handleWriteScenarioString(scenario, item, value);
+  }
+}
+
+void oapiWriteScenario_int(void* scenario, char* item, int value) {
+  if (StandInHost* host = StandInHost::active()) {
+    host->handleWriteScenarioInt(scenario, item, value);
+  }
+}
+
+bool oapiReadScenario_nextline(void* scenario, char*& line) {
+  StandInHost* host = StandInHost::active();
+  return host != nullptr && host->handleReadScenarioLine(scenario, &line);
+}
+
 MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
     : width_(width), height_(height), vessel_(vessel), hostReserved_{} {
   if (StandInHost* host = StandInHost::active()) {

@@ -10,6 +10,7 @@
 
 #include "sim/host/device_context.h"
 #include "sim/host/sketchpad.h"
+#include "sim/kernel/scenario.h"
 #include "tools/authoring/regular_file.h"
 
 namespace {
@@ -204,9 +205,22 @@ std::optional<int> StandInHost::sendModeMessage(UINT message, WPARAM wordParamet
 }
 
 std::optional<int> StandInHost::openDisplay(uint16_t width, uint16_t height) {
+  return open(width, height, true);
+}
+
+std::optional<int> StandInHost::openDisplayFromScenario(uint16_t width, uint16_t height) {
+  return open(width, height, false);
+}
+
+std::optional<int> StandInHost::open(uint16_t width, uint16_t height, bool recall) {
   const WPARAM size = static_cast<WPARAM>(height) << 16 | width;
   if (style_ == HostStyle::legacy) {
-    return sendModeMessage(modeMessageOpened, size);
+    if (!hasMode()) {
+      throw std::logic_error("no display mode is registered");
+    }
+    return adopt(
+        modes_.front().procedure(modeMessageOpened, 0, size, reinterpret_cast<LPARAM>(vessel())),
+        recall);
   }
   if (!hasMode()) {
     throw std::logic_error("no display mode is registered");
@@ -218,12 +232,13 @@ std::optional<int> StandInHost::openDisplay(uint16_t width, uint16_t height) {
       mode.procedure(modeMessageOpenedExtended, 0, reinterpret_cast<WPARAM>(&opening),
                      reinterpret_cast<LPARAM>(vessel()));
   if (made != 0) {
-    return adopt(made);
+    return adopt(made, recall);
   }
-  return sendModeMessage(modeMessageOpened, size);
+  return adopt(mode.procedure(modeMessageOpened, 0, size, reinterpret_cast<LPARAM>(vessel())),
+               recall);
 }
 
-std::optional<int> StandInHost::adopt(MODE_RESULT result) {
+std::optional<int> StandInHost::adopt(MODE_RESULT result, bool recall) {
   if (result == 0) {
     return std::nullopt;
   }
@@ -232,7 +247,9 @@ std::optional<int> StandInHost::adopt(MODE_RESULT result) {
   if (style_ == HostStyle::current) {
     display.drawnBySketchpad = asSketchpadDisplay(object);
     writeHostBaseFields(object);
-    object->RecallStatus();
+    if (recall) {
+      object->RecallStatus();
+    }
   }
   displays_.push_back(display);
   return displaysOpened() - 1;
@@ -378,4 +395,23 @@ void StandInHost::handleOpenInputBox(const char* title, InputBoxCallback callbac
   box.callback = callback;
   box.userData = userData;
   inputBox_ = box;  // a second box replaces the first: the host shows one at a time
+}
+
+void StandInHost::handleWriteScenarioString(void* scenario, const char* item, const char* value) {
+  listener().writeScenarioString(item, value);
+  writeScenarioItem(*static_cast<Scenario*>(scenario), item, value);
+}
+
+void StandInHost::handleWriteScenarioInt(void* scenario, const char* item, int value) {
+  listener().writeScenarioInt(item, value);
+  writeScenarioNumber(*static_cast<Scenario*>(scenario), item, value);
+}
+
+bool StandInHost::handleReadScenarioLine(void* scenario, char** line) {
+  const char* read = nullptr;
+  const bool more = readScenarioLine(*static_cast<Scenario*>(scenario), &read);
+  listener().readScenarioLine(more, read);
+  // The host's buffer, which the mode may read but not keep.
+  *line = const_cast<char*>(read);
+  return more;
 }

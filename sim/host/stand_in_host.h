@@ -36,6 +36,10 @@ class HostCallListener {
   // The base constructor and destructor of a display object.
   virtual void displayConstructed(DWORD /*width*/, DWORD /*height*/) {}
   virtual void displayDestroyed() {}
+  // The scenario calls of a display's WriteStatus and ReadStatus; `line` may be null.
+  virtual void writeScenarioString(const char* /*item*/, const char* /*value*/) {}
+  virtual void writeScenarioInt(const char* /*item*/, int /*value*/) {}
+  virtual void readScenarioLine(bool /*more*/, const char* /*line*/) {}
   // A display asked for a redraw on the next frame: its number, -1 for an object not adopted.
   virtual void invalidateDisplay(int /*display*/) {}
 };
@@ -94,6 +98,11 @@ class StandInHost {
   // Message 1 with the width in the low and the height in the high 16 bits; today's host first
   // sends message 4 with the size and the mode's record, and message 1 only if that made nothing.
   std::optional<int> openDisplay(uint16_t width, uint16_t height);
+  // The same as a scenario's load opens a display: today's host then calls no RecallStatus, the
+  // mode's ReadStatus coming instead.
+  std::optional<int> openDisplayFromScenario(uint16_t width, uint16_t height);
+  // The registered mode's name, or "" without a mode.
+  const char* modeName() const { return hasMode() ? modes_.front().name.c_str() : ""; }
 
   // Display indices count from 0 in opening order and are never reused.
   bool isOpen(int display) const;
@@ -136,6 +145,10 @@ class StandInHost {
     listener().displayConstructed(width, height);
   }
   void handleDisplayDestroyed() { listener().displayDestroyed(); }
+  // `scenario` is the Scenario (sim/kernel/scenario.h) the host handed to the display.
+  void handleWriteScenarioString(void* scenario, const char* item, const char* value);
+  void handleWriteScenarioInt(void* scenario, const char* item, int value);
+  bool handleReadScenarioLine(void* scenario, char** line);
 
  private:
   struct Mode {
@@ -153,7 +166,8 @@ class StandInHost {
   typedef int (*VersionEntry)();
 
   HostCallListener& listener() { return *listener_; }
-  std::optional<int> adopt(MODE_RESULT result);
+  std::optional<int> adopt(MODE_RESULT result, bool recall = true);
+  std::optional<int> open(uint16_t width, uint16_t height, bool recall);
   int addMode(const char* name, int key, ModeMessageProcedure procedure);
   void closeTodaysHostLibrary();
 

@@ -30,6 +30,15 @@ class TraceWriter : public HostCallListener, public Surface {
     traceLine::displayConstructed(out_.writer, width, height);
   }
   void displayDestroyed() override { traceLine::displayDestroyed(out_.writer); }
+  void writeScenarioString(const char* item, const char* value) override {
+    traceLine::writeScenarioString(out_.writer, item, value);
+  }
+  void writeScenarioInt(const char* item, int value) override {
+    traceLine::writeScenarioInt(out_.writer, item, value);
+  }
+  void readScenarioLine(bool more, const char* line) override {
+    traceLine::readScenarioLine(out_.writer, more, line);
+  }
   void invalidateDisplay(int display) override {
     traceLine::invalidateDisplay(out_.writer, display);
   }

@@ -200,6 +200,10 @@ bool parseNothing(const Fields&, Action*) {
   return true;
 }
 
+bool parseFile(const Fields&, Action* action) {
+  return action->text[0] != '\0';
+}
+
 // ---- Performing each action and writing its result lines. ----
 
 // Each result is had before its line begins: the call may print host-call lines itself.
@@ -300,6 +304,81 @@ bool performVersion(ActionHost& host, const Action&, TextWriter* trace) {
   return true;
 }
 
+// The scenario file's bytes, for one save or restore at a time.
+char scenarioStorage[scenarioCapacity];
+
+Scenario emptyScenario() {
+  Scenario scenario{};
+  scenario.bytes = scenarioStorage;
+  return scenario;
+}
+
+// Every open display's block in opening order: the host's lines around what its WriteStatus
+// writes. The result line gives how many blocks the file holds.
+bool performSave(ActionHost& host, const Action& action, TextWriter* trace) {
+  Scenario scenario = emptyScenario();
+  int blocks = 0;
+  for (int display = 0; display < host.displaysOpened(); ++display) {
+    if (!host.isOpen(display)) {
+      continue;
+    }
+    writeScenarioBlockBegin(scenario, display);
+    writeScenarioItem(scenario, scenarioTypeItem, scenarioUserType);
+    writeScenarioItem(scenario, scenarioModeItem, host.modeName());
+    host.display(display).WriteStatus(&scenario);
+    writeScenarioLine(scenario, scenarioBlockEnd);
+    ++blocks;
+  }
+  if (!host.writeScenarioFile(action.text, scenario)) {
+    return false;
+  }
+  writeCount(trace, blocks);
+  return true;
+}
+
+// Whether a block's MODE line names the registered mode.
+bool namesMode(const char* line, const char* mode) {
+  const size_t itemLength = textLength(scenarioModeItem);
+  return textLength(line) > itemLength && bytesEqualText(line, itemLength, scenarioModeItem) &&
+         line[itemLength] == ' ' && textEqual(line + itemLength + 1, mode);
+}
+
+// A new session on the scenario: the open displays close, and every block of the mode opens a
+// display whose ReadStatus reads on from the block's MODE line. The host then searches on for the
+// next block, wherever the mode's reading left off. The result line gives the displays opened.
+bool performRestore(ActionHost& host, const Action& action, TextWriter* trace) {
+  Scenario scenario = emptyScenario();
+  if (!host.readScenarioFile(action.text, &scenario)) {
+    return false;
+  }
+  for (int display = 0; display < host.displaysOpened(); ++display) {
+    if (host.isOpen(display)) {
+      host.closeDisplay(display);
+    }
+  }
+  const Action defaults;
+  int opened = 0;
+  while (findScenarioBlock(scenario)) {
+    const char* line = nullptr;
+    while (readScenarioLine(scenario, &line) && !textEqual(line, scenarioBlockEnd)) {
+      if (bytesEqualText(line, textLength(scenarioModeItem), scenarioModeItem)) {
+        break;
+      }
+    }
+    if (line == nullptr || !namesMode(line, host.modeName()) ||
+        host.displaysOpened() >= host.displayCapacity()) {
+      continue;
+    }
+    const int display = host.openDisplayFromScenario(defaults.width, defaults.height);
+    if (display >= 0) {
+      host.display(display).ReadStatus(&scenario);
+      ++opened;
+    }
+  }
+  writeCount(trace, opened);
+  return true;
+}
+
 // ---- The actions. ----
 
 // The fields an echo line gives after the action's name.
@@ -387,6 +466,16 @@ const ActionRow actionRows[] = {
      "version", "version",
      "ask the module for its version",
      {}, parseNothing, performVersion},
+    {Action::Kind::save, "save", 2, Shape::restIsText, Reach::nothing,
+     "save:FILE", "save:FILE",
+     "save a scenario to FILE (under the host's working folder unless absolute): each open "
+     "display's block, with what its WriteStatus writes",
+     {Echo::text}, parseFile, performSave},
+    {Action::Kind::restore, "restore", 2, Shape::restIsText, Reach::newDisplay,
+     "restore:FILE", "restore:FILE",
+     "load the scenario FILE: close every display, then open one for each of the mode's blocks "
+     "and call its ReadStatus on it (at {defaultWidth} x {defaultHeight}, the next indices)",
+     {Echo::text}, parseFile, performRestore},
 };
 // clang-format on
 
@@ -418,17 +507,27 @@ void writeFact(HelpLines& lines, const char* name, size_t nameLength, const char
   const bool keys = bytesEqualText(name, nameLength, "keys");
   const bool buttons = bytesEqualText(name, nameLength, "buttons");
   if (keys || buttons) {
-    for (int k = 0; k < buttonCount; ++k) {
+    // A button a setting gives is told with its key, so that the buttons' list stays as it was.
+    const int listed = keys ? buttonCount : plainButtonCount;
+    for (int k = 0; k < listed; ++k) {
       const PilotControl& control = pilotControls[k];
       FixedTextSink sink;
       TextWriter unit(sink);
       if (keys) {
         unit.text(control.keyName).text(" or ").character(control.keyCharacter).text(" (");
-        unit.unsignedNumber(control.keyCode).character(')');
+        unit.unsignedNumber(control.keyCode);
       } else {
         unit.number(k).character(' ').text(control.label);
       }
-      if (k + 1 < buttonCount) {
+      // A control that a setting gives says which; the module has it only while it is on.
+      if (control.setting != nullptr) {
+        unit.text("; with ").text(control.setting).text(" = on, button ").number(k);
+        unit.character(' ').text(control.label);
+      }
+      if (keys) {
+        unit.character(')');
+      }
+      if (k + 1 < listed) {
         unit.character(',');
       } else {
         unit.bytes(suffix, suffixLength);

@@ -10,6 +10,7 @@
 
 #include "boundary/host_api.h"
 #include "sim/kernel/exit_codes.h"
+#include "sim/kernel/scenario.h"
 #include "sim/kernel/text_writer.h"
 
 // The commands that run actions end with exitUsage for a malformed action, an unknown display or
@@ -20,7 +21,21 @@
 constexpr int actionNumberBits = 32;
 
 struct Action {
-  enum class Kind { open, message, close, redraw, frame, key, button, label, menu, input, version };
+  enum class Kind {
+    open,
+    message,
+    close,
+    redraw,
+    frame,
+    key,
+    button,
+    label,
+    menu,
+    input,
+    version,
+    save,
+    restore
+  };
   Kind kind = Kind::version;
   int display = 0;            // close, redraw, key, button, label, menu
   uint16_t width = 256;       // open
@@ -31,7 +46,7 @@ struct Action {
   DWORD code = 0;             // key
   int button = 0;             // button, label
   int event = 0;              // button
-  const char* text = "";      // input: the rest of the written text
+  const char* text = "";      // input, save, restore: the rest of the written text
   const char* written = "";   // the whole action as the user wrote it; "" for one a host added
 };
 
@@ -80,6 +95,16 @@ class ActionHost {
   // Closes the open input box and calls its callback with `entry`. Needs a box.
   virtual bool answerInputBox(const char* entry) = 0;
   virtual int moduleVersion() = 0;
+
+  // The registered mode's name, the one a scenario's display block names.
+  virtual const char* modeName() const = 0;
+  // Opens a display as a scenario's load does: as openDisplay, but today's host then calls no
+  // RecallStatus (the mode's ReadStatus comes instead). Needs a mode.
+  virtual int openDisplayFromScenario(uint16_t width, uint16_t height) = 0;
+  // Writes the scenario's bytes to `path` whole, or says why not on the host's error output and
+  // gives false; reads a scenario file the same way, at most scenarioCapacity bytes.
+  virtual bool writeScenarioFile(const char* path, const Scenario& scenario) = 0;
+  virtual bool readScenarioFile(const char* path, Scenario* scenario) = 0;
 
  protected:
   ~ActionHost() = default;

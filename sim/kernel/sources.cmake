@@ -9,5 +9,6 @@ set(TARNWICK_HOST_KERNEL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/key_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mfd_defaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pad_reading.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trace_lines.cpp)

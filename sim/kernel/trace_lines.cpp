@@ -38,6 +38,18 @@ void openInputBox(TextWriter& out, const char* title, const char* initialText, i
       .line();
 }
 
+void writeScenarioString(TextWriter& out, const char* item, const char* value) {
+  out.text("oapiWriteScenario_string ").quotedText(item).character(' ').quotedText(value).line();
+}
+
+void writeScenarioInt(TextWriter& out, const char* item, int value) {
+  out.text("oapiWriteScenario_int ").quotedText(item).character(' ').number(value).line();
+}
+
+void readScenarioLine(TextWriter& out, bool more, const char* line) {
+  out.text("oapiReadScenario_nextline ").text(more ? "true " : "false ").quotedText(line).line();
+}
+
 void displayConstructed(TextWriter& out, DWORD width, DWORD height) {
   out.text("MFD::MFD ").unsignedNumber(width).character(' ').unsignedNumber(height).line();
 }

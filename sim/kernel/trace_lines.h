@@ -17,6 +17,10 @@ void unregisterMode(TextWriter& out, int id);
 void date2Int(TextWriter& out, const char* date);
 // `initialText` may be null.
 void openInputBox(TextWriter& out, const char* title, const char* initialText, int visibleLength);
+// The scenario calls: what a write hands over, and what a read gives (`line` may be null).
+void writeScenarioString(TextWriter& out, const char* item, const char* value);
+void writeScenarioInt(TextWriter& out, const char* item, int value);
+void readScenarioLine(TextWriter& out, bool more, const char* line);
 // The display base class: its constructor, destructor and the title it draws.
 void displayConstructed(TextWriter& out, DWORD width, DWORD height);
 void displayDestroyed(TextWriter& out);

@@ -17,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module's default checklist, as its start names it under Checklist\.
+// The module's default checklist and its settings file, as its start names them under Checklist\.
 constexpr char startChecklistName[] = "spccheck.txt";
+constexpr char settingsName[] = "Tarnwick.cfg";
 constexpr char checklistFolderName[] = "Checklist";
 
 std::string systemReason() {
@@ -60,6 +61,10 @@ std::string makePrivateFolder(std::string* error) {
 
 }  // namespace
 
+const char settingsOptionHelp[] =
+    "Start the module with this settings file instead of Checklist\\Tarnwick.cfg under --dir "
+    "(through the same private start folder as --checklist)";
+
 const char checklistOptionHelp[] =
     "Start the module on this checklist file instead of Checklist\\spccheck.txt under --dir "
     "(the host starts it in a private folder whose Checklist\\spccheck.txt links to FILE, then "
@@ -67,7 +72,7 @@ const char checklistOptionHelp[] =
 
 // Opened the tools' bounded way, as the module will open it: a file it cannot read (no read
 // permission, say) is refused here with the reason, not left for the module to refuse in silence.
-std::string previewableProblem(const std::string& checklist) {
+std::string previewableProblem(const std::string& checklist, const char* what) {
   RegularFile file = openRegularFile(checklist);
   closeRegularFile(&file);
   switch (file.fault) {
@@ -75,22 +80,50 @@ std::string previewableProblem(const std::string& checklist) {
       return std::string();
     case FileFault::folder:
     case FileFault::notRegular:
-      return "the checklist '" + checklist + "' is not a regular file: " + file.reason;
+      return std::string("the ") + what + " '" + checklist +
+             "' is not a regular file: " + file.reason;
     default:
-      return "cannot open the checklist '" + checklist + "': " + file.reason;
+      return std::string("cannot open the ") + what + " '" + checklist + "': " + file.reason;
   }
 }
 
-std::unique_ptr<PreviewStartFolder> PreviewStartFolder::create(const std::string& checklist,
-                                                               std::string* error) {
-  *error = previewableProblem(checklist);
-  if (!error->empty()) {
-    return nullptr;
-  }
+namespace {
+
+// The file a link of the start folder points to: the named one, checked and made absolute, else
+// the working folder's own under Checklist/ (empty when it has none).
+bool linkTarget(const std::string& named, const fs::path& working, const char* name,
+                const char* what, fs::path* target, std::string* error) {
   std::error_code failure;
-  const fs::path target = fs::absolute(checklist, failure).lexically_normal();
+  if (named.empty()) {
+    const fs::path own = working / checklistFolderName / name;
+    *target = fs::exists(own, failure) ? own : fs::path();
+    return true;
+  }
+  *error = previewableProblem(named, what);
+  if (!error->empty()) {
+    return false;
+  }
+  *target = fs::absolute(named, failure).lexically_normal();
   if (failure) {
-    *error = "cannot resolve the checklist path '" + checklist + "': " + failure.message();
+    *error = "cannot resolve the path '" + named + "': " + failure.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PreviewStartFolder> PreviewStartFolder::create(const std::string& checklist,
+                                                               const std::string& settings,
+                                                               const std::string& workingFolder,
+                                                               std::string* error) {
+  std::error_code failure;
+  const fs::path working =
+      fs::absolute(workingFolder.empty() ? "." : workingFolder, failure).lexically_normal();
+  fs::path checklistTarget;
+  fs::path settingsTarget;
+  if (!linkTarget(checklist, working, startChecklistName, "checklist", &checklistTarget, error) ||
+      !linkTarget(settings, working, settingsName, "settings file", &settingsTarget, error)) {
     return nullptr;
   }
   const std::string folder = makePrivateFolder(error);
@@ -98,10 +131,18 @@ std::unique_ptr<PreviewStartFolder> PreviewStartFolder::create(const std::string
     return nullptr;
   }
   // Made here, so that the destructor removes whatever part of it exists.
-  std::unique_ptr<PreviewStartFolder> made(new PreviewStartFolder(folder, target.string()));
+  const std::string started = checklistTarget.empty()
+                                  ? (working / checklistFolderName / startChecklistName).string()
+                                  : checklistTarget.string();
+  std::unique_ptr<PreviewStartFolder> made(new PreviewStartFolder(folder, started));
   const fs::path checklists = fs::path(folder) / checklistFolderName;
-  const fs::path link = checklists / startChecklistName;
-  if (mkdir(checklists.c_str(), 0700) != 0 || symlink(target.c_str(), link.c_str()) != 0) {
+  const bool linked =
+      mkdir(checklists.c_str(), 0700) == 0 &&
+      (checklistTarget.empty() ||
+       symlink(checklistTarget.c_str(), (checklists / startChecklistName).c_str()) == 0) &&
+      (settingsTarget.empty() ||
+       symlink(settingsTarget.c_str(), (checklists / settingsName).c_str()) == 0);
+  if (!linked) {
     *error = "cannot make the start folder " + folder + ": " + systemReason();
     return nullptr;
   }
@@ -115,18 +156,20 @@ PreviewStartFolder::~PreviewStartFolder() {
   // Only what create made: the link, its folder and the private folder; never the file.
   const fs::path checklists = fs::path(folder_) / checklistFolderName;
   unlink((checklists / startChecklistName).c_str());
+  unlink((checklists / settingsName).c_str());
   rmdir(checklists.c_str());
   rmdir(folder_.c_str());
 }
 
 bool startModuleOn(StandInHost& host, const std::string& modulePath,
                    const std::string& workingFolder, const std::string& checklist,
-                   std::string* error) {
-  if (checklist.empty()) {
+                   std::string* error, const std::string& settings) {
+  if (checklist.empty() && settings.empty()) {
     return enterFolder(workingFolder, error) && loadModule(host, modulePath, error);
   }
-  // The folder only has to last through the start: the module has read the file by then.
-  const std::unique_ptr<PreviewStartFolder> start = PreviewStartFolder::create(checklist, error);
+  // The folder only has to last through the start: the module has read the files by then.
+  const std::unique_ptr<PreviewStartFolder> start =
+      PreviewStartFolder::create(checklist, settings, workingFolder, error);
   if (!start || !enterFolder(start->folder(), error) || !loadModule(host, modulePath, error)) {
     return false;
   }

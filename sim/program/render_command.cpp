@@ -36,6 +36,7 @@ struct RenderOptions {
   std::string font;
   int scale = 1;
   std::string checklist;
+  std::string settings;
   bool allPages = false;
   std::vector<std::string> actions;
 };
@@ -326,8 +327,9 @@ int runRender(RenderOptions options) {
     return exitFailure;
   }
   std::unique_ptr<PreviewStartFolder> start;
-  if (!options.checklist.empty()) {
-    start = PreviewStartFolder::create(options.checklist, &error);
+  if (!options.checklist.empty() || !options.settings.empty()) {
+    start = PreviewStartFolder::create(options.checklist, options.settings,
+                                       workingFolderOr(options.folder), &error);
     if (!start) {
       std::cerr << "tarnwick render: " << error << '\n';
       return exitUsage;
@@ -379,6 +381,7 @@ void addRenderCommand(CLI::App& app, int& exitCode) {
       ->capture_default_str();
   render->add_option("--font", options->font, fontOptionHelp);
   render->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  render->add_option("--settings", options->settings, settingsOptionHelp)->type_name("FILE");
   render->add_flag("--all-pages", options->allPages, allPagesOptionHelp)
       ->excludes(render->get_option("--frames"));
   render->add_option("ACTION", options->actions, "Actions, performed in order");

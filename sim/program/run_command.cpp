@@ -59,15 +59,27 @@ constexpr double todaysRefreshSeconds = 0.5;
 constexpr double fastestRefreshSeconds = 0.05;
 constexpr double slowestRefreshSeconds = 10.0;
 
-// "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label.
-// With a watched file, also the page keys of its findings, which no control of the module takes.
-std::string keyHelpLine(bool watching) {
-  std::string line;
-  for (const PilotControl& control : pilotControls) {
-    line += std::string(1, control.keyCharacter) + " " + control.label + "  ";
+// The buttons the module gives labels for: the plain four, and those a setting gives while the
+// module labels them (UND with Undo = on).
+int shownButtons(const ButtonLabels& labels) {
+  int shown = plainButtonCount;
+  while (shown < buttonCount && !labels[static_cast<size_t>(shown)].empty()) {
+    ++shown;
   }
-  const std::string last = std::to_string(buttonCount);
-  return line + "F1-F" + last + "/1-" + last + " buttons 0-" + std::to_string(buttonCount - 1) +
+  return shown;
+}
+
+// "= NXT  - PRV  ] OK!  L LOD  F1-F4/1-4 buttons 0-3  q quit": each key on its button's label,
+// for the first `shown` controls. The terminal's F keys stop at F4: a fifth button has its digit.
+// With a watched file, also the page keys of its findings, which no control of the module takes.
+std::string keyHelpLine(int shown, bool watching) {
+  std::string line;
+  for (int k = 0; k < shown; ++k) {
+    line += std::string(1, pilotControls[k].keyCharacter) + " " + pilotControls[k].label + "  ";
+  }
+  const std::string lastF = std::to_string(plainButtonCount);
+  const std::string last = std::to_string(shown);
+  return line + "F1-F" + lastF + "/1-" + last + " buttons 0-" + std::to_string(shown - 1) +
          "  q quit" + (watching ? "  PgUp/PgDn findings" : "");
 }
 
@@ -75,7 +87,7 @@ std::string keyHelpLine(bool watching) {
 // buttons 0 to 3; q quits.", with a line end after the third key.
 std::string keysHelp() {
   std::string help = "Keys:";
-  for (int k = 0; k < buttonCount; ++k) {
+  for (int k = 0; k < plainButtonCount; ++k) {
     const PilotControl& control = pilotControls[k];
     help += (k == 0   ? " "
              : k == 3 ? ",\n"
@@ -83,9 +95,19 @@ std::string keysHelp() {
             std::string(1, control.keyCharacter) + " " + control.description + " (" +
             (k == 0 ? "key " : "") + std::to_string(control.keyCode) + ")";
   }
-  const std::string last = std::to_string(buttonCount);
-  return help + "; F1 to F" + last + " or 1 to " + last + " press buttons 0 to " +
-         std::to_string(buttonCount - 1) + "; q quits.\n";
+  const std::string last = std::to_string(plainButtonCount);
+  help += "; F1 to F" + last + " or 1 to " + last + " press buttons 0 to " +
+          std::to_string(plainButtonCount - 1) + "; q quits.\n";
+  // The controls a setting gives, each with its button's key.
+  for (int k = plainButtonCount; k < buttonCount; ++k) {
+    const PilotControl& control = pilotControls[k];
+    help += "With " + std::string(control.setting) +
+            " = on in Checklist\\Tarnwick.cfg: " + std::string(1, control.keyCharacter) + " " +
+            control.description + " (" + std::to_string(control.keyCode) + "),\n" +
+            std::to_string(k + 1) + " presses button " + std::to_string(k) + " " + control.label +
+            ".\n";
+  }
+  return help;
 }
 
 // How many sections a control moves the pilot, for the status lines.
@@ -111,6 +133,7 @@ struct RunOptions {
   std::string font;
   std::optional<double> refreshSeconds;  // by default the host's own
   std::string checklist;
+  std::string settings;
   bool watch = false;
 };
 
@@ -223,7 +246,7 @@ class PilotScreen {
         emit(withSide(displayRow(row), static_cast<size_t>(row) + 1));
       }
       emit(withSide(border(false), static_cast<size_t>(cells_.rows()) + 1));
-      emit(fitted(keyHelpLine(watch_ != nullptr), columns));
+      emit(fitted(keyHelpLine(shownButtons(labels_), watch_ != nullptr), columns));
     }
     emit(fitted(prompt_.open ? promptLine() : statusLine(status_.place, columns), columns));
     for (const std::string& said : saidLines(status_.said, status_.hint, columns)) {
@@ -346,7 +369,8 @@ class PilotLoop {
   // Restarts the module on the watched file whenever it is saved, and shows check's findings for
   // it under the display. The module is started anew, as the host starts it, so the file is shown
   // as the pilot first sees it, whatever was loaded or checked before.
-  void watchChecklist(ChecklistWatch& watch, std::string modulePath) {
+  void watchChecklist(ChecklistWatch& watch, std::string modulePath, std::string settings) {
+    settings_ = std::move(settings);
     watch_ = &watch;
     modulePath_ = std::move(modulePath);
     const std::string name = std::filesystem::path(watch.checklist()).filename().string();
@@ -454,7 +478,8 @@ class PilotLoop {
   }
 
   void handlePilotKey(const TerminalKey& key) {
-    if (key.kind == TerminalKey::Kind::function && key.number <= buttonCount) {
+    const int shown = shownButtons(labels_);
+    if (key.kind == TerminalKey::Kind::function && key.number <= shown) {
       pressButton(key.number - 1);
       return;
     }
@@ -466,9 +491,9 @@ class PilotLoop {
                            ? static_cast<char>(key.character - 'a' + 'A')
                            : key.character;
     const PilotControl* control = controlNamed(&upper, 1);
-    if (control != nullptr) {
+    if (control != nullptr && buttonOf(*control) < shown) {
       sendKey(*control);
-    } else if (key.character >= '1' && key.character < '1' + buttonCount) {
+    } else if (key.character >= '1' && key.character < '1' + shown) {
       pressButton(key.character - '1');
     } else {
       say(std::string("key '") + key.character + "' does nothing here");
@@ -525,7 +550,7 @@ class PilotLoop {
     prompt_.open = false;  // the old module's box went with it
     std::string error;
     std::optional<int> display;
-    if (startModuleOn(host_, modulePath_, folder_, watch_->checklist(), &error)) {
+    if (startModuleOn(host_, modulePath_, folder_, watch_->checklist(), &error, settings_)) {
       display = host_.hasMode() ? host_.openDisplay(size_.width, size_.height) : std::nullopt;
       error = "the module made no display";
     }
@@ -714,6 +739,7 @@ class PilotLoop {
   size_t findingsPage_ = 1;   // the lines a page key moves it by
   std::string folder_;        // absolute
   std::string modulePath_;
+  std::string settings_;  // --settings FILE, or empty
   std::string restartError_;
 };
 
@@ -771,7 +797,10 @@ int runPilot(RunOptions options) {
   const std::string checklist = options.checklist.empty()
                                     ? std::string()
                                     : std::filesystem::absolute(options.checklist).string();
-  if (!startModuleOn(host, modulePath, folder, checklist, &error)) {
+  const std::string settings = options.settings.empty()
+                                   ? std::string()
+                                   : std::filesystem::absolute(options.settings).string();
+  if (!startModuleOn(host, modulePath, folder, checklist, &error, settings)) {
     std::cerr << "tarnwick run: " << error << '\n';
     return exitUsage;
   }
@@ -793,7 +822,7 @@ int runPilot(RunOptions options) {
         loop.learnChecklist(checklist.empty() ? folder + "/" + checklistFolder + "spccheck.txt"
                                               : checklist);
         if (watch) {
-          loop.watchChecklist(*watch, modulePath);
+          loop.watchChecklist(*watch, modulePath, settings);
         }
         if (!checklist.empty()) {
           loop.explainStartOn(checklist);
@@ -833,6 +862,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   run->add_option("--font", options->font, fontOptionHelp);
   CLI::Option* checklist =
       run->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  run->add_option("--settings", options->settings, settingsOptionHelp)->type_name("FILE");
   run->add_flag("--watch", options->watch,
                 "Restart the module on the --checklist FILE whenever it is saved, and show what "
                 "`tarnwick check` finds in it under the display")

@@ -20,6 +20,7 @@ struct TraceOptions {
   std::string modulePath;
   HostStyle hostStyle = HostStyle::legacy;
   std::string checklist;
+  std::string settings;
   std::vector<std::string> actions;
 };
 
@@ -27,9 +28,10 @@ struct TraceOptions {
 std::string exitStatusHelp() {
   return "Exit status: " + std::to_string(exitSuccess) + " done; " + std::to_string(exitUsage) +
          R"( a malformed action, an unknown display, input: with no input box
-open, a --checklist file that cannot be opened, or a module that cannot be loaded.
-With --checklist FILE the trace is the one a start on FILE as Checklist\spccheck.txt under
---dir gives: the private start folder adds no call.)";
+open, a --checklist or --settings file that cannot be opened, or a module that cannot be
+loaded. With --checklist FILE the trace is the one a start on FILE as Checklist\spccheck.txt
+under --dir gives, and with --settings FILE the one a start with FILE as Checklist\Tarnwick.cfg
+gives: the private start folder adds no call.)";
 }
 
 int runTrace(const TraceOptions& options) {
@@ -43,9 +45,10 @@ int runTrace(const TraceOptions& options) {
     actions.push_back(*action);
   }
   std::unique_ptr<PreviewStartFolder> start;
-  if (!options.checklist.empty()) {
+  if (!options.checklist.empty() || !options.settings.empty()) {
     std::string error;
-    start = PreviewStartFolder::create(options.checklist, &error);
+    start = PreviewStartFolder::create(options.checklist, options.settings,
+                                       workingFolderOr(options.folder), &error);
     if (!start) {
       std::cerr << "tarnwick trace: " << error << '\n';
       return exitUsage;
@@ -76,6 +79,7 @@ void addTraceCommand(CLI::App& app, int& exitCode) {
       "trace", "Load the module, perform the actions and print every call it makes into the host");
   addSessionOptions(*trace, options->folder, options->modulePath, options->hostStyle);
   trace->add_option("--checklist", options->checklist, checklistOptionHelp)->type_name("FILE");
+  trace->add_option("--settings", options->settings, settingsOptionHelp)->type_name("FILE");
   trace->add_option("ACTION", options->actions, "Actions, performed in order (see below)");
   trace->footer(actionHelp() + exitStatusHelp());
   trace->callback([options, &exitCode] {

@@ -3,6 +3,7 @@
 
 #include "sim/wine/frame.h"
 #include "sim/wine/output.h"
+#include "sim/wine/system.h"
 #include "sim/wine/wine_host.h"
 
 namespace {
@@ -58,6 +59,61 @@ class WineActionHost : public ActionHost {
   void closeDisplay(int display) override { wineHost::closeDisplay(display); }
   bool answerInputBox(const char* entry) override { return wineHost::answerInputBox(entry); }
   int moduleVersion() override { return wineHost::moduleVersion(); }
+  const char* modeName() const override { return wineHost::modeName(); }
+  int openDisplayFromScenario(uint16_t width, uint16_t height) override {
+    return wineHost::openDisplayFromScenario(width, height);
+  }
+
+  // A test host's file: written in place, the reason given as the system's error number.
+  bool writeScenarioFile(const char* path, const Scenario& scenario) override {
+    if (scenario.overflowed) {
+      return failWith("cannot save the scenario", path, 0);
+    }
+    const HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      return failWith("cannot save the scenario", path, GetLastError());
+    }
+    DWORD written = 0;
+    const bool wrote =
+        WriteFile(file, scenario.bytes, static_cast<DWORD>(scenario.length), &written, nullptr) &&
+        written == scenario.length;
+    const DWORD error = wrote ? 0 : GetLastError();
+    CloseHandle(file);
+    return wrote || failWith("cannot save the scenario", path, error);
+  }
+
+  bool readScenarioFile(const char* path, Scenario* scenario) override {
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      return failWith("cannot load the scenario", path, GetLastError());
+    }
+    size_t length = 0;
+    bool good = true;
+    for (;;) {
+      DWORD read = 0;
+      if (!ReadFile(file, scenario->bytes + length, static_cast<DWORD>(scenarioCapacity - length),
+                    &read, nullptr)) {
+        good = false;
+        break;
+      }
+      if (read == 0) {
+        break;
+      }
+      length += read;
+      if (length == scenarioCapacity) {
+        char more = 0;
+        good = ReadFile(file, &more, 1, &read, nullptr) && read == 0;
+        break;
+      }
+    }
+    const DWORD error = good ? 0 : GetLastError();
+    CloseHandle(file);
+    scenario->length = length;
+    scenario->position = 0;
+    return good || failWith("cannot load the scenario", path, error);
+  }
   bool redrawAskedFor(int display) const override { return wineHost::redrawAskedFor(display); }
 
   bool redraw(int display) override {
@@ -86,6 +142,17 @@ class WineActionHost : public ActionHost {
   }
 
  private:
+  bool failWith(const char* what, const char* path, DWORD error) {
+    errorOut.text("orbiter: ").text(what).text(" '").text(path).text("'");
+    if (error != 0) {
+      errorOut.text(": system error ").unsignedNumber(error);
+    } else {
+      errorOut.text(": it would be longer than ").unsignedNumber(scenarioCapacity).text(" bytes");
+    }
+    errorOut.line();
+    return false;
+  }
+
   Frame* frame_;
   const char* frameFolder_;
   int redraws_ = 0;

@@ -23,6 +23,10 @@ bool unregisterMode(int id);
 void date2Int(const char* date);
 void openInputBox(const char* title, BoxAnswer answer, void* callback, const char* initialText,
                   int visibleLength, void* userData);
+// The scenario calls: `scenario` is the host's Scenario (sim/kernel/scenario.h).
+void writeScenarioString(void* scenario, const char* item, const char* value);
+void writeScenarioInt(void* scenario, const char* item, int value);
+bool readScenarioLine(void* scenario, char** line);
 void displayConstructed(uint32_t width, uint32_t height);
 void displayDestroyed();
 // Traces the title and draws it in the host's style on `hdc` (may be null), a display of `height`.

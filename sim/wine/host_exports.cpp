@@ -44,6 +44,18 @@ int Date2Int(char* date) {
   return dateToInteger(date);
 }
 
+void oapiWriteScenario_string(void* scenario, char* item, char* value) {
+  hostCalls::writeScenarioString(scenario, item, value);
+}
+
+void oapiWriteScenario_int(void* scenario, char* item, int value) {
+  hostCalls::writeScenarioInt(scenario, item, value);
+}
+
+bool oapiReadScenario_nextline(void* scenario, char*& line) {
+  return hostCalls::readScenarioLine(scenario, &line);
+}
+
 MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
     : width_(width), height_(height), vessel_(vessel), hostReserved_{} {
   hostCalls::displayConstructed(width, height);

@@ -3,6 +3,7 @@
 
 #include "sim/kernel/exit_codes.h"
 #include "sim/kernel/host_constants.h"
+#include "sim/kernel/scenario.h"
 #include "sim/kernel/trace_lines.h"
 #include "sim/wine/command_line.h"
 #include "sim/wine/display_cast.h"
@@ -101,8 +102,9 @@ Entry entryPoint(HINSTANCE module, const char* name) {
   return reinterpret_cast<Entry>(GetProcAddress(module, name));
 }
 
-// Keeps the display the message procedure made, if any, and gives its index, or -1.
-int adopt(MODE_RESULT result) {
+// Keeps the display the message procedure made, if any, and gives its index, or -1. A scenario's
+// load (`recall` false) calls no RecallStatus: the mode's ReadStatus comes instead.
+int adopt(MODE_RESULT result, bool recall = true) {
   if (result == 0) {
     return -1;
   }
@@ -111,7 +113,9 @@ int adopt(MODE_RESULT result) {
   if (state.style == HostStyle::current) {
     display.drawnBySketchpad = asSketchpadDisplay(object);
     writeHostBaseFields(object);
-    object->RecallStatus();
+    if (recall) {
+      object->RecallStatus();
+    }
   }
   state.displays[state.displayCount] = display;
   return state.displayCount++;
@@ -195,18 +199,38 @@ int sendModeMessage(UINT message, WPARAM wordParameter) {
       state.modes[0].procedure(message, 0, wordParameter, static_cast<LPARAM>(vesselStandIn)));
 }
 
-int openDisplay(uint32_t width, uint32_t height) {
+namespace {
+
+int open(uint32_t width, uint32_t height, bool recall) {
   const WPARAM size = static_cast<WPARAM>(height << 16 | width);
-  if (state.style == HostStyle::legacy) {
-    return sendModeMessage(modeMessageOpened, size);
-  }
   const Mode& mode = state.modes[0];
+  if (state.style == HostStyle::legacy) {
+    return adopt(mode.procedure(modeMessageOpened, 0, size, static_cast<LPARAM>(vesselStandIn)),
+                 recall);
+  }
   MFDMODESPECEX record = {mode.name, static_cast<DWORD>(mode.key), nullptr, mode.procedure};
   MFDMODEOPENSPEC opening = {static_cast<int>(width), static_cast<int>(height), &record};
   const MODE_RESULT made =
       mode.procedure(modeMessageOpenedExtended, 0, reinterpret_cast<WPARAM>(&opening),
                      static_cast<LPARAM>(vesselStandIn));
-  return made != 0 ? adopt(made) : sendModeMessage(modeMessageOpened, size);
+  return adopt(made != 0
+                   ? made
+                   : mode.procedure(modeMessageOpened, 0, size, static_cast<LPARAM>(vesselStandIn)),
+               recall);
+}
+
+}  // namespace
+
+int openDisplay(uint32_t width, uint32_t height) {
+  return open(width, height, true);
+}
+
+int openDisplayFromScenario(uint32_t width, uint32_t height) {
+  return open(width, height, false);
+}
+
+const char* modeName() {
+  return state.modeCount > 0 && state.modes[0].name != nullptr ? state.modes[0].name : "";
 }
 
 int displaysOpened() {
@@ -453,6 +477,30 @@ void openInputBox(const char* title, BoxAnswer answer, void* callback, const cha
     return;  // nobody could hear the answer
   }
   state.inputBox = InputBox{true, answer, callback, userData};  // a second box replaces the first
+}
+
+void writeScenarioString(void* scenario, const char* item, const char* value) {
+  if (state.recording) {
+    traceLine::writeScenarioString(traceOut, item, value);
+  }
+  writeScenarioItem(*static_cast<Scenario*>(scenario), item, value);
+}
+
+void writeScenarioInt(void* scenario, const char* item, int value) {
+  if (state.recording) {
+    traceLine::writeScenarioInt(traceOut, item, value);
+  }
+  writeScenarioNumber(*static_cast<Scenario*>(scenario), item, value);
+}
+
+bool readScenarioLine(void* scenario, char** line) {
+  const char* read = nullptr;
+  const bool more = readScenarioLine(*static_cast<Scenario*>(scenario), &read);
+  if (state.recording) {
+    traceLine::readScenarioLine(traceOut, more, read);
+  }
+  *line = const_cast<char*>(read);  // the host's buffer: the mode reads it, never keeps it
+  return more;
 }
 
 void displayConstructed(uint32_t width, uint32_t height) {

@@ -35,6 +35,10 @@ int sendModeMessage(UINT message, WPARAM wordParameter);
 // Message 1 with the size; today's host sends message 4 first and message 1 only if that made
 // nothing.
 int openDisplay(uint32_t width, uint32_t height);
+// The same as a scenario's load opens a display: today's host then calls no RecallStatus.
+int openDisplayFromScenario(uint32_t width, uint32_t height);
+// The registered mode's name, or "" without a mode.
+const char* modeName();
 // Room is left for this many displays in one run; a run that wants more fails.
 constexpr int displayCapacity = 8192;
 int displaysOpened();

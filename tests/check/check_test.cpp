@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/checklist_document.h"
+#include "document/pilot_settings.h"
 #include "tests/support/scratch.h"
 #include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
@@ -343,6 +344,22 @@ const FixtureCase fixtureCases[] = {
      283,
      {"11: warning: " + lowContrastNgOnBw, "15: warning: " + finalLineEnd},
      exitSuccess},
+    // A settings file: every line the module ignores, each an error.
+    {"settings_bad_lines.cfg",
+     256,
+     {"3: error: no \"=\" in this line, so the module ignores it; write KEY = VALUE, for instance "
+      "NextItem = marked",
+      "4: error: no setting is called \"NextItems\", so the module ignores this line; the "
+      "settings are NextItem, Undo, Complete and KeepPlace",
+      "5: error: Complete has no value, so the module ignores this line and leaves Complete as it "
+      "was; write Complete = shown or Complete = off",
+      "6: error: KeepPlace takes on or off, not \"yes\", so the module ignores this line and "
+      "leaves KeepPlace as it was",
+      "7: error: the value of Undo is longer than 16 characters, so the module ignores this line "
+      "and leaves Undo as it was; write Undo = on or Undo = off",
+      "8: error: a NUL byte in this line, so the module ignores it; an editor that saves text "
+      "writes none"},
+     exitFailure},
 };
 
 class FixtureTest : public testing::TestWithParam<FixtureCase> {};
@@ -357,6 +374,39 @@ TEST_P(FixtureTest, GivesExactlyTheseDiagnosticsAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, testing::ValuesIn(fixtureCases));
+
+TEST(CheckSettings, TheSummaryGivesTheSettingsTheModuleApplies) {
+  const std::string path = fixture("settings_bad_lines.cfg");
+  const RunResult result = run({path});
+  EXPECT_NE(result.out.find(path + ": settings file: NextItem = marked, Undo = off, Complete = "
+                                   "shown, KeepPlace = off; 6 errors\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST(CheckSettings, TheShippedFileIsClean) {
+  const RunResult result = run({TARNWICK_SHIPPED_SETTINGS});
+  EXPECT_EQ(result.status, exitSuccess);
+  EXPECT_EQ(result.out, std::string(TARNWICK_SHIPPED_SETTINGS) +
+                            ": settings file: NextItem = off, Undo = off, Complete = off, "
+                            "KeepPlace = off; 0 errors\n");
+}
+
+TEST(CheckSettings, LinesPastTheLimitAreToldOnce) {
+  const std::string path = temporaryPath("long.cfg");
+  std::string bytes = "Undo = on\r\n";
+  while (bytes.size() < static_cast<size_t>(settingsFileCapacity) + 100) {
+    bytes += "; more\r\n";
+  }
+  bytes += "KeepPlace = on\r\n";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const RunResult result = run({path});
+  const std::vector<std::string> found = diagnosticsOf(result.out, path);
+  ASSERT_EQ(found.size(), 1u) << result.out;
+  EXPECT_NE(found[0].find("error: the module reads only the first 4096 bytes"), std::string::npos);
+  EXPECT_NE(result.out.find("Undo = on, Complete = off, KeepPlace = off"), std::string::npos);
+  EXPECT_EQ(result.status, exitFailure);
+}
 
 TEST(CheckSummary, GivesFiguresAndEachSectionWithItsPages) {
   const std::string path = fixture("clean.txt");

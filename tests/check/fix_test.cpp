@@ -193,6 +193,21 @@ TEST_F(FixTest, DryRunListsTheChangesAndWritesNothing) {
   EXPECT_EQ(filesInFolder(), 1u);
 }
 
+// The settings file is the pilot's to write: fix leaves it as it is and says where to look.
+TEST_F(FixTest, ASettingsFileIsLeftAsItIs) {
+  const std::string file = path("Tarnwick.cfg");
+  const std::string before = "Undo = on\nKeepPlace = yes\n";
+  writeFile(file, before);
+  const FixRun result = fix({file});
+  EXPECT_EQ(result.status, exitFailure);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find(file + " is a settings file, which fix leaves as it is"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
 TEST_F(FixTest, OutputGoesToTheNamedFileAndTheOriginalStays) {
   const std::string file = path("in.txt");
   const std::string before = heading + marker + "\nHEAD\n\nItem";

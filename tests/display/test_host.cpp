@@ -73,6 +73,12 @@ void oapiOpenInputBox(const char* /*title*/, InputBoxCallback /*callback*/,
                       const char* /*initialText*/, int /*visibleLength*/, void* /*userData*/) {
   ++testHost.inputBoxes;
 }
+// This host keeps no scenario: nothing is written, and a read finds the file's end.
+void oapiWriteScenario_string(void* /*scenario*/, char* /*item*/, char* /*value*/) {}
+void oapiWriteScenario_int(void* /*scenario*/, char* /*item*/, int /*value*/) {}
+bool oapiReadScenario_nextline(void* /*scenario*/, char*& /*line*/) {
+  return false;
+}
 int Date2Int(char* /*date*/) {
   return 20050206;
 }

@@ -23,11 +23,15 @@ const std::string expectedFolder = TARNWICK_DISPLAY_EXPECTED;
 const std::string fiftyCharacters = "checklist-named-by-exactly-fifty-characters-ok.txt";
 const std::string fiftyOneCharacters = "checklist-named-by-exactly-fifty-one-characters.txt";
 
+// `settings`: a file of fixtures/settings/ given with --settings, or none.
 ProgramRun trace(const std::string& fixture, const std::vector<std::string>& actions,
-                 const std::string& host = "legacy") {
+                 const std::string& host = "legacy", const char* settings = nullptr) {
   std::vector<std::string> arguments = {TARNWICK_PROGRAM,         "trace",    "--dir",
                                         fixtures + "/" + fixture, "--module", TARNWICK_MODULE,
                                         "--host=" + host};
+  if (settings != nullptr) {
+    arguments.push_back("--settings=" + fixtures + "/settings/" + settings);
+  }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   return runProgram(arguments);
 }
@@ -48,6 +52,7 @@ struct TraceCase {
   const char* name;  // expected/NAME.trace
   const char* fixture;
   std::vector<std::string> actions;
+  const char* settings = nullptr;  // fixtures/settings/FILE, or none
 };
 
 std::vector<TraceCase> traceCases() {
@@ -106,6 +111,43 @@ std::vector<TraceCase> traceCases() {
   };
 }
 
+// The same with the pilot's settings, each switched on by a file of fixtures/settings/.
+std::vector<TraceCase> settingsTraceCases() {
+  return {
+      // NextItem = marked: the next item reversed, plain and colour-coded; none on a page whose
+      // turn is pending, the first row of the next page after it; none once all are checked.
+      {"next_item_marked",
+       "looks",
+       {"open", "redraw:0", "key:0:27", "redraw:0", "key:0:27", "key:0:27", "redraw:0"},
+       "next_item.cfg"},
+      {"next_item_page_turn", "pages",
+       joined({{"open"},
+               repeated("key:0:27", 14),
+               {"redraw:0", "redraw:0"},
+               repeated("key:0:27", 2),
+               {"redraw:0"}}),
+       "next_item.cfg"},
+      // Undo = on: UND and its key, the menu of five, nothing at the first item, the page back.
+      {"undo", "pages",
+       joined({{"open", "label:0:4", "label:0:5", "menu:0", "key:0:22", "button:0:4:1"},
+               repeated("key:0:27", 15),
+               {"redraw:0", "redraw:0", "key:0:undo", "redraw:0", "key:0:undo", "redraw:0",
+                "button:0:4:0", "button:0:5:1"}}),
+       "undo.cfg"},
+      // Complete = shown: the section, then the whole checklist, and an uncheck takes it back.
+      {"complete",
+       "complete",
+       {"open", "key:0:27", "redraw:0", "key:0:27", "redraw:0", "key:0:13", "redraw:0", "key:0:27",
+        "key:0:27", "key:0:27", "redraw:0", "key:0:12", "redraw:0", "key:0:13", "key:0:27",
+        "redraw:0"},
+       "complete.cfg"},
+      {"every_setting_on",
+       "complete",
+       {"open", "key:0:27", "key:0:27", "redraw:0", "key:0:undo", "redraw:0", "menu:0"},
+       "every_setting_on.cfg"},
+  };
+}
+
 void PrintTo(const TraceCase& c, std::ostream* out) {
   *out << c.name;
 }
@@ -114,7 +156,7 @@ class ExpectedTrace : public testing::TestWithParam<TraceCase> {};
 
 TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
   const TraceCase& c = GetParam();
-  const ProgramRun run = trace(c.fixture, c.actions);
+  const ProgramRun run = trace(c.fixture, c.actions, "legacy", c.settings);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string path = expectedFolder + "/" + c.name + ".trace";
@@ -132,8 +174,8 @@ TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
 // and with the same values, under the Sketchpad's names (tests/support/sketchpad_trace.h).
 TEST_P(ExpectedTrace, TodaysHostGetsTheSameFramesThroughItsSketchpad) {
   const TraceCase& c = GetParam();
-  const ProgramRun legacy = trace(c.fixture, c.actions);
-  const ProgramRun current = trace(c.fixture, c.actions, "current");
+  const ProgramRun legacy = trace(c.fixture, c.actions, "legacy", c.settings);
+  const ProgramRun current = trace(c.fixture, c.actions, "current", c.settings);
   ASSERT_EQ(current.exitCode, 0) << current.err;
   EXPECT_EQ(current.err, "");
   EXPECT_NE(current.out.find("Sketchpad::Text 3 "), std::string::npos) << current.out;
@@ -142,11 +184,32 @@ TEST_P(ExpectedTrace, TodaysHostGetsTheSameFramesThroughItsSketchpad) {
   EXPECT_EQ(current.out.find(" read past its length"), std::string::npos) << current.out;
 }
 
+// With a settings file that sets everything off, each trace without settings is the checked file
+// as it stands, in both hosts.
+class EverySettingOff : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(EverySettingOff, ChangesNoTrace) {
+  const TraceCase& c = GetParam();
+  const ProgramRun off = trace(c.fixture, c.actions, "legacy", "every_setting_off.cfg");
+  EXPECT_EQ(off.out, readWholeFile(expectedFolder + "/" + c.name + ".trace"));
+  const ProgramRun current = trace(c.fixture, c.actions, "current", "every_setting_off.cfg");
+  EXPECT_EQ(current.out, trace(c.fixture, c.actions, "current").out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, ExpectedTrace, testing::ValuesIn(traceCases()),
                          [](const testing::TestParamInfo<TraceCase>& param) {
                            return std::string(param.param.name);
                          });
 
+INSTANTIATE_TEST_SUITE_P(Settings, ExpectedTrace, testing::ValuesIn(settingsTraceCases()),
+                         [](const testing::TestParamInfo<TraceCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Display, EverySettingOff, testing::ValuesIn(traceCases()),
+                         [](const testing::TestParamInfo<TraceCase>& param) {
+                           return std::string(param.param.name);
+                         });
 // ---- Today's host at the sizes pilots fly. ----
 
 // The actions with every "open" made at N x N.
@@ -237,12 +300,14 @@ std::vector<std::vector<PadText>> padFrames(const std::string& trace) {
   return frames;
 }
 
-// The 256-pixel layout's rows: the two heading rows, the refusal's row and the 14 item rows.
+// The 256-pixel layout's rows: the two heading rows, the refusal's row, the 14 item rows and the
+// row under them that says a section or the checklist is complete.
 std::vector<int> layoutRows() {
   std::vector<int> rows = {0, 15, 30};
   for (int p = 0; p < 14; ++p) {
     rows.push_back(45 + 14 * p);
   }
+  rows.push_back(45 + 14 * 14);
   return rows;
 }
 
@@ -259,7 +324,7 @@ TEST_P(SketchpadLayout, RowsNeitherOverlapNorLeaveTheDisplay) {
   const TraceCase& c = std::get<0>(GetParam());
   const int side = std::get<1>(GetParam());
   const Cell cell = fontZeroCell(side);
-  const ProgramRun run = trace(c.fixture, openedAt(c.actions, side), "current");
+  const ProgramRun run = trace(c.fixture, openedAt(c.actions, side), "current", c.settings);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<int, int> layoutRowAt;  // a row's y on this display -> its y at 256
   for (const int row : layoutRows()) {
@@ -301,6 +366,15 @@ TEST_P(SketchpadLayout, RowsNeitherOverlapNorLeaveTheDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(Display, SketchpadLayout,
                          testing::Combine(testing::ValuesIn(traceCases()),
+                                          testing::Values(385, 512, 1024)),
+                         [](const testing::TestParamInfo<std::tuple<TraceCase, int>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::to_string(std::get<1>(param.param));
+                         });
+
+// The settings' rows (the next item marked, the completion said) at the same sizes.
+INSTANTIATE_TEST_SUITE_P(Settings, SketchpadLayout,
+                         testing::Combine(testing::ValuesIn(settingsTraceCases()),
                                           testing::Values(385, 512, 1024)),
                          [](const testing::TestParamInfo<std::tuple<TraceCase, int>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +

@@ -7,6 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 set(allowed_functions
     # The host, as boundary/host_api.h declares it.
     InitLib oapiRegisterMFDMode oapiUnregisterMFDMode oapiOpenInputBox Date2Int
+    oapiWriteScenario_string oapiWriteScenario_int oapiReadScenario_nextline
     # The drawing calls.
     SetBkMode SetTextColor SetBkColor TextOutA
     # The platform layer: platform/file.h, platform/memory.h, platform/module.h,

@@ -17,6 +17,7 @@ enum class Action {
   redraw,      // what the display does after drawing a frame: apply a pending turn
   reload,      // load the same checklist again
   failedLoad,  // try to load a file that does not exist
+  uncheck,     // the UND button
 };
 
 // Where the pilot stands, with the line counted as an item of the shown section.
@@ -127,6 +128,36 @@ const NavigationCase navigationCases[] = {
       {Action::failedLoad, 1, {1, 14, 0, true}},
       {Action::redraw, 1, {1, 14, 1, false}},
       {Action::failedLoad, 1, {1, 14, 1, false}}}},
+    {"uncheck: nothing at the first item, then one item back at a time",
+     {5},
+     {{Action::uncheck, 1, {0, 0, 0, false}},
+      {Action::check, 3, {0, 3, 0, false}},
+      {Action::uncheck, 1, {0, 2, 0, false}},
+      {Action::uncheck, 5, {0, 0, 0, false}}}},
+    {"uncheck: the page follows the first unchecked item back",
+     {30},
+     {{Action::check, 14, {0, 14, 0, true}},
+      {Action::redraw, 1, {0, 14, 1, false}},
+      {Action::check, 14, {0, 28, 1, true}},
+      {Action::redraw, 1, {0, 28, 2, false}},
+      {Action::uncheck, 1, {0, 27, 1, false}},
+      {Action::uncheck, 13, {0, 14, 1, false}},
+      {Action::uncheck, 1, {0, 13, 0, false}}}},
+    {"uncheck: a pending turn is dropped once the item is on the shown page again",
+     {20},
+     {{Action::check, 15, {0, 15, 0, true}},
+      {Action::uncheck, 1, {0, 14, 0, true}},
+      {Action::uncheck, 1, {0, 13, 0, false}},
+      {Action::redraw, 1, {0, 13, 0, false}}}},
+    {"uncheck after every item of a full page is checked",
+     {14},
+     {{Action::check, 14, {0, 14, 0, false}}, {Action::uncheck, 1, {0, 13, 0, false}}}},
+    {"uncheck in a section without items does nothing",
+     {0, 2},
+     {{Action::uncheck, 1, {0, 0, 0, false}},
+      {Action::next, 1, {1, 0, 0, false}},
+      {Action::check, 2, {1, 2, 0, false}},
+      {Action::uncheck, 1, {1, 1, 0, false}}}},
 };
 
 class NavigationTest : public DocumentTest {
@@ -150,6 +181,9 @@ class NavigationTest : public DocumentTest {
         break;
       case Action::failedLoad:
         ASSERT_EQ(loadChecklist((folder_.path() / "missing.txt").c_str()), 1);
+        break;
+      case Action::uncheck:
+        uncheckItem();
         break;
     }
   }

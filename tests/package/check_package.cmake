@@ -1,8 +1,10 @@
 # Packs the pilots' zips with CPack and checks each: exactly its target's DLL in Modules/Plugin/,
-# each shipped checklist in Checklist/ byte for byte (so with its CR LF line ends), the pilots'
-# guide as README-Tarnwick.txt with CR LF line ends and, when the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all
+# each shipped checklist and the settings file in Checklist/ byte for byte (so with their CR LF
+# line ends), the pilots' guide as README-Tarnwick.txt with CR LF line ends and its pictures in
+# Tarnwick-pictures/ and, when the build made it (WINEXE not empty), the authors' tarnwick.exe in Tools/, all
 # from the zip's root, so that it unpacks straight into the host's folder.
 # cmake -DCPACK=... -DCONFIG=... -DWORK=... -DZIPS=ZIP|DLL,... -DCHECKLISTS=... -DGUIDE=...
+#       -DGUIDE_PICTURES=...
 #       [-DWINEXE=...] -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -54,7 +56,7 @@ function(check_zip ZIP_NAME DLL)
   list(FILTER entries EXCLUDE REGEX "(/|^)$")
   list(SORT entries)
 
-  file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt)
+  file(GLOB checklists RELATIVE ${CHECKLISTS} ${CHECKLISTS}/*.txt ${CHECKLISTS}/*.cfg)
   list(REMOVE_ITEM checklists CMakeLists.txt)
   set(expected Modules/Plugin/Tarnwick.dll README-Tarnwick.txt)
   if(WINEXE)
@@ -62,6 +64,10 @@ function(check_zip ZIP_NAME DLL)
   endif()
   foreach(name ${checklists})
     list(APPEND expected Checklist/${name})
+  endforeach()
+  file(GLOB pictures RELATIVE ${GUIDE_PICTURES} ${GUIDE_PICTURES}/*.png)
+  foreach(name ${pictures})
+    list(APPEND expected Tarnwick-pictures/${name})
   endforeach()
   list(SORT expected)
   if(NOT entries STREQUAL expected)
@@ -81,6 +87,9 @@ function(check_zip ZIP_NAME DLL)
   endif()
   foreach(name ${checklists})
     list(APPEND pairs "${CHECKLISTS}/${name}|Checklist/${name}")
+  endforeach()
+  foreach(name ${pictures})
+    list(APPEND pairs "${GUIDE_PICTURES}/${name}|Tarnwick-pictures/${name}")
   endforeach()
   foreach(pair ${pairs})
     string(REPLACE "|" ";" pair "${pair}")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,16 @@ RgbFrame readPicture(const fs::path& path) {
 }
 
 // The last frame of `tarnwick render --checklist` after the actions: the display itself.
-RgbFrame pilotFrame(const std::vector<std::string>& actions, const fs::path& folder) {
+// `settings`: a settings file for --settings, or none.
+RgbFrame pilotFrame(const std::vector<std::string>& actions, const fs::path& folder,
+                    const std::string& settings = "") {
   fs::remove_all(folder);
   std::vector<std::string> arguments = {
       program, "render",   "--checklist",   pagesFixture, "--font",
       font,    "--frames", folder.string(), "-o",         (folder / "cockpit.png").string()};
+  if (!settings.empty()) {
+    arguments.insert(arguments.end(), {"--settings", settings});
+  }
   arguments.insert(arguments.end(), actions.begin(), actions.end());
   const ProgramRun run = runProgram(arguments);
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -186,6 +192,31 @@ TEST_F(PageSheet, EachTileIsThePageAsThePilotReachesIt) {
       }
     }
     EXPECT_EQ(marks, 0) << "pixels in the white of an OK! mark";
+  }
+}
+
+// The pilot's settings apply to the sheet as to the cockpit: with NextItem = marked each tile is
+// the page as the pilot reaches it with the setting, its first item marked.
+TEST_F(PageSheet, EachTileTakesThePilotsSettings) {
+  const fs::path settings = folder_ / "Tarnwick.cfg";
+  {
+    std::ofstream out(settings, std::ios::binary);
+    out << "NextItem = marked\r\n";
+  }
+  const ProgramRun run =
+      runProgram({program, "render", "--all-pages", "--checklist", pagesFixture, "--settings",
+                  settings.string(), "--font", font, "-o", (folder_ / "marked.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const RgbFrame marked = readPicture(folder_ / "marked.png");
+  for (size_t k = 0; k < expectedPages.size(); ++k) {
+    const SheetPage& page = expectedPages[k];
+    SCOPED_TRACE(page.title + ", " + page.count);
+    const SheetPoint at = layout_.displayAt(static_cast<int>(k));
+    const RgbFrame tile = cut(marked, at, displaySide, displaySide);
+    const RgbFrame pilot = pilotFrame(reachPage(page.section, page.page),
+                                      folder_ / ("marked-" + std::to_string(k)), settings);
+    EXPECT_TRUE(tile.pixels == pilot.pixels) << differences(tile, pilot);
+    EXPECT_FALSE(tile.pixels == cut(sheet_, at, displaySide, displaySide).pixels);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -155,6 +156,48 @@ TEST(PreviewChecklist, AnUnreadableChecklistIsSaid) {
 }
 
 // The private start folder lives in the temporary folder and is gone when the run ends.
+// `--settings FILE`: the module starts with FILE as Checklist\Tarnwick.cfg, with --dir's own
+// checklist, and the trace is that of a start with a copy of FILE there.
+TEST(PreviewSettings, TraceIsThatOfTheFileAsTheSettingsFile) {
+  const fs::path staged = scratchFolder();
+  fs::create_directories(staged / "Checklist");
+  fs::copy_file(defaultFile, staged / "Checklist" / "spccheck.txt");
+  const fs::path settings = staged / "undo.cfg";
+  {
+    std::FILE* out = std::fopen(settings.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("Undo = on\r\n", out);
+    std::fclose(out);
+  }
+  const std::vector<std::string> actions = {"open", "label:0:4", "key:0:27", "key:0:undo",
+                                            "redraw:0"};
+  const ProgramRun given =
+      trace({"--dir", staged.string(), "--settings", settings.string()}, actions);
+  fs::copy_file(settings, staged / "Checklist" / "Tarnwick.cfg");
+  const ProgramRun asSettings = trace({"--dir", staged.string()}, actions);
+  ASSERT_EQ(given.exitCode, 0) << given.err;
+  EXPECT_EQ(given.out, asSettings.out);
+  EXPECT_NE(given.out.find("> label 0 4\n= \"UND\"\n"), std::string::npos) << given.out;
+  // With --checklist alone the start folder links --dir's own settings file.
+  const ProgramRun withChecklist =
+      trace({"--dir", staged.string(), "--checklist", defaultFile}, actions);
+  EXPECT_EQ(withChecklist.out, asSettings.out);
+}
+
+TEST(PreviewSettings, RefusesWhatIsNoReadableFile) {
+  const fs::path folder = scratchFolder();
+  for (const auto& [settings, message] : std::vector<std::pair<std::string, std::string>>{
+           {(folder / "missing.cfg").string(), "cannot open the settings file"},
+           {folder.string(),
+            "the settings file '" + folder.string() + "' is not a regular file"}}) {
+    SCOPED_TRACE(settings);
+    const ProgramRun run = trace({"--dir", noDefault, "--settings", settings}, {"open"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  }
+}
+
 TEST(PreviewChecklist, LeavesNoStartFolderBehind) {
   const fs::path temporary = scratchFolder();
   const char* callers = getenv("TMPDIR");

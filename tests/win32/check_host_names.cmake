@@ -8,7 +8,8 @@
 #   - each Wine test host exports, of its host functions, only names of the table: the variants
 #     exactly the eight (the one without Date2Int the other seven); orbiter.exe and the variant
 #     with today's host's published classes, which export them whole, one of each of the eleven
-#     (the eight and today's host's own three).
+#     (the eight and today's host's own three; orbiter.exe also one of each of the three scenario
+#     calls).
 # cmake -DCLANG=... -DTRIPLE=... -DNM=... -DREADOBJ=... -DTARGET=... -DSOURCE_DIR=... -DBUILD_DIR=...
 #       -DWORK=... -DEXPECTED=... -P check_host_names.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -86,8 +87,12 @@ foreach(host host_eight.exe:8 host_other.exe:8 host_roomy.exe:8 host_no_date.exe
     endif()
   endforeach()
 endforeach()
-# The hosts that export their classes whole: one name of the table for each of the eleven.
-foreach(host orbiter.exe host_published.exe)
+# The hosts that export their classes whole: one name of the table for each of the eleven, and
+# orbiter.exe one for each of the three scenario calls too.
+foreach(host orbiter.exe:14 host_published.exe:11)
+  string(REPLACE ":" ";" host "${host}")
+  list(GET host 1 wanted)
+  list(GET host 0 host)
   host_exports(${host} names)
   set(matched 0)
   foreach(name IN LISTS names)
@@ -95,8 +100,9 @@ foreach(host orbiter.exe host_published.exe)
       math(EXPR matched "${matched} + 1")
     endif()
   endforeach()
-  if(NOT matched EQUAL 11)
-    fail("${host} exports ${matched} names of the module's table, not one for each of the eleven")
+  if(NOT matched EQUAL wanted)
+    fail("${host} exports ${matched} names of the module's table, not one for each of the "
+         "${wanted}")
   endif()
 endforeach()
 list(LENGTH table count)

@@ -35,6 +35,11 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 
 const std::vector<std::string> bothChecklists = {"spccheck.txt", "second.txt"};
 
+// Both checklists and a settings file (tests/win32/fixtures/settings/NAME/Tarnwick.cfg).
+std::vector<std::string> withSettings(const std::string& name) {
+  return {"spccheck.txt", "second.txt", "settings/" + name + "/Tarnwick.cfg"};
+}
+
 const std::vector<Case> cases = {
     {"StartAndEnd", bothChecklists, {}},
     {"FirstFrameWithColourCodes", bothChecklists, {"open", "redraw:0"}},
@@ -104,13 +109,76 @@ const std::vector<Case> cases = {
     {"InputWithoutABoxStopsTheRun", bothChecklists, {"open", "input:second.txt"}},
 };
 
+// With a settings file, or actions that are new with the settings.
+const std::vector<Case> settingsCases = {
+    // Undo = on: the fifth button and its key; the others keep their numbers.
+    {"UndoButtonAndKey",
+     withSettings("undo"),
+     {"open", "label:0:3", "label:0:4", "label:0:5", "menu:0", "key:0:check", "key:0:check",
+      "key:0:check", "key:0:undo", "redraw:0", "button:0:4:1", "button:0:4:0", "key:0:U",
+      "key:0:undo", "key:0:undo", "redraw:0", "button:0:5:1"}},
+    {"UndoFollowsThePageBack", withSettings("undo"),
+     joined({{"open"},
+             repeated("key:0:27", 14),
+             {"key:0:undo", "redraw:0", "key:0:27", "redraw:0", "redraw:0", "key:0:undo",
+              "redraw:0"}})},
+    {"WithoutUndoTheFifthButtonIsNone",
+     withSettings("off"),
+     {"open", "label:0:4", "menu:0", "key:0:check", "key:0:undo", "button:0:4:1", "redraw:0"}},
+    // NextItem = marked: the next item reversed, plain and colour-coded, across a page turn.
+    {"NextItemMarked", withSettings("next"),
+     joined({{"open", "redraw:0"},
+             repeated("key:0:27", 8),
+             {"redraw:0"},
+             repeated("key:0:27", 6),
+             {"redraw:0", "redraw:0", "key:0:13", "redraw:0"}})},
+    // Complete = shown: the section, then every section.
+    {"CompleteShown", withSettings("complete"),
+     joined({{"open"},
+             repeated("key:0:27", 25),
+             {"redraw:0", "redraw:0", "key:0:13", "redraw:0", "key:0:load", "input:second.txt",
+              "redraw:0"},
+             repeated("key:0:27", 30),
+             {"redraw:0", "key:0:13"},
+             repeated("key:0:27", 30),
+             {"redraw:0", "redraw:0", "redraw:0"}})},
+    // A scenario saved without KeepPlace holds the host's lines alone.
+    {"SaveAndRestoreWithoutKeepPlace",
+     bothChecklists,
+     {"open", "key:0:check", "save:place.scn", "key:0:check", "restore:place.scn", "redraw:1"}},
+};
+
+// KeepPlace = on: the scenario's lines through the host's scenario calls, which only the test
+// hosts that export them have.
+const std::vector<Case> keepPlaceCases = {
+    {"KeepPlaceSavesAndRestores",
+     withSettings("keep"),
+     {"open", "open:280:200", "key:0:next", "key:0:check", "key:0:check", "save:place.scn",
+      "key:0:prev", "redraw:0", "restore:place.scn", "redraw:2", "redraw:3"}},
+    {"KeepPlaceKeepsThePageAPendingTurnShows", withSettings("keep"),
+     joined({{"open"},
+             repeated("key:0:27", 14),
+             {"save:place.scn", "key:0:next", "restore:place.scn", "redraw:1"}})},
+    {"KeepPlaceAfterALoadByName",
+     withSettings("keep"),
+     {"open", "key:0:load", "input:second.txt", "key:0:check", "save:place.scn", "key:0:load",
+      "input:spccheck.txt", "restore:place.scn", "redraw:1", "key:0:load", "input:second.txt",
+      "restore:place.scn", "redraw:2"}},
+    {"EverySettingOn", withSettings("all"),
+     joined({{"open"},
+             repeated("key:0:27", 3),
+             {"key:0:undo", "save:place.scn", "key:0:next", "restore:place.scn", "redraw:1",
+              "menu:1"}})},
+};
+
 struct Host {
   const char* name;
   const char* file;
 };
 
 // The Wine test host as boundary/host_api.h declares the interface, the same under another file
-// name, and the variants with declarations of their own (sim/wine/variants/).
+// name, and the variants with declarations of their own (sim/wine/variants/), which export no
+// scenario calls.
 const std::vector<Host> hosts = {
     {"Orbiter", "orbiter.exe"},         {"Renamed", "Simulator.exe"},
     {"OnlyTheEight", "host_eight.exe"}, {"OtherDeclarations", "host_other.exe"},
@@ -153,6 +221,55 @@ INSTANTIATE_TEST_SUITE_P(ActionLists, TraceComparison,
                                   std::get<1>(param.param).name;
                          });
 
+// The hosts that export the scenario calls, as boundary/host_api.h declares them.
+const std::vector<Host> scenarioHosts = {
+    {"Orbiter", "orbiter.exe"},
+    {"Renamed", "Simulator.exe"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, TraceComparison,
+                         testing::Combine(testing::ValuesIn(hosts),
+                                          testing::ValuesIn(settingsCases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(KeepPlace, TraceComparison,
+                         testing::Combine(testing::ValuesIn(scenarioHosts),
+                                          testing::ValuesIn(keepPlaceCases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+// With a settings file that sets everything off, the Windows DLL gives the trace the Linux module
+// gives without one: every case, byte for byte.
+class EverySettingOff : public testing::TestWithParam<Case> {};
+
+TEST_P(EverySettingOff, TheTraceIsTheOneWithoutASettingsFile) {
+  const std::string reason = wineMissingReason();
+  if (!reason.empty()) {
+    GTEST_SKIP() << reason;
+  }
+  Case c = GetParam();
+  const auto plain = hostFolder(std::string("EverySettingOff.plain.") + c.name, c.fixtures);
+  c.fixtures.push_back("settings/off/Tarnwick.cfg");
+  const auto off = hostFolder(std::string("EverySettingOff.off.") + c.name, c.fixtures);
+  const ProgramRun linux = linuxTrace(plain, c.actions);
+  const ProgramRun windows = wineTrace(off, c.actions, {}, {}, wineHostNamed("orbiter.exe"));
+  const ProgramRun linuxOff = linuxTrace(off, c.actions);
+  ASSERT_FALSE(linux.out.empty()) << linux.err;
+  EXPECT_EQ(linuxOff.out, linux.out);
+  EXPECT_EQ(windows.exitCode, linux.exitCode) << windows.err;
+  EXPECT_EQ(windows.out, linux.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionLists, EverySettingOff, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
+                         });
+
 // The hosts that draw as today's host does: orbiter.exe as boundary/host_api.h declares the
 // interface, the same under another name, and the variant with today's host's published classes.
 const std::vector<Host> sketchpadHosts = {
@@ -171,6 +288,22 @@ TEST_P(SketchpadTraceComparison, TodaysHostGetsTheLegacyFramesThroughItsSketchpa
 INSTANTIATE_TEST_SUITE_P(ActionLists, SketchpadTraceComparison,
                          testing::Combine(testing::ValuesIn(sketchpadHosts),
                                           testing::ValuesIn(cases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Settings, SketchpadTraceComparison,
+                         testing::Combine(testing::ValuesIn(sketchpadHosts),
+                                          testing::ValuesIn(settingsCases)),
+                         [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(KeepPlace, SketchpadTraceComparison,
+                         testing::Combine(testing::ValuesIn(scenarioHosts),
+                                          testing::ValuesIn(keepPlaceCases)),
                          [](const testing::TestParamInfo<std::tuple<Host, Case>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
                                   std::get<1>(param.param).name;
@@ -253,5 +386,32 @@ INSTANTIATE_TEST_SUITE_P(ActionLists, LinuxSketchpadTrace, testing::ValuesIn(cas
                          [](const testing::TestParamInfo<Case>& param) {
                            return std::string(param.param.name);
                          });
+
+INSTANTIATE_TEST_SUITE_P(Settings, LinuxSketchpadTrace, testing::ValuesIn(settingsCases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(KeepPlace, LinuxSketchpadTrace, testing::ValuesIn(keepPlaceCases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// A host without the scenario calls still loads the module, which then writes and reads nothing:
+// the trace is the one of the same actions without KeepPlace.
+TEST(KeepPlace, AHostWithoutTheScenarioCallsLoadsTheModuleAndKeepsNoPlace) {
+  const std::string reason = wineMissingReason();
+  if (!reason.empty()) {
+    GTEST_SKIP() << reason;
+  }
+  const std::vector<std::string> actions = {"open",        "key:0:check",       "save:place.scn",
+                                            "key:0:check", "restore:place.scn", "redraw:1"};
+  const auto keep = hostFolder("KeepPlaceWithoutCalls.keep", withSettings("keep"));
+  const auto plain = hostFolder("KeepPlaceWithoutCalls.plain", bothChecklists);
+  const ProgramRun windows = wineTrace(keep, actions, {}, {}, wineHostNamed("host_eight.exe"));
+  const ProgramRun linux = linuxTrace(plain, actions);
+  EXPECT_EQ(windows.exitCode, 0) << windows.err;
+  EXPECT_EQ(windows.out, linux.out);
+}
 
 }  // namespace

@@ -91,8 +91,9 @@ std::filesystem::path hostFolder(const std::string& name,
       std::filesystem::create_directories(dir / "Checklist" / fixture);
       continue;
     }
+    // A fixture in a folder of its own (a settings file) keeps only its own name.
     std::filesystem::copy_file(std::filesystem::path(TARNWICK_WIN32_FIXTURES) / fixture,
-                               dir / "Checklist" / fixture);
+                               dir / "Checklist" / std::filesystem::path(fixture).filename());
   }
   return dir;
 }

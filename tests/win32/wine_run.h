@@ -33,8 +33,9 @@ ProgramRun linuxTrace(const std::filesystem::path& dir, const std::vector<std::s
                       const std::string& style = {});
 
 // A fresh scratch folder `name` of this process, with Checklist\ holding copies of the named
-// fixtures, and an empty folder for each name that ends in "/" (no names: no Checklist
-// folder at all).
+// fixtures (one in a folder of fixtures, such as settings/undo/Tarnwick.cfg, under its own name
+// alone), and an empty folder for each name that ends in "/" (no names: no Checklist folder at
+// all).
 std::filesystem::path hostFolder(const std::string& name, const std::vector<std::string>& fixtures);
 
 // A frame as the host wrote it: pixels 0x00RRGGBB from the top row down.

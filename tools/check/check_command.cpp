@@ -196,6 +196,8 @@ void addCheckCommand(CLI::App& app, int& exitCode) {
       "module refuse the file; warnings change what the pilot sees; notes (with --notes) tell\n"
       "what is never shown. A FOLDER stands for each of its *.txt files (.txt or .TXT, in any\n"
       "case); - reads standard input. A FIFO or device is refused: give it on standard input.\n"
+      "A FILE ending in .cfg is a settings file (Checklist\\Tarnwick.cfg): each line the module\n"
+      "ignores is an error, and the summary gives the settings it applies.\n"
       "Only the first " +
       std::to_string(checkReadLimit / 1024) + " KiB are read, far more than the module takes. " +
       "At most " + std::to_string(copiesPerKind) +

@@ -6,6 +6,7 @@
 #include "tools/authoring/text_encoding.h"
 #include "tools/check/load_verdict.h"
 #include "tools/check/message_texts.h"
+#include "tools/check/settings_check.h"
 
 namespace {
 
@@ -33,10 +34,46 @@ std::string figures(const FileCheck& check) {
   return text;
 }
 
+nlohmann::json diagnosticsJson(const FileCheck& check) {
+  nlohmann::json diagnostics = nlohmann::json::array();
+  for (const Diagnostic& diagnostic : check.diagnostics) {
+    nlohmann::json entry = {{"line", diagnostic.line},
+                            {"severity", severityName(diagnostic.severity)},
+                            {"kind", diagnostic.kind},
+                            {"message", diagnostic.message}};
+    if (diagnostic.more > 0) {
+      entry["more"] = diagnostic.more;
+    }
+    if (diagnostic.column > 0) {
+      entry["column"] = diagnostic.column;
+    }
+    diagnostics.push_back(entry);
+  }
+  return diagnostics;
+}
+
+// A settings file: the settings the module applies and every line it ignores.
+nlohmann::json settingsJson(const FileCheck& check, nlohmann::json file) {
+  file["settingsFile"] = true;
+  file["settings"] = nlohmann::json::object();
+  for (const SettingRow& row : settingRows) {
+    file["settings"][row.key] = check.settings.*row.field ? row.onValue : settingOffValue;
+  }
+  file["diagnostics"] = diagnosticsJson(check);
+  file["errors"] = check.count(Severity::error);
+  file["warnings"] = check.count(Severity::warning);
+  file["notes"] = check.count(Severity::note);
+  file["readStopped"] = check.cut;
+  return file;
+}
+
 nlohmann::json fileJson(const FileCheck& check) {
   nlohmann::json file = {{"file", check.file}, {"opened", check.opened}};
   if (!check.opened) {
     return file;
+  }
+  if (check.settingsFile) {
+    return settingsJson(check, file);
   }
   file["loaded"] = check.outcome == LoadOutcome::loaded;
   file["outcome"] = outcomeName(check.outcome);
@@ -52,20 +89,7 @@ nlohmann::json fileJson(const FileCheck& check) {
          {"items", section.items},
          {"pages", section.pages}});
   }
-  file["diagnostics"] = nlohmann::json::array();
-  for (const Diagnostic& diagnostic : check.diagnostics) {
-    nlohmann::json entry = {{"line", diagnostic.line},
-                            {"severity", severityName(diagnostic.severity)},
-                            {"kind", diagnostic.kind},
-                            {"message", diagnostic.message}};
-    if (diagnostic.more > 0) {
-      entry["more"] = diagnostic.more;
-    }
-    if (diagnostic.column > 0) {
-      entry["column"] = diagnostic.column;
-    }
-    file["diagnostics"].push_back(entry);
-  }
+  file["diagnostics"] = diagnosticsJson(check);
   file["errors"] = check.count(Severity::error);
   file["warnings"] = check.count(Severity::warning);
   file["notes"] = check.count(Severity::note) + check.hiddenNotes;
@@ -79,6 +103,10 @@ void printCheckText(const FileCheck& check, std::ostream& out) {
   for (const Diagnostic& diagnostic : check.diagnostics) {
     out << check.file << ':' << placeOf(diagnostic.line, diagnostic.column) << ": "
         << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
+  }
+  if (check.settingsFile) {
+    out << check.file << ": " << settingsFigures(check) << '\n';
+    return;
   }
   if (check.outcome != LoadOutcome::loaded) {
     out << check.file << ": the module refuses this file (" << loadOutcomeWords(check.outcome)

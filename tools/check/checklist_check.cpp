@@ -23,6 +23,7 @@
 #include "tools/check/file_walk.h"
 #include "tools/check/load_verdict.h"
 #include "tools/check/message_texts.h"
+#include "tools/check/settings_check.h"
 
 namespace {
 
@@ -945,6 +946,9 @@ FileCheck checkChecklistFile(const std::string& path, const CheckSettings& setti
                              : "";
     check.failure = verb + path + ": " + source.reason + advice;
     return check;
+  }
+  if (isSettingsFilePath(path)) {
+    return checkSettingsBytes(path, source.bytes, source.cut);
   }
   return checkChecklistBytes(path, source.bytes, source.cut, settings);
 }

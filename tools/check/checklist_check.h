@@ -9,6 +9,7 @@
 
 #include "document/checklist_document.h"
 #include "document/limits.h"
+#include "document/pilot_settings.h"
 
 enum class Severity { error, warning, note };
 
@@ -65,6 +66,10 @@ struct FileCheck {
   std::vector<Diagnostic> diagnostics;   // in file line order
   std::vector<Diagnostic> repairs;       // every one with a fixedText, also those collapsed
   int hiddenNotes = 0;                   // notes left out of `diagnostics` for the output
+  // A settings file (tools/check/settings_check.h) rather than a checklist: the settings the
+  // module applies from it; the checklist's figures above stay empty.
+  bool settingsFile = false;
+  PilotSettings settings{false, false, false, false};
 
   // Every copy, also those that a collapsed line stands for.
   int count(Severity severity) const;

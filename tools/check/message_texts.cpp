@@ -166,6 +166,26 @@ constexpr Entry table[] = {
      "otherwise, or let {3} write \"{4}\""},
     {Text::finalLineEndFinding, "the file's final line end makes an empty last item of {1}"},
     {Text::unknownColourCodeFinding, "{1} colour code {2} is not a colour code"},
+    {Text::settingUnknownKey,
+     "no setting is called {1}, so the module ignores this line; the settings are {2}"},
+    {Text::settingNoEquals,
+     "no \"=\" in this line, so the module ignores it; write KEY = VALUE, for instance {1}"},
+    {Text::settingEmptyValue,
+     "{1} has no value, so the module ignores this line and leaves {1} as it was; write {1} = {2} "
+     "or {1} = off"},
+    {Text::settingValueTooLong,
+     "the value of {1} is longer than {2} characters, so the module ignores this line and leaves "
+     "{1} as it was; write {1} = {3} or {1} = off"},
+    {Text::settingBadValue,
+     "{1} takes {2} or off, not {3}, so the module ignores this line and leaves {1} as it was"},
+    {Text::settingNulByte,
+     "a NUL byte in this line, so the module ignores it; an editor that saves text writes none"},
+    {Text::settingPastLimit,
+     "the module reads only the first {1} bytes of a settings file: from this line on nothing "
+     "applies"},
+    {Text::settingsFigures, "settings file: {1}; {2}"},
+    {Text::settingsFileLeftAsItIs,
+     "{1} is a settings file, which fix leaves as it is: check tells each line the module ignores"},
 };
 
 constexpr bool inOrder() {

@@ -89,6 +89,16 @@ enum class Text {
   lackingCharacter,
   finalLineEndFinding,
   unknownColourCodeFinding,
+  // A settings file's lines, and its figures.
+  settingUnknownKey,
+  settingNoEquals,
+  settingEmptyValue,
+  settingValueTooLong,
+  settingBadValue,
+  settingNulByte,
+  settingPastLimit,
+  settingsFigures,
+  settingsFileLeftAsItIs,
   count
 };
 

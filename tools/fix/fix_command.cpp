@@ -13,6 +13,7 @@
 #include "tools/check/check_command.h"
 #include "tools/check/checklist_check.h"
 #include "tools/check/message_texts.h"
+#include "tools/check/settings_check.h"
 #include "tools/fix/checklist_fix.h"
 
 namespace {
@@ -88,6 +89,12 @@ int fixFile(const std::string& file, const FixRequest& request, std::ostream& ou
     err << commandName("fix")
         << ": fix rewrites files, and standard input is none: name the file\n";
     return exitUsage;
+  }
+  // The settings file is no checklist: its lines are the pilot's to write, and check tells which
+  // of them the module ignores.
+  if (isSettingsFilePath(file)) {
+    err << commandName("fix") << ": " << words(Text::settingsFileLeftAsItIs, {file}) << '\n';
+    return exitFailure;
   }
   // Written in place, the file read is the one at the end of its links, each link judged first.
   std::string sourcePath = file;
