@@ -160,6 +160,27 @@ void BM_ParseChecklist(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseChecklist);
 
+// The same parse with each line scan forced.
+void parseWithLineScan(benchmark::State& state, LineScan scan) {
+  const LineScan processors = lineScanInUse();
+  if (!useLineScan(scan)) {
+    state.SkipWithError("this processor does not run the line scan");
+    return;
+  }
+  BM_ParseChecklist(state);
+  useLineScan(processors);
+}
+
+void BM_ParseChecklistAvx2(benchmark::State& state) {
+  parseWithLineScan(state, LineScan::avx2);
+}
+BENCHMARK(BM_ParseChecklistAvx2);
+
+void BM_ParseChecklistSse2(benchmark::State& state) {
+  parseWithLineScan(state, LineScan::sse2);
+}
+BENCHMARK(BM_ParseChecklistSse2);
+
 void BM_LineFloor(benchmark::State& state) {
   // The bytes at the start of a cache line, the floor's best case.
   alignas(64) static uint8_t bytes[lineFloorCapacity];

@@ -63,7 +63,9 @@ MFD::~MFD() {}
 __attribute__((noinline)) void MFD::Title(HDC hdc, const char*) const {
   ++surfaceOf(hdc).titles;
 }
-void MFD2::Title(oapi::Sketchpad*, const char*) const {}
+__attribute__((noinline)) void MFD2::Title(oapi::Sketchpad* skp, const char*) const {
+  benchmark::DoNotOptimize(skp);
+}
 
 __attribute__((noinline)) int SetBkMode(HDC hdc, int) {
   ++surfaceOf(hdc).settings;
@@ -201,5 +203,153 @@ void BM_RedrawFloor(benchmark::State& state) {
   reportCalls(state, surface);
 }
 BENCHMARK(BM_RedrawFloor);
+
+// ---- The Sketchpad frame, which today's host asks for, at each size pilots fly. ----
+
+// A pad that counts each call, answers the version query as the standard client's pads do (so
+// the frame hands texts over as a pad that reads UTF-8 wants them) and draws nothing.
+class CountingPad : public oapi::Sketchpad {
+ public:
+  CountingPad() : oapi::Sketchpad(nullptr) {}
+  oapi::Font* SetFont(oapi::Font*) override { return nullptr; }
+  oapi::Pen* SetPen(oapi::Pen*) override { return nullptr; }
+  oapi::Brush* SetBrush(oapi::Brush*) override { return nullptr; }
+  void SetTextAlign(TAlign_horizontal, TAlign_vertical) override {}
+  DWORD SetTextColor(DWORD) override {
+    ++settings;
+    return 0;
+  }
+  DWORD SetBackgroundColor(DWORD) override {
+    ++settings;
+    return 0;
+  }
+  void SetBackgroundMode(BkgMode) override { ++settings; }
+  DWORD GetCharSize() override { return 0; }
+  DWORD GetTextWidth(const char*, int length) override {
+    ++queries;
+    return length == 0 ? 2 : 0;
+  }
+  void SetOrigin(int, int) override {}
+  void GetOrigin(int*, int*) const override {}
+  bool Text(int, int, const char*, int) override {
+    ++texts;
+    return true;
+  }
+
+  int64_t settings = 0;
+  int64_t queries = 0;
+  int64_t texts = 0;
+};
+
+// One call of a frame to its pad, as it was made.
+struct PadCall {
+  enum class Kind : uint8_t { textWidth, mode, textColour, backgroundColour, text };
+  Kind kind;
+  int x;
+  int y;
+  const char* text;
+  int length;
+  DWORD value;
+};
+
+// A pad that writes down every call, to be made again by the floor.
+class RecordingPad : public CountingPad {
+ public:
+  DWORD SetTextColor(DWORD colour) override {
+    calls.push_back({PadCall::Kind::textColour, 0, 0, nullptr, 0, colour});
+    return 0;
+  }
+  DWORD SetBackgroundColor(DWORD colour) override {
+    calls.push_back({PadCall::Kind::backgroundColour, 0, 0, nullptr, 0, colour});
+    return 0;
+  }
+  void SetBackgroundMode(BkgMode mode) override {
+    calls.push_back({PadCall::Kind::mode, 0, 0, nullptr, 0, static_cast<DWORD>(mode)});
+  }
+  DWORD GetTextWidth(const char* text, int length) override {
+    calls.push_back({PadCall::Kind::textWidth, 0, 0, text, length, 0});
+    return CountingPad::GetTextWidth(text, length);
+  }
+  bool Text(int x, int y, const char* text, int length) override {
+    calls.push_back({PadCall::Kind::text, x, y, text, length, 0});
+    return true;
+  }
+
+  std::vector<PadCall> calls;
+};
+
+void reportPadCalls(benchmark::State& state, const CountingPad& pad) {
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["texts/frame"] = static_cast<double>(pad.texts) / frames;
+  state.counters["settings/frame"] = static_cast<double>(pad.settings) / frames;
+}
+
+void redrawSketchpad(benchmark::State& state, DWORD side) {
+  loadPageOnce();
+  TarnwickMFD display(side, side, nullptr);
+  CountingPad pad;
+  for (auto _ : state) {
+    display.Update(&pad);
+    benchmark::ClobberMemory();
+  }
+  reportPadCalls(state, pad);
+}
+
+// The floor: the calls one frame made, with the same positions, strings (the stored text where
+// the frame handed it over in place, its own buffer where it converted a text for the pad) and
+// colours, made again straight from the list.
+void redrawSketchpadFloor(benchmark::State& state, DWORD side) {
+  loadPageOnce();
+  TarnwickMFD display(side, side, nullptr);
+  RecordingPad recording;
+  display.Update(&recording);
+  const std::vector<PadCall> calls = recording.calls;
+  CountingPad pad;
+  oapi::Sketchpad* const skp = &pad;
+  for (auto _ : state) {
+    display.MFD2::Title(skp, "Tarnwick V2.0");
+    for (const PadCall& call : calls) {
+      switch (call.kind) {
+        case PadCall::Kind::textWidth:
+          skp->GetTextWidth(call.text, call.length);
+          break;
+        case PadCall::Kind::mode:
+          skp->SetBackgroundMode(static_cast<oapi::Sketchpad::BkgMode>(call.value));
+          break;
+        case PadCall::Kind::textColour:
+          skp->SetTextColor(call.value);
+          break;
+        case PadCall::Kind::backgroundColour:
+          skp->SetBackgroundColor(call.value);
+          break;
+        case PadCall::Kind::text:
+          skp->Text(call.x, call.y, call.text, call.length);
+          break;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  reportPadCalls(state, pad);
+}
+
+void BM_RedrawSketchpad256(benchmark::State& state) {
+  redrawSketchpad(state, 256);
+}
+BENCHMARK(BM_RedrawSketchpad256);
+
+void BM_RedrawSketchpadFloor256(benchmark::State& state) {
+  redrawSketchpadFloor(state, 256);
+}
+BENCHMARK(BM_RedrawSketchpadFloor256);
+
+void BM_RedrawSketchpad512(benchmark::State& state) {
+  redrawSketchpad(state, 512);
+}
+BENCHMARK(BM_RedrawSketchpad512);
+
+void BM_RedrawSketchpadFloor512(benchmark::State& state) {
+  redrawSketchpadFloor(state, 512);
+}
+BENCHMARK(BM_RedrawSketchpadFloor512);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The texts a Sketchpad frame hands its pad, and the buffers made at start for the converted ones.
 #include "display/pad_text.h"
 
+#include "document/checklist_document.h"
+
 namespace {
 
 constexpr char versionQuery[] = "_SkpVerInfo";
@@ -36,7 +38,37 @@ int32_t writeAsUtf8(const char* bytes, int32_t count, char* out) {
   return written;
 }
 
+// The shown document's verdict and the version of the document it was worked out for.
+struct HighByteVerdict {
+  uint64_t documentVersion;
+  bool holdsOne;
+};
+HighByteVerdict highByteVerdict = {~uint64_t{0}, false};
+
+bool textHoldsByteAbove7F(const char* bytes, int32_t count) {
+  constexpr uint64_t topBits = 0x8080808080808080ull;
+  int32_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    uint64_t word;
+    __builtin_memcpy(&word, bytes + k, sizeof word);
+    if ((word & topBits) != 0) {
+      return true;
+    }
+  }
+  return hasByteAbove7F(bytes + k, count - k);
+}
+
 }  // namespace
+
+bool shownTextHoldsByteAbove7F() {
+  if (highByteVerdict.documentVersion != checklistDocumentVersion) {
+    const int32_t lines = storedLineCount(checklistDocument);
+    const bool holdsOne = lines > 0 && textHoldsByteAbove7F(checklistDocument.text,
+                                                            checklistDocument.lineStart[lines]);
+    highByteVerdict = {checklistDocumentVersion, holdsOne};
+  }
+  return highByteVerdict.holdsOne;
+}
 
 bool padReadsUtf8(oapi::Sketchpad* skp) {
   const DWORD version = skp->GetTextWidth(versionQuery, 0);

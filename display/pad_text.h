@@ -27,6 +27,11 @@ constexpr int32_t padTextCapacity = 2 * longestFrameText + 1;
 // 1 or 2, and read UTF-8; a pad that does not know it measures the string instead.
 bool padReadsUtf8(oapi::Sketchpad* skp);
 
+// Whether the shown document's text holds a byte above 0x7F: worked out once for each document,
+// so that a frame of a document without one hands every text over in place without looking at it
+// (the frame's own texts are ASCII).
+bool shownTextHoldsByteAbove7F();
+
 struct PadText {
   const char* text;
   int32_t length;

@@ -91,7 +91,8 @@ struct DeviceContextText {
 struct SketchpadText {
   const TarnwickMFD& display;
   oapi::Sketchpad* skp;
-  // Of this frame: whether the pad reads UTF-8, and the conversion buffers it has used.
+  // Of this frame: whether its texts may need converting (the pad reads UTF-8 and the shown text
+  // holds a byte above 0x7F), and the conversion buffers it has used.
   struct Frame {
     bool readsUtf8 = false;
     int32_t texts = 0;
@@ -99,7 +100,7 @@ struct SketchpadText {
 
   void title() const {
     display.MFD2::Title(skp, frameTitle);
-    frame->readsUtf8 = padReadsUtf8(skp);
+    frame->readsUtf8 = padReadsUtf8(skp) && shownTextHoldsByteAbove7F();
   }
   void transparent(COLORREF text) const {
     skp->SetBackgroundMode(oapi::Sketchpad::BK_TRANSPARENT);

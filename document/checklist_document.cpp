@@ -78,7 +78,8 @@ bool addSection(ChecklistDocument* document, int32_t* sections, int32_t line) {
 // Reads the heading block and every stored line into `document`, checking each capacity before the
 // entry it would need is written.
 LoadOutcome readDocument(InputStream* stream, char* piece, ChecklistDocument* document) {
-  for (int32_t heading = 0; heading < headingPieces; ++heading) {
+  for (int32_t heading = skipCommonPieces(stream, headingPieces); heading < headingPieces;
+       ++heading) {
     readPiece(stream, piece);
   }
   int32_t line = 0;

@@ -75,6 +75,12 @@ struct CommonPieceTarget {
 // piece.
 int32_t readCommonPieces(InputStream* stream, CommonPieceTarget* target);
 
+// Passes over up to `pieces` of the pieces that follow as long as each is a line shorter than a
+// piece, ended by an LF or a CR LF, with no NUL or 0x1A, lying whole in the read block: the
+// pieces of the heading block, which are never stored. Gives how many it passed over; readPiece
+// takes the rest as it would have taken these.
+int32_t skipCommonPieces(InputStream* stream, int32_t pieces);
+
 // The width of vector registers that readCommonPieces classifies bytes with: AVX2 where the
 // processor and the system have it, SSE2 otherwise; both give the same pieces. The processor is
 // asked at the first use.

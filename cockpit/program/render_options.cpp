@@ -81,9 +81,44 @@ std::optional<DisplaySize> parseDisplaySize(const std::string& written) {
   return DisplaySize{*width, *height};
 }
 
+namespace {
+
+// The default font as the build inflated it, beside the program in a build tree and in
+// <prefix>/share/tarnwick/fonts once installed: read as it lies, with nothing to inflate. None
+// where the build had no gzipped font to inflate.
+std::vector<std::string> shippedFontCandidates() {
+#if defined(TARNWICK_SHIPPED_FONT)
+  const std::filesystem::path folder = programFolder();
+  if (folder.empty()) {
+    return {};
+  }
+  std::vector<std::string> found;
+  for (const std::filesystem::path& candidate :
+       {folder / "fonts", folder / ".." / "share" / "tarnwick" / "fonts"}) {
+    std::error_code failure;
+    const std::filesystem::path font = candidate / TARNWICK_SHIPPED_FONT;
+    if (std::filesystem::is_regular_file(font, failure)) {
+      found.push_back(font.lexically_normal().string());
+    }
+  }
+  return found;
+#else
+  return {};
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<GlyphFont> openDisplayFont(const std::string& path, std::string* error) {
-  const std::vector<std::string> candidates =
-      path.empty() ? GlyphFont::defaultCandidates() : std::vector<std::string>{path};
+  std::vector<std::string> candidates;
+  if (path.empty()) {
+    candidates = shippedFontCandidates();
+    for (const std::string& fallback : GlyphFont::defaultCandidates()) {
+      candidates.push_back(fallback);
+    }
+  } else {
+    candidates.push_back(path);
+  }
   std::unique_ptr<GlyphFont> font = GlyphFont::open(candidates, error);
   if (!font && path.empty()) {
     *error += " (install xfonts-base or fonts-dejavu-core, or name a font with --font)";

@@ -62,6 +62,8 @@ void writeBytes(png_structp png, png_bytep data, size_t length) {
 // Every write goes straight to the file; the replacement flushes it to the disk at its end.
 void flushBytes(png_structp) {}
 
+constexpr int pngCompressionLevel = 2;
+
 // Encodes the picture a band of rows at a time into the replacement; false with the reason when
 // libpng or a write fails.
 bool encodePng(Replacement* replacement, const Picture& picture, std::string* reason) {
@@ -81,6 +83,13 @@ bool encodePng(Replacement* replacement, const Picture& picture, std::string* re
     return false;
   }
   png_set_write_fn(png, &sink, writeBytes, flushBytes);
+  // Chosen by measurement on frames and page sheets: zlib's level 2 with every row filtered
+  // against the row above encodes a frame about four times as fast as libpng's defaults (level 6,
+  // each row's filter chosen by trying all five) and a sheet about four times as fast, for files
+  // about 1.7 times as large; level 1 is hardly faster and some 10% larger, no filter larger
+  // still where the picture is scaled.
+  png_set_compression_level(png, pngCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
                static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -194,6 +194,11 @@ TEST_F(LineScanAgreement, WithLineEndsOnEveryOffsetOfABlock) {
       {"NULs before underscores", std::string("\0_", 2)},
       {"CRs before the end", "\r"},
       {"an end-of-file mark", "\x1a"},
+      // Bytes that share their low four bits with a NUL, a 0x1A or an underscore, or their high
+      // four bits, which the wide path's look-up must tell from them.
+      {"near relations of the rare bytes",
+       "\x10\x20\x8a\x9a\xda\x0f\x4f\x6f\xdf\x80\xff\x01\x1f\x7f\x5e\x60"},
+      {"other control bytes", "\x01\x08\x0b\x0c\x1b\x1f"},
   };
   for (const char* lineEnd : {"\n", "\r\n"}) {
     for (const auto& kind : kinds) {
@@ -217,6 +222,31 @@ TEST_F(LineScanAgreement, WithLineEndsOnEveryOffsetOfABlock) {
         }
         expectAgreement(file, std::string(kind.name) + ", line end " +
                                   (std::string(lineEnd) == "\n" ? "LF" : "CR LF") +
+                                  ", shifted by " + std::to_string(shift));
+      }
+    }
+  }
+}
+
+// Lines of 60 to 198 characters with an underscore in one place only, so that a marker line's
+// underscore and its line end lie one, two or three mask words apart, with line feeds before and
+// after it in the same words; and the same with the underscore at the line's end.
+TEST_F(LineScanAgreement, MarkerLinesThatSpanMaskWords) {
+  for (const char* lineEnd : {"\n", "\r\n"}) {
+    for (int32_t shift = 0; shift < 64; shift += 7) {
+      for (const bool atEnd : {false, true}) {
+        std::string file = headingBlock() + std::string(static_cast<size_t>(shift), 'h') + lineEnd +
+                           underscores40 + lineEnd;
+        for (int32_t line = 0; line < 90; ++line) {
+          const size_t length = static_cast<size_t>(60 + (line * 29) % 139);
+          std::string text(length, static_cast<char>('a' + line % 26));
+          if (line % 3 == 0) {
+            text[atEnd ? length - 1 : static_cast<size_t>(line % 5)] = '_';
+          }
+          file += text + (line % 4 == 3 ? std::string(lineEnd) + lineEnd : lineEnd);
+        }
+        expectAgreement(file, std::string(atEnd ? "underscore last" : "underscore first") +
+                                  ", line end " + (std::string(lineEnd) == "\n" ? "LF" : "CR LF") +
                                   ", shifted by " + std::to_string(shift));
       }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/surfaces/picture.h"
 #include "cockpit/surfaces/png_file.h"
 #include "tests/support/program_run.h"
 
@@ -207,6 +208,68 @@ TEST(RenderedPicture, SameActionsGiveTheSameBytes) {
   ASSERT_EQ(first.frames.size(), second.frames.size());
   ASSERT_FALSE(first.frames.empty()) << "no frame drawn";
   EXPECT_EQ(first.frames.back().pixels, second.frames.back().pixels);
+}
+
+// Pixels that no filter or match of the encoder makes simple: a pattern that changes along every
+// row and column, with runs of one colour between, across several bands of rows.
+class PatternPicture : public Picture {
+ public:
+  int width() const override { return 1100; }
+  int height() const override { return 1000; }
+  void paintRows(RgbFrame& band) const override {
+    for (int row = 0; row < band.height; ++row) {
+      const int y = band.top + row;
+      for (int x = 0; x < band.width; ++x) {
+        const uint32_t mixed = static_cast<uint32_t>(x * 2654435761u) ^
+                               static_cast<uint32_t>(y * 40503u) ^ static_cast<uint32_t>(x * y);
+        const COLORREF colour = (x / 37 + y / 23) % 3 == 0 ? 0x00C000 : (mixed & 0xFFFFFF);
+        band.pixels[(static_cast<size_t>(row) * band.width + x) * 3 + 0] = colour & 0xFF;
+        band.pixels[(static_cast<size_t>(row) * band.width + x) * 3 + 1] = (colour >> 8) & 0xFF;
+        band.pixels[(static_cast<size_t>(row) * band.width + x) * 3 + 2] = (colour >> 16) & 0xFF;
+      }
+    }
+  }
+};
+
+// Whatever the encoder's settings, a picture decodes to exactly the pixels it was painted with.
+TEST(RenderedPicture, AWrittenPictureDecodesToThePixelsPainted) {
+  const PatternPicture picture;
+  const fs::path path = scratchFolder("pattern") / "pattern.png";
+  std::string error;
+  ASSERT_TRUE(writePng(path.string(), picture, &error)) << error;
+  RgbFrame decoded;
+  ASSERT_TRUE(readPng(path.string(), &decoded, &error)) << error;
+  const RgbFrame painted = paintWhole(picture);
+  ASSERT_EQ(decoded.width, painted.width);
+  ASSERT_EQ(decoded.height, painted.height);
+  EXPECT_TRUE(decoded.pixels == painted.pixels);
+}
+
+// Without --font the program reads the default font as the build inflated it beside the program,
+// so that no start inflates it again; the picture is byte for byte the one the gzipped font gives.
+TEST(RenderedPicture, TheInflatedDefaultFontDrawsWhatTheGzippedOneDraws) {
+  const std::string font = TARNWICK_TEST_FONT;
+  if (font.size() < 3 || font.compare(font.size() - 3, 3, ".gz") != 0) {
+    GTEST_SKIP() << "the default font " << font << " is not gzipped: nothing is inflated";
+  }
+  const fs::path inflated = fs::path(TARNWICK_BUILD_FOLDER) / "fonts" /
+                            fs::path(font.substr(0, font.size() - 3)).filename();
+  EXPECT_TRUE(fs::is_regular_file(inflated)) << inflated;
+  const fs::path folder = scratchFolder("default-font");
+  const std::string byDefault = (folder / "default.png").string();
+  const std::string named = (folder / "named.png").string();
+  const std::vector<std::string> actions = {"key:0:27", "key:0:13", "redraw:0"};
+  std::vector<std::string> first = {TARNWICK_PROGRAM,      "render", "--dir",
+                                    TARNWICK_BUILD_FOLDER, "-o",     byDefault};
+  first.insert(first.end(), actions.begin(), actions.end());
+  std::vector<std::string> second = {TARNWICK_PROGRAM, "render", "--dir", TARNWICK_BUILD_FOLDER,
+                                     "--font",         font,     "-o",    named};
+  second.insert(second.end(), actions.begin(), actions.end());
+  ASSERT_EQ(runProgram(first).exitCode, 0);
+  ASSERT_EQ(runProgram(second).exitCode, 0);
+  const std::vector<uint8_t> defaultBytes = fileBytes(byDefault);
+  ASSERT_FALSE(defaultBytes.empty());
+  EXPECT_EQ(defaultBytes, fileBytes(named));
 }
 
 // The frame with the boxes where either host writes its title painted black: the legacy host's
