@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_trace.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -112,8 +111,8 @@ TEST(Trace, TodaysHostRedrawsOnTheNextFrameOnlyTheDisplaysThatAsked) {
 }
 
 // Whole traces of the stand-in's own actions, each kept as a file of tests/display/expected/ as
-// the display's traces are. TARNWICK_WRITE_EXPECTED=1 rewrites the files from the program and
-// fails each case it rewrote, so that a rewrite never passes as a check.
+// the display's traces are (TARNWICK_WRITE_EXPECTED=1 rewrites them:
+// tests/support/expected_trace.h).
 struct WholeTraceCase {
   const char* name;    // expected/NAME.trace
   const char* folder;  // of fixtures/
@@ -152,14 +151,7 @@ TEST_P(WholeTrace, MatchesTheCheckedFile) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string path = expectedFolder + "/" + row.name + ".trace";
-  if (std::getenv("TARNWICK_WRITE_EXPECTED") != nullptr) {
-    std::ofstream file(path, std::ios::binary);
-    file << run.out;
-    file.close();
-    ASSERT_TRUE(file) << "cannot write " << path;
-    FAIL() << "rewrote " << path << ": check it by hand, then run without TARNWICK_WRITE_EXPECTED";
-  }
-  EXPECT_EQ(run.out, readWholeFile(path)) << path;
+  expectTraceAsChecked(run.out, path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Standin, WholeTrace, testing::ValuesIn(wholeTraceCases),
