@@ -170,7 +170,6 @@ void addPadCall(const PadCall& call) {
 struct SketchpadPlanText {
   const TarnwickMFD& display;
 
-  void title() const {}
   void mode(oapi::Sketchpad::BkgMode mode) const {
     addPadCall(PadCall{PadCall::Kind::mode, mode, 0, 0, 0, nullptr, 0});
   }
