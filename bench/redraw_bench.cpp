@@ -307,13 +307,22 @@ void redrawSketchpadFloor(benchmark::State& state, DWORD side) {
   display.Update(&recording);
   const std::vector<PadCall> calls = recording.calls;
   CountingPad pad;
-  oapi::Sketchpad* const skp = &pad;
+  // The frame reaches its pad through the host's pointer, with calls through the pad's table; a
+  // floor whose compiler saw the pad's own type would inline the counting instead of calling.
+  oapi::Sketchpad* skp = &pad;
+  benchmark::DoNotOptimize(skp);
   for (auto _ : state) {
     display.MFD2::Title(skp, frameTitle);
     for (const PadCall& call : calls) {
+      // The version query once a frame, apart: a switch of five kinds compiles to a jump table,
+      // whose indirect jump before each indirect call costs this machine more than the frame's
+      // own choice among four kinds does, and a floor is to be the cheapest way to the calls.
+      if (call.kind == PadCall::Kind::textWidth) {
+        skp->GetTextWidth(call.text, call.length);
+        continue;
+      }
       switch (call.kind) {
         case PadCall::Kind::textWidth:
-          skp->GetTextWidth(call.text, call.length);
           break;
         case PadCall::Kind::mode:
           skp->SetBackgroundMode(static_cast<oapi::Sketchpad::BkgMode>(call.value));

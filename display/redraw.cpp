@@ -83,47 +83,122 @@ struct DeviceContextText {
   void loadRefusal() const {}
 };
 
-// The Sketchpad's text target: the same calls under the Sketchpad's names, and its own values for
-// the background modes where GDI's TRANSPARENT (1) and OPAQUE (2) are 0 and 1. Today's host sizes
-// its font to the display, so every position is the layout's in proportion to the display's size
-// (display/layout.h); a text of no characters is not handed over at all (the standard client would
-// read it to the next NUL), and the pad gets each text in the form it reads (display/pad_text.h).
-struct SketchpadText {
-  const TarnwickMFD& display;
-  oapi::Sketchpad* skp;
-  // Of this frame: whether its texts may need converting (the pad reads UTF-8 and the shown text
-  // holds a byte above 0x7F), and the conversion buffers it has used.
-  struct Frame {
-    bool readsUtf8 = false;
-    int32_t texts = 0;
-  } * frame;
+// The Sketchpad frame is worked out into a list of the pad's calls, and each frame makes the calls
+// of that list. The list is worked out again only when something it depends on has changed (the
+// key below): most frames show what the previous one showed, and then a frame costs no more than
+// its calls. One list serves every display: displays of different sizes each work theirs out.
+struct PadCall {
+  enum class Kind : uint8_t { mode, textColour, backgroundColour, text };
+  Kind kind;
+  oapi::Sketchpad::BkgMode mode;
+  DWORD colour;
+  int x;
+  int y;
+  const char* text;
+  int length;
+};
 
-  void title() const {
-    display.MFD2::Title(skp, frameTitle);
-    frame->readsUtf8 = padReadsUtf8(skp) && shownTextHoldsByteAbove7F();
+// The most calls a frame makes: two heading rows (a colour, the row, a colour), a page of checked
+// items (a colour, the row, its strike-through, a colour, the mark), then the completion notice
+// and the refused load, each with its colour. A frame without a checklist makes fewer.
+constexpr int32_t colourCalls = 2;
+constexpr int32_t padCallsPerFrame = headingRows * (2 * colourCalls + 1) +
+                                     itemsPerPage * (2 * colourCalls + 3) + 2 * (colourCalls + 1);
+
+// All a frame's calls depend on: the document, where the pilot stands, the settings that draw,
+// the refused load, the display's size and whether the pad is handed converted texts.
+struct PadFrameKey {
+  uint64_t documentVersion;
+  ChecklistProgress progress;
+  bool nextItemMarked;
+  bool completeShown;
+  bool sectionComplete;
+  bool everySectionComplete;
+  LoadRefusal refusal;
+  DWORD width;
+  DWORD height;
+  bool readsUtf8;
+};
+
+struct PadFramePlan {
+  bool valid;
+  PadFrameKey key;
+  int32_t calls;
+  int32_t texts;  // conversion buffers used, one per text that may need one
+  PadCall call[padCallsPerFrame];
+};
+PadFramePlan padFramePlan;
+
+PadFrameKey padFrameKeyOf(const TarnwickMFD& display, bool readsUtf8) {
+  const bool completeShown = pilotSettings.completeShown;
+  return PadFrameKey{checklistDocumentVersion,
+                     checklistProgress,
+                     pilotSettings.nextItemMarked,
+                     completeShown,
+                     completeShown && shownSectionComplete(),
+                     completeShown && everySectionComplete(),
+                     pendingLoadRefusal(),
+                     display.GetWidth(),
+                     display.GetHeight(),
+                     readsUtf8};
+}
+
+bool samePadFrameKey(const PadFrameKey& a, const PadFrameKey& b) {
+  return a.documentVersion == b.documentVersion && a.progress.section == b.progress.section &&
+         a.progress.currentLine == b.progress.currentLine && a.progress.page == b.progress.page &&
+         a.progress.pageTurnPending == b.progress.pageTurnPending &&
+         a.nextItemMarked == b.nextItemMarked && a.completeShown == b.completeShown &&
+         a.sectionComplete == b.sectionComplete &&
+         a.everySectionComplete == b.everySectionComplete && a.refusal == b.refusal &&
+         a.width == b.width && a.height == b.height && a.readsUtf8 == b.readsUtf8;
+}
+
+void addPadCall(const PadCall& call) {
+  TARNWICK_ASSERT(padFramePlan.calls < padCallsPerFrame);
+  if (padFramePlan.calls < padCallsPerFrame) {
+    padFramePlan.call[padFramePlan.calls++] = call;
+  }
+}
+
+// The Sketchpad's text target, writing the frame's calls into the plan: the same calls as the
+// device context's under the Sketchpad's names, and its own values for the background modes where
+// GDI's TRANSPARENT (1) and OPAQUE (2) are 0 and 1. Today's host sizes its font to the display, so
+// every position is the layout's in proportion to the display's size (display/layout.h); a text of
+// no characters is not handed over at all (the standard client would read it to the next NUL),
+// and the pad gets each text in the form it reads (display/pad_text.h). The title is no call of
+// the plan: the frame draws it, and asks the pad its version, before the plan is looked at.
+struct SketchpadPlanText {
+  const TarnwickMFD& display;
+
+  void mode(oapi::Sketchpad::BkgMode mode) const {
+    addPadCall(PadCall{PadCall::Kind::mode, mode, 0, 0, 0, nullptr, 0});
+  }
+  void colour(PadCall::Kind kind, COLORREF colour) const {
+    addPadCall(PadCall{kind, oapi::Sketchpad::BK_TRANSPARENT, colour, 0, 0, nullptr, 0});
   }
   void transparent(COLORREF text) const {
-    skp->SetBackgroundMode(oapi::Sketchpad::BK_TRANSPARENT);
-    skp->SetTextColor(text);
+    mode(oapi::Sketchpad::BK_TRANSPARENT);
+    colour(PadCall::Kind::textColour, text);
   }
   void opaque(COLORREF text, COLORREF background) const {
-    skp->SetBackgroundMode(oapi::Sketchpad::BK_OPAQUE);
-    skp->SetBackgroundColor(background);
-    skp->SetTextColor(text);
+    mode(oapi::Sketchpad::BK_OPAQUE);
+    colour(PadCall::Kind::backgroundColour, background);
+    colour(PadCall::Kind::textColour, text);
   }
   void text(int x, int y, const char* characters, int count) const {
     if (count <= 0) {
       return;
     }
-    TARNWICK_ASSERT(count <= longestFrameText && frame->texts < padTextsPerFrame);
-    const PadText handed = padTextFor(characters, count, frame->readsUtf8, frame->texts++);
-    skp->Text(scaledPosition(x, display.GetWidth()), scaledPosition(y, display.GetHeight()),
-              handed.text, handed.length);
+    TARNWICK_ASSERT(count <= longestFrameText && padFramePlan.texts < padTextsPerFrame);
+    const PadText handed =
+        padTextFor(characters, count, padFramePlan.key.readsUtf8, padFramePlan.texts++);
+    notice(x, y, handed.text, handed.length);
   }
   // Constant ASCII texts of the module's own, NUL-terminated: no buffer.
   void notice(int x, int y, const char* words, int length) const {
-    skp->Text(scaledPosition(x, display.GetWidth()), scaledPosition(y, display.GetHeight()), words,
-              length);
+    addPadCall(PadCall{PadCall::Kind::text, oapi::Sketchpad::BK_TRANSPARENT, 0,
+                       scaledPosition(x, display.GetWidth()),
+                       scaledPosition(y, display.GetHeight()), words, length});
   }
   // Why the load prompt refused a name, in a row the frame does not use otherwise.
   void loadRefusal() const {
@@ -135,6 +210,27 @@ struct SketchpadText {
     notice(textLeft, loadRefusalRowY, words.text, words.length);
   }
 };
+
+void makePadCalls(oapi::Sketchpad* skp) {
+  const int32_t calls = padFramePlan.calls;
+  const PadCall* const call = padFramePlan.call;
+  for (int32_t k = 0; k < calls; ++k) {
+    switch (call[k].kind) {
+      case PadCall::Kind::mode:
+        skp->SetBackgroundMode(call[k].mode);
+        break;
+      case PadCall::Kind::textColour:
+        skp->SetTextColor(call[k].colour);
+        break;
+      case PadCall::Kind::backgroundColour:
+        skp->SetBackgroundColor(call[k].colour);
+        break;
+      case PadCall::Kind::text:
+        skp->Text(call[k].x, call[k].y, call[k].text, call[k].length);
+        break;
+    }
+  }
+}
 
 // A checked row: its shown text in the item colour, the strike-through (the start of the text
 // store) and the white mark over its start.
@@ -225,17 +321,13 @@ void drawNoChecklist(const Target& target) {
                 noChecklistNoticeLength);
 }
 
-// Gives false when nothing was drawn: a stopped module draws nothing at all, not even its title.
+// What follows the title; gives whether a checklist is loaded, the frame then applying the turn.
 template <typename Target>
-bool drawFrame(const TarnwickMFD& display, const Target& target) {
-  if (!progressIsDrawable()) {
-    return false;
-  }
-  target.title();
+bool drawPage(const TarnwickMFD& display, const Target& target) {
   if (checklistDocument.lastSection < 0) {
     drawNoChecklist(target);
     target.loadRefusal();
-    return true;
+    return false;
   }
   const int32_t lines = storedLineCount(checklistDocument);
   refreshItemLooks(display, lines);
@@ -244,9 +336,33 @@ bool drawFrame(const TarnwickMFD& display, const Target& target) {
   drawItemRows(target, markerLine, lines);
   drawCompletion(target);
   target.loadRefusal();
-  // The turn comes only after drawing, so this frame still shows the page just completed.
-  applyPendingPageTurn();
   return true;
+}
+
+// Gives false when nothing was drawn: a stopped module draws nothing at all, not even its title.
+template <typename Target>
+bool drawFrame(const TarnwickMFD& display, const Target& target) {
+  if (!progressIsDrawable()) {
+    return false;
+  }
+  target.title();
+  // The turn comes only after drawing, so this frame still shows the page just completed.
+  if (drawPage(display, target)) {
+    applyPendingPageTurn();
+  }
+  return true;
+}
+
+void refreshPadFramePlan(const TarnwickMFD& display, bool readsUtf8) {
+  const PadFrameKey key = padFrameKeyOf(display, readsUtf8);
+  if (padFramePlan.valid && samePadFrameKey(padFramePlan.key, key)) {
+    return;
+  }
+  padFramePlan.key = key;
+  padFramePlan.calls = 0;
+  padFramePlan.texts = 0;
+  drawPage(display, SketchpadPlanText{display});
+  padFramePlan.valid = true;
 }
 
 }  // namespace
@@ -268,9 +384,16 @@ void TarnwickMFD::Redraw(HDC hdc) {
 
 // Without a Sketchpad nothing is drawn, and no pending turn is applied: no frame was shown.
 bool TarnwickMFD::Update(oapi::Sketchpad* skp) {
-  if (skp == nullptr) {
+  if (skp == nullptr || !progressIsDrawable()) {
     return false;
   }
-  SketchpadText::Frame frame;
-  return drawFrame(*this, SketchpadText{*this, skp, &frame});
+  MFD2::Title(skp, frameTitle);
+  // The pad may read UTF-8 only where the shown text holds a byte that it would read otherwise.
+  refreshPadFramePlan(*this, padReadsUtf8(skp) && shownTextHoldsByteAbove7F());
+  makePadCalls(skp);
+  // The turn comes only after drawing, so this frame still shows the page just completed.
+  if (checklistDocument.lastSection >= 0) {
+    applyPendingPageTurn();
+  }
+  return true;
 }

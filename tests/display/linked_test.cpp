@@ -17,6 +17,7 @@
 #include "document/assert.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
+#include "document/pilot_settings.h"
 #include "standin/kernel/host_constants.h"
 #include "tests/display/test_host.h"
 
@@ -265,6 +266,84 @@ TEST_F(Linked, TheSketchpadFrameHandsEachPadTheTextInTheFormItReads) {
     }
     display->ConsumeKeyBuffered(27);
   }
+  delete display;
+}
+
+// A pad that writes every call of a frame down as a line of text.
+class TracingPad : public RecordingPad {
+ public:
+  explicit TracingPad(bool readsUtf8) : RecordingPad(readsUtf8) {}
+  DWORD SetTextColor(DWORD colour) override {
+    trace += "colour " + std::to_string(colour) + "\n";
+    return 0;
+  }
+  DWORD SetBackgroundColor(DWORD colour) override {
+    trace += "background " + std::to_string(colour) + "\n";
+    return 0;
+  }
+  void SetBackgroundMode(BkgMode mode) override { trace += "mode " + std::to_string(mode) + "\n"; }
+  bool Text(int x, int y, const char* text, int length) override {
+    trace += "text " + std::to_string(x) + " " + std::to_string(y) + " " +
+             std::string(text, static_cast<size_t>(std::max(length, 0))) + "\n";
+    return true;
+  }
+  std::string trace;
+};
+
+std::string sketchpadTrace(TarnwickMFD& display, bool readsUtf8) {
+  TracingPad pad(readsUtf8);
+  display.Update(&pad);
+  return pad.trace;
+}
+
+// A Sketchpad frame makes its calls from the list it worked out for the previous frame when
+// nothing it shows has changed. After each change below, the next frame's calls are those of a
+// frame whose list is worked out afresh (after a frame of another size): no change is missed.
+TEST_F(Linked, ASketchpadFrameAfterEachChangeDrawsWhatAFreshFrameDraws) {
+  startWith("broken");
+  TarnwickMFD* display = static_cast<TarnwickMFD*>(openDisplay());
+  TarnwickMFD* other = reinterpret_cast<TarnwickMFD*>(
+      onModeMessage(1, 0, 300 << 16 | 300, reinterpret_cast<LPARAM>(noVessel)));
+  ASSERT_NE(display, nullptr);
+  ASSERT_NE(other, nullptr);
+  const std::string pages = fixtures + "/pages/Checklist/spccheck.txt";
+  struct Change {
+    const char* name;
+    void (*apply)();
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"check", [] { checkItem(); }},
+      {"check again", [] { checkItem(); }},
+      {"uncheck", [] { uncheckItem(); }},
+      {"next item marked", [] { pilotSettings.nextItemMarked = true; }},
+      {"complete shown", [] { pilotSettings.completeShown = true; }},
+      {"refused name", [] { noteNameTooLong(); }},
+      {"refusal forgotten", [] { forgetLoadRefusal(); }},
+      {"next section", [] { nextSection(); }},
+      {"previous section", [] { previousSection(); }},
+      {"settings off", [] { pilotSettings = PilotSettings{}; }},
+  };
+  bool readsUtf8 = true;
+  for (int round = 0; round < 2; ++round) {
+    for (const Change& change : changes) {
+      change.apply();
+      const bool turnPending = checklistProgress.pageTurnPending;
+      const std::string kept = sketchpadTrace(*display, readsUtf8);
+      sketchpadTrace(*other, readsUtf8);
+      const std::string fresh = sketchpadTrace(*display, readsUtf8);
+      if (!turnPending) {
+        EXPECT_EQ(kept, fresh) << change.name << ", round " << round;
+      }
+      EXPECT_FALSE(fresh.empty()) << change.name;
+    }
+    // The second round: another pad, then another document.
+    readsUtf8 = false;
+    EXPECT_EQ(sketchpadTrace(*display, true), sketchpadTrace(*display, true));
+    ASSERT_EQ(loadChecklist(pages.c_str()), 0);
+  }
+  pilotSettings = PilotSettings{};
+  delete other;
   delete display;
 }
 
