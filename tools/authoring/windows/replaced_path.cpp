@@ -160,8 +160,9 @@ void readReparsePoint(const std::string& path, bool* link, std::string* target) 
   if (symbolic) {
     memcpy(&flags, buffer + sizeof(ReparseData), sizeof flags);
   }
-  std::wstring substitute(data->substituteLength / 2, L'\0');
-  memcpy(&substitute[0], buffer + names + data->substituteOffset, data->substituteLength);
+  std::wstring substitute(data->substituteLength / sizeof(wchar_t), L'\0');
+  memcpy(&substitute[0], buffer + names + data->substituteOffset,
+         substitute.size() * sizeof(wchar_t));
   *target = linkTargetOf(path, substitute, symbolic && (flags & relativeLinkFlag) != 0);
 }
 
