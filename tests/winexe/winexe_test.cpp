@@ -732,6 +732,101 @@ TEST(WindowsFixTest, ALinkIsFollowedAndKept) {
   EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "");
 }
 
+// Links the caller made are followed, each link of a chain and a folder's link on the way too:
+// the owner of every one is read (a link whose owner cannot be read would be refused).
+TEST(WindowsFixTest, TheCallersOwnLinksAreFollowedEveryOneOnTheWay) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("own-links");
+  fs::create_directory(folder / "real");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "real" / "utf8_lf.txt");
+  fs::create_symlink("real/utf8_lf.txt", folder / "first.txt");
+  fs::create_symlink("first.txt", folder / "second.txt");
+  fs::create_directory_symlink("real", folder / "folder");
+  fs::create_symlink("../second.txt", folder / "real" / "third.txt");
+  for (const std::string given : {"second.txt", "folder\\utf8_lf.txt", "folder\\third.txt"}) {
+    fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "real" / "utf8_lf.txt",
+                  fs::copy_options::overwrite_existing);
+    auto expected = snapshotAll(folder);
+    const ProgramRun fixed = runWindows({"fix", given}, folder);
+    EXPECT_EQ(fixed.exitCode, 0) << given << ": " << fixed.err;
+    expected["real/utf8_lf.txt"].bytes = fixedUtf8Lf;
+    EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "") << given;
+  }
+}
+
+// Without the system's security calls (advapi32.dll disabled in Wine) nobody can tell who owns a
+// link: it is refused, while a file that is no link is still fixed.
+TEST(WindowsFixTest, ALinkWhoseOwnerCannotBeReadIsRefused) {
+  SKIP_WITHOUT_WINE();
+  const fs::path folder = freshScratchFolder("unread-owner");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "plain.txt");
+  fs::create_symlink("utf8_lf.txt", folder / "link.txt");
+  auto expected = snapshotAll(folder);
+  useWinePrefix(TARNWICK_WINE_PREFIX, "win32");
+  const auto withoutSecurity = [&](const std::string& file) {
+    return runProgram({"/usr/bin/env", "WINEDLLOVERRIDES=mscoree=d;mshtml=d;advapi32=d",
+                       TARNWICK_WINE, TARNWICK_WINEXE, "fix", file},
+                      folder);
+  };
+  const ProgramRun refused = withoutSecurity("link.txt");
+  EXPECT_EQ(refused.exitCode, 2) << refused.err;
+  EXPECT_NE(refused.err.find("cannot tell who owns the link link.txt (advapi32.dll cannot be "
+                             "loaded: "),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("; link.txt left as it is"), std::string::npos) << refused.err;
+  EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "");
+  const ProgramRun fixed = withoutSecurity("plain.txt");
+  EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+  expected["plain.txt"].bytes = fixedUtf8Lf;
+  EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "");
+}
+
+// Another user's link is refused, with the reason, and every file stays as it was. Wine opens a
+// POSIX link's target even when asked for the link itself, so the owner it reports (the Anonymous
+// Logon account for any user but the one running Wine) is that of the file or folder the link
+// leads to: these cases give another user the target, and only root can make them. That another
+// user's link to the caller's own file is refused is Windows' to show, not Wine's.
+TEST(WindowsFixTest, ALinkOfAnotherUsersIsRefusedAndNothingChanges) {
+  SKIP_WITHOUT_WINE();
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a file to another user";
+  }
+  const fs::path folder = freshScratchFolder("others-links");
+  fs::create_directory(folder / "theirs");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "theirs" / "list.txt");
+  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "mine.txt");
+  ASSERT_EQ(chown((folder / "theirs").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown((folder / "theirs" / "list.txt").c_str(), 65534, 65534), 0);
+  fs::create_symlink("theirs/list.txt", folder / "link.txt");
+  fs::create_symlink("link.txt", folder / "chain.txt");
+  fs::create_directory_symlink("theirs", folder / "folder");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string link;  // the link named in the refusal
+  } cases[] = {
+      {{"fix", "link.txt"}, "link.txt"},
+      // Wine shows no link of a chain but the first, and that one with the end's owner.
+      {{"fix", "chain.txt"}, "chain.txt"},
+      {{"fix", "folder\\list.txt"}, "folder"},
+      {{"fix", "-o", "link.txt", "mine.txt"}, "link.txt"},
+  };
+  const auto expected = snapshotAll(folder);
+  for (const auto& each : cases) {
+    std::vector<std::string> arguments = each.arguments;
+    const ProgramRun fixed = runWindows(arguments, folder);
+    const std::string given = arguments.back();
+    EXPECT_EQ(fixed.exitCode, 2) << given << ": " << fixed.err;
+    EXPECT_NE(fixed.err.find(each.link + " belongs to NT AUTHORITY\\ANONYMOUS LOGON (S-1-5-7), who "
+                                         "could aim it at any file"),
+              std::string::npos)
+        << given << ": " << fixed.err;
+    EXPECT_NE(fixed.err.find("left as it"), std::string::npos) << given << ": " << fixed.err;
+    EXPECT_EQ(snapshotDifferences(expected, snapshotAll(folder)), "") << given;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -170,54 +170,7 @@ bool unchangedSinceRead(const Replacement& replacement, std::string* reason) {
   return read != FALSE && now == replacement.bytesRead;
 }
 
-// The file at the end of a link (a symbolic link or a junction, a reparse point): the system's own
-// name for the file the link leads to, without the \\?\ that marks a name beyond MAX_PATH.
-bool endOfLinks(const std::string& path, std::string* target, std::string* reason) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return true;  // a link to nothing, or a file not to be opened: named by what then fails
-  }
-  char name[32768];
-  const DWORD length = GetFinalPathNameByHandleA(file, name, sizeof name, FILE_NAME_NORMALIZED);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  if (length == 0 || length >= sizeof name) {
-    return error == ERROR_NOT_SUPPORTED || fail("cannot follow the link " + path, error, reason);
-  }
-  std::string found(name, length);
-  if (found.compare(0, 8, "\\\\?\\UNC\\") == 0) {
-    found = "\\" + found.substr(7);
-  } else if (found.compare(0, 4, "\\\\?\\") == 0) {
-    found = found.substr(4);
-  }
-  *target = found;
-  return true;
-}
-
 }  // namespace
-
-bool findReplacedFile(const std::string& path, std::string* target, std::string* reason) {
-  *target = path;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return true;  // nothing there yet, or refused as a folder
-  }
-  // Not every file system marks a link as a reparse point (Wine's view of a POSIX link does
-  // not): the file's own name, compared with the full name of the path given, tells.
-  std::string end;
-  if (!endOfLinks(path, &end, reason)) {
-    return false;
-  }
-  char full[32768];
-  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (end.empty() || length == 0 || length >= sizeof full || lstrcmpiA(end.c_str(), full) == 0) {
-    return true;
-  }
-  *target = end;
-  return true;
-}
 
 bool beginReplacementOfTarget(Replacement* replacement, std::string* reason) {
   if (!inspectTarget(replacement, reason)) {
