@@ -185,6 +185,10 @@ TEST(KeepPlace, ADamagedOrForeignBlockIsIgnoredAndNothingIsReadPastIt) {
        "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " + sum +
            "\n  SECTION 1\n  LINE 42\n  PAGE 0\n",
        ""},
+      {"a page past any the checklist has",
+       "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " + sum +
+           "\n  SECTION 1\n  LINE 42\n  PAGE 2147483647\n",
+       ""},
       {"an item cut short", "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " + sum + "\n",
        line + "\"CHECKLIST Checklist\\x5Cspccheck.txt\"\n" + line + "\"CHECKSUM " + sum + "\"\n" +
            line + "\"END_MFD\"\n"},
