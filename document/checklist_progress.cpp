@@ -171,6 +171,11 @@ bool restoreProgress(int32_t section, int32_t currentLine, int32_t page) {
     checklistProgress = before;
     return false;
   }
+  // The page whose last item was just checked, with a page after it: its turn is still to come,
+  // as the check left it, so that "OK!" never checks an item of a page not yet shown.
+  const int64_t nextPageFirst = itemsPerPage * (static_cast<int64_t>(page) + 1);
+  checklistProgress.pageTurnPending =
+      current == nextPageFirst && nextPageFirst < checklistDocument.sectionItemCount[section];
   // Only the restored section's checks are known again.
   forgetCompletions();
   noteCompletion();

@@ -207,6 +207,23 @@ TEST(KeepPlace, ADamagedOrForeignBlockIsIgnoredAndNothingIsReadPastIt) {
   }
 }
 
+// A block made by hand may name the page whose last item was just checked, with a page after
+// it: the display goes on as that check left it, showing the page once and then turning.
+TEST(KeepPlace, APlaceAtAPagesLastCheckedItemTurnsThePageAsTheCheckWould) {
+  const fs::path folder = hostFolder();
+  std::vector<std::string> checked = {"open", "key:0:next"};
+  checked.insert(checked.end(), 14, "key:0:check");
+  checked.insert(checked.end(), {"redraw:0", "redraw:0"});
+  const ProgramRun flown = trace(folder, checked);
+  write(folder / "given.scn",
+        "BEGIN_MFD 0\n  TYPE User\n  MODE Tarnwick\n"
+        "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " +
+            savedSum() + "\n  SECTION 1\n  LINE 40\n  PAGE 0\nEND_MFD\n");
+  const ProgramRun restored = trace(folder, {"restore:given.scn", "redraw:0", "redraw:0"});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_EQ(linesOf(restored.out, "redraw 0"), linesOf(flown.out, "redraw 0"));
+}
+
 TEST(KeepPlace, TwoDisplaysOfTheModeAndAnotherDisplaysBlockAfterThemAllOpenAsSaved) {
   const fs::path folder = hostFolder();
   const ProgramRun saved = trace(folder, toTheSavedPlace);
