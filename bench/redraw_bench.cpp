@@ -21,6 +21,7 @@
 #include "boundary/host_api.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/colours.h"
+#include "display/layout.h"
 #include "document/checklist_document.h"
 #include "document/checklist_progress.h"
 
@@ -129,7 +130,7 @@ void reportCalls(benchmark::State& state, const CountingSurface& surface) {
 
 void BM_Redraw(benchmark::State& state) {
   loadPageOnce();
-  TarnwickMFD display(256, 256, nullptr);
+  TarnwickMFD display(layoutDisplayWidth, layoutDisplayWidth, nullptr);
   CountingSurface surface;
   for (auto _ : state) {
     display.Redraw(contextOf(surface));
@@ -153,11 +154,11 @@ std::vector<FloorRow> floorRows() {
   const int32_t marker = checklistDocument.sectionFirstLine[0];
   std::vector<FloorRow> rows;
   for (int row = 0; row < itemsPerPage; ++row) {
-    const int32_t line = marker + 3 + row;
+    const int32_t line = marker + firstItemOffset + row;
     const char* text = lineText(checklistDocument, line);
-    rows.push_back({text + 5, lineLength(checklistDocument, line) - 5, 45 + 14 * row,
-                    line < checklistProgress.currentLine, colourOfCode(text + 1),
-                    colourOfCode(text + 3)});
+    rows.push_back({text + codedTextStart, lineLength(checklistDocument, line) - codedTextStart,
+                    firstItemRowY + itemRowPitch * row, line < checklistProgress.currentLine,
+                    colourOfCode(text + textCodeStart), colourOfCode(text + backgroundCodeStart)});
   }
   return rows;
 }
@@ -170,15 +171,16 @@ void BM_RedrawFloor(benchmark::State& state) {
   const int headingLengths[2] = {lineLength(checklistDocument, marker),
                                  lineLength(checklistDocument, marker + 1)};
   const std::vector<FloorRow> rows = floorRows();
-  TarnwickMFD display(256, 256, nullptr);
+  TarnwickMFD display(layoutDisplayWidth, layoutDisplayWidth, nullptr);
   CountingSurface surface;
   const HDC hdc = contextOf(surface);
   for (auto _ : state) {
-    display.MFD::Title(hdc, "Tarnwick V2.0");
+    display.MFD::Title(hdc, frameTitle);
     for (int heading = 0; heading < 2; ++heading) {
       SetBkMode(hdc, TRANSPARENT);
       SetTextColor(hdc, headingColour);
-      TextOutA(hdc, 3, 15 * heading, headings[heading], headingLengths[heading]);
+      TextOutA(hdc, textLeft, headingRowPitch * heading, headings[heading],
+               headingLengths[heading]);
       SetBkMode(hdc, TRANSPARENT);
       SetTextColor(hdc, itemColour);
     }
@@ -186,16 +188,16 @@ void BM_RedrawFloor(benchmark::State& state) {
       if (row.checked) {
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, itemColour);
-        TextOutA(hdc, 3, row.y, row.shown, row.length);
-        TextOutA(hdc, 3, row.y - 7, checklistDocument.text, row.length);
+        TextOutA(hdc, textLeft, row.y, row.shown, row.length);
+        TextOutA(hdc, textLeft, row.y - strikeThroughRise, checklistDocument.text, row.length);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, doneMarkColour);
-        TextOutA(hdc, 25, row.y, "OK!", 3);
+        TextOutA(hdc, doneMarkLeft, row.y, doneMark, doneMarkLength);
       } else {
         SetBkMode(hdc, OPAQUE);
         SetBkColor(hdc, row.background);
         SetTextColor(hdc, row.text);
-        TextOutA(hdc, 3, row.y, row.shown, row.length);
+        TextOutA(hdc, textLeft, row.y, row.shown, row.length);
       }
     }
     benchmark::ClobberMemory();
@@ -307,7 +309,7 @@ void redrawSketchpadFloor(benchmark::State& state, DWORD side) {
   CountingPad pad;
   oapi::Sketchpad* const skp = &pad;
   for (auto _ : state) {
-    display.MFD2::Title(skp, "Tarnwick V2.0");
+    display.MFD2::Title(skp, frameTitle);
     for (const PadCall& call : calls) {
       switch (call.kind) {
         case PadCall::Kind::textWidth:

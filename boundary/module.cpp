@@ -2,6 +2,7 @@
 // Attach and detach, start and end, the version, and the display objects the mode is asked for.
 #include "boundary/module_entry.h"
 
+#include "boundary/start_checklist.h"
 #include "boundary/tarnwick_mfd.h"
 #include "display/keep_place.h"
 #include "display/load_refusal.h"
@@ -23,7 +24,6 @@ bool started = false;
 constexpr int modeKey = 23;  // the I key
 char modeName[] = "Tarnwick";
 char buildDate[] = "Feb  6 2005";
-const char defaultChecklist[] = "Checklist\\spccheck.txt";
 
 constexpr uint32_t low16 = 0xFFFF;
 
@@ -70,8 +70,8 @@ void opcDLLInit(HINSTANCE /*module*/) {
   readPilotSettings(pilotSettingsPath);
   // Without storage every load is refused and the displays say that no checklist is loaded.
   createDocumentStorage();
-  if (loadChecklist(defaultChecklist) == 0) {
-    rememberLoadedChecklist(defaultChecklist);
+  if (loadChecklist(startChecklistPath) == 0) {
+    rememberLoadedChecklist(startChecklistPath);
   }
 }
 

@@ -129,6 +129,46 @@ add_subdirectory(bench/wine)
 add_subdirectory(tests/windows/probe)
 add_subdirectory(tests/windows/counted)
 
+# The programs and libraries just added, and the generated names, are the outputs the default
+# build expects of this one: a file built here but not listed would be missing from its
+# byproducts, a file listed but no longer built would be a byproduct that never comes.
+include(${CMAKE_CURRENT_LIST_DIR}/TarnwickWindowsOutputs.cmake)
+function(tarnwick_windows_built_files out)
+  file(RELATIVE_PATH generated ${CMAKE_BINARY_DIR} ${TARNWICK_HOST_NAMES})
+  set(built ${generated})
+  foreach(folder ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/standin/wine ${CMAKE_SOURCE_DIR}/bench/wine
+                 ${CMAKE_SOURCE_DIR}/tests/windows/probe ${CMAKE_SOURCE_DIR}/tests/windows/counted)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "SHARED_LIBRARY")
+        continue()
+      endif()
+      get_target_property(name ${target} OUTPUT_NAME)
+      if(NOT name)
+        set(name ${target})
+      endif()
+      get_target_property(prefix ${target} PREFIX)
+      get_target_property(suffix ${target} SUFFIX)
+      get_target_property(place ${target} RUNTIME_OUTPUT_DIRECTORY)
+      if(NOT prefix)
+        set(prefix "")
+      endif()
+      file(RELATIVE_PATH file ${CMAKE_BINARY_DIR} ${place}/${prefix}${name}${suffix})
+      list(APPEND built ${file})
+    endforeach()
+  endforeach()
+  set(${out} ${built} PARENT_SCOPE)
+endfunction()
+tarnwick_windows_built_files(built)
+tarnwick_windows_outputs(listed ${TARNWICK_WINDOWS_TARGET})
+list(SORT built)
+list(SORT listed)
+if(NOT built STREQUAL listed)
+  message(FATAL_ERROR "Tarnwick: the Windows build makes ${built}, but "
+                      "cmake/TarnwickWindowsOutputs.cmake lists ${listed}")
+endif()
+
 # The distributable folder, laid out for unpacking into the host's folder: the host loads plugin
 # modules from Modules\Plugin\ and the module reads Checklist\spccheck.txt from the host's
 # working folder. Its contents are the install rules of the component `pilots`, and the build lays

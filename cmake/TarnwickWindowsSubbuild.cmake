@@ -13,6 +13,7 @@ option(TARNWICK_WIN32
        ON)
 
 include(${CMAKE_SOURCE_DIR}/cmake/TarnwickWindowsTargets.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/TarnwickWindowsOutputs.cmake)
 find_program(TARNWICK_WINDOWS_CLANG NAMES clang++-14 clang++)
 find_program(TARNWICK_WINDOWS_LLD_LINK NAMES lld-link-14 lld-link)
 find_program(TARNWICK_WINDOWS_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool)
@@ -51,12 +52,8 @@ foreach(target IN LISTS TARNWICK_WINDOWS_TARGETS)
   endif()
   set(dir ${CMAKE_BINARY_DIR}/${target})
   set(dist ${CMAKE_BINARY_DIR}/dist/${target})
-  set(byproducts)
-  foreach(file Tarnwick.dll orbiter.exe Simulator.exe host_eight.exe host_other.exe
-               host_roomy.exe host_no_date.exe RuntimeProbe.dll TarnwickCounted.dll
-               TarnwickForgetful.dll TarnwickCramped.dll host_names.h)
-    list(APPEND byproducts ${dir}/${file})
-  endforeach()
+  tarnwick_windows_outputs(outputs ${target})
+  list(TRANSFORM outputs PREPEND ${dir}/ OUTPUT_VARIABLE byproducts)
   ExternalProject_Add(tarnwick_${target}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${dir}

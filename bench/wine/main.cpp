@@ -10,6 +10,7 @@
 #include "bench/wine/bench_host.h"
 #include "bench/wine/bench_system.h"
 #include "bench/wine/frame_calls.h"
+#include "display/layout.h"
 #include "standin/kernel/exit_codes.h"
 #include "standin/kernel/host_constants.h"
 #include "standin/wine/command_line.h"
@@ -204,7 +205,8 @@ void printFigure(const char* name, double nanoseconds) {
 
 // ---- The benchmarks --------------------------------------------------------------------------
 
-constexpr DWORD displaySize = 256;
+// The display the layout is drawn for, as the Linux redraw benchmark opens it.
+constexpr DWORD displaySize = layoutDisplayWidth;
 // As many items of the page as the Linux redraw benchmark checks (bench/bench_files.h).
 constexpr int checkedItems = 7;
 
@@ -292,7 +294,7 @@ void redrawBody(int iterations) {
 
 void redrawFloorBody(int iterations) {
   for (int k = 0; k < iterations; ++k) {
-    session.display->Title(session.frame.dc, "Tarnwick V2.0");
+    session.display->Title(session.frame.dc, frameTitle);
     replayFrameCalls(session.frame.dc, session.frameCalls);
   }
 }

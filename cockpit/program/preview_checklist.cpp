@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "boundary/start_checklist.h"
 #include "standin/linux/stand_in_host.h"
 #include "tools/authoring/regular_file.h"
 
@@ -17,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module's default checklist and its settings file, as its start names them under Checklist\.
-constexpr char startChecklistName[] = "spccheck.txt";
+// The module's settings file, as its start names it under Checklist\ beside its start checklist.
 constexpr char settingsName[] = "Tarnwick.cfg";
 constexpr char checklistFolderName[] = "Checklist";
 
@@ -66,8 +66,10 @@ const char settingsOptionHelp[] =
     "(through the same private start folder as --checklist)";
 
 const char checklistOptionHelp[] =
-    "Start the module on this checklist file instead of Checklist\\spccheck.txt under --dir "
-    "(the host starts it in a private folder whose Checklist\\spccheck.txt links to FILE, then "
+    "Start the module on this checklist file instead of Checklist\\" TARNWICK_START_CHECKLIST_NAME
+    " under --dir (the host starts it in a private folder whose "
+    "Checklist\\" TARNWICK_START_CHECKLIST_NAME
+    " links to FILE, then "
     "enters --dir, so the load prompt still looks in --dir's Checklist\\)";
 
 // Opened the tools' bounded way, as the module will open it: a file it cannot read (no read

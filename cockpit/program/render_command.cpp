@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/start_checklist.h"
 #include "cockpit/program/commands.h"
 #include "cockpit/program/page_sheet.h"
 #include "cockpit/program/preview_checklist.h"
@@ -52,7 +53,8 @@ Relative output paths are taken from the current folder, not from --dir.
 --all-pages draws, instead of the actions, every page of every section as the pilot reaches it,
 in reading order: a tile per page, the display's frame under a caption (section number and
 heading, page k of n). The sections and pages are those `tarnwick check` finds in the file the
-module starts on (--checklist FILE, else Checklist/spccheck.txt under --dir); a file the module
+module starts on (--checklist FILE, else Checklist/)" TARNWICK_START_CHECKLIST_NAME
+         R"( under --dir); a file the module
 refuses is not drawn.
 A picture, the bezel and --scale counted, may hold at most )" +
          std::to_string(largestPicturePixels / 1'000'000) + R"( million pixels; a larger --size,
@@ -277,7 +279,7 @@ int renderAllPages(const RenderOptions& options, const DisplaySize& size,
       start != nullptr
           ? start->checklist()
           : (std::filesystem::path(request.workingFolder.empty() ? "." : request.workingFolder) /
-             "Checklist" / "spccheck.txt")
+             "Checklist" / startChecklistName)
                 .string();
   request.displayWidth = size.width;
   request.displayHeight = size.height;

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "boundary/start_checklist.h"
 #include "cockpit/program/checklist_watch.h"
 #include "cockpit/program/commands.h"
 #include "cockpit/program/load_diagnosis.h"
@@ -159,7 +160,7 @@ int flyInTerminal(const PilotSession& session, std::string* failure) {
     PilotLoop loop(session.host, options.hostStyle, session.display, session.size, session.font,
                    options.pngFolder, session.prompt, refreshSeconds, session.folder);
     loop.learnChecklist(session.checklist.empty()
-                            ? session.folder + "/" + checklistFolder + "spccheck.txt"
+                            ? session.folder + "/" + checklistFolder + startChecklistName
                             : session.checklist);
     if (session.watch != nullptr) {
       loop.watchChecklist(*session.watch, session.modulePath, session.settings);
@@ -299,7 +300,8 @@ lists the closest names Checklist\ holds. SIGINT, SIGTERM, SIGHUP, SIGQUIT and S
 Ctrl-C, give the terminal back as it was before they end the program. Ctrl-Z gives it back and
 stops the whole job (a script or make that started run too); fg takes it again. Standard input
 and output must be a terminal that can place text (not TERM=dumb).
---checklist FILE: the module starts on FILE (through a private folder whose Checklist\spccheck.txt
+--checklist FILE: the module starts on FILE (through a private folder whose Checklist\)" TARNWICK_START_CHECKLIST_NAME
+      R"(
 links to it); the prompt still loads from --dir's Checklist\. With --watch each save of FILE (in
 place, or a new file renamed over it) starts the module afresh on it, at its first item, and the
 status lines name the folder the prompt reads; check's summary and every error and warning for

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/start_checklist.h"
 #include "cockpit/program/commands.h"
 #include "cockpit/program/preview_checklist.h"
 #include "cockpit/program/session_options.h"
@@ -29,7 +30,8 @@ std::string exitStatusHelp() {
   return "Exit status: " + std::to_string(exitSuccess) + " done; " + std::to_string(exitUsage) +
          R"( a malformed action, an unknown display, input: with no input box
 open, a --checklist or --settings file that cannot be opened, or a module that cannot be
-loaded. With --checklist FILE the trace is the one a start on FILE as Checklist\spccheck.txt
+loaded. With --checklist FILE the trace is the one a start on FILE as Checklist\)" TARNWICK_START_CHECKLIST_NAME
+         R"(
 under --dir gives, and with --settings FILE the one a start with FILE as Checklist\Tarnwick.cfg
 gives: the private start folder adds no call.)";
 }

@@ -4,17 +4,14 @@
 #include "standin/wine/export_table.h"
 
 #include "standin/wine/output.h"
+#include "standin/wine/pe_image.h"
 #include "standin/wine/system.h"
 
 namespace {
 
-// The parts of the PE image format that the walk reads (see import_table.cpp): the export
-// directory is data directory 0.
-constexpr uint32_t dosHeaderNewOffset = 0x3C;
-constexpr uint32_t peSignatureSize = 4;
-constexpr uint32_t fileHeaderSize = 20;
-constexpr uint32_t optionalHeaderExportDirectory = sizeof(uintptr_t) == 8 ? 112 : 96;
+using peImage::at;
 
+// The export directory, as the walk reads it.
 struct ExportDirectory {
   uint32_t characteristics;
   uint32_t timeDateStamp;
@@ -29,29 +26,11 @@ struct ExportDirectory {
   uint32_t nameOrdinals;
 };
 
-template <typename T>
-T* at(uint8_t* image, uint32_t offset) {
-  return reinterpret_cast<T*>(image + offset);
-}
-
-bool emptyEntry(uint32_t* entry) {
-  DWORD previous = 0;
-  if (VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &previous) == 0) {
-    return false;
-  }
-  *entry = 0;
-  DWORD ignored = 0;
-  VirtualProtect(entry, sizeof *entry, previous, &ignored);
-  return true;
-}
-
 }  // namespace
 
 bool withdrawOwnExport(const void* function) {
   uint8_t* image = reinterpret_cast<uint8_t*>(GetModuleHandleA(nullptr));
-  const uint32_t headers = *at<uint32_t>(image, dosHeaderNewOffset);
-  const uint32_t exports = *at<uint32_t>(
-      image, headers + peSignatureSize + fileHeaderSize + optionalHeaderExportDirectory);
+  const uint32_t exports = peImage::dataDirectory(image, peImage::exportDirectory);
   const uintptr_t offset =
       reinterpret_cast<uintptr_t>(function) - reinterpret_cast<uintptr_t>(image);
   if (exports != 0) {
@@ -59,7 +38,7 @@ bool withdrawOwnExport(const void* function) {
     uint32_t* table = at<uint32_t>(image, directory->functions);
     for (uint32_t k = 0; k < directory->functionCount; ++k) {
       if (table[k] == offset) {
-        if (emptyEntry(&table[k])) {
+        if (peImage::writeEntry(&table[k], uint32_t{0})) {
           return true;
         }
         errorOut.text("orbiter: cannot withdraw an export of its own").line();

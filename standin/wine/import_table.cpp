@@ -2,18 +2,14 @@
 #include "standin/wine/import_table.h"
 
 #include "standin/wine/output.h"
+#include "standin/wine/pe_image.h"
 #include "standin/wine/system.h"
 
 namespace {
 
-// The parts of the PE image format that the walk reads. The image is one of this program's own
-// kind, PE32 in a 32-bit program and PE32+ in a 64-bit one: the data directories start later in
-// a PE32+ header, and its lookup and address table entries are 8 bytes wide.
-constexpr uint32_t dosHeaderNewOffset = 0x3C;
-constexpr uint32_t peSignatureSize = 4;
-constexpr uint32_t fileHeaderSize = 20;
-constexpr uint32_t optionalHeaderImportDirectory =
-    sizeof(uintptr_t) == 8 ? 120 : 104;  // data directory 1
+using peImage::at;
+
+// A PE32+ image's lookup and address table entries are 8 bytes wide, a PE32 image's 4.
 constexpr uintptr_t ordinalFlag = static_cast<uintptr_t>(1) << (8 * sizeof(uintptr_t) - 1);
 
 struct ImportDescriptor {
@@ -23,11 +19,6 @@ struct ImportDescriptor {
   uint32_t name;
   uint32_t addressTable;  // the import address table the module calls through
 };
-
-template <typename T>
-const T* at(const uint8_t* image, uint32_t offset) {
-  return reinterpret_cast<const T*>(image + offset);
-}
 
 bool sameNameIgnoringCase(const char* a, const char* b) {
   for (size_t k = 0;; ++k) {
@@ -40,17 +31,6 @@ bool sameNameIgnoringCase(const char* a, const char* b) {
       return true;
     }
   }
-}
-
-bool writeEntry(uintptr_t* entry, uintptr_t value) {
-  DWORD previous = 0;
-  if (VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &previous) == 0) {
-    return false;
-  }
-  *entry = value;
-  DWORD ignored = 0;
-  VirtualProtect(entry, sizeof *entry, previous, &ignored);
-  return true;
 }
 
 void findIn(const uint8_t* image, const ImportDescriptor& library, ImportRedirection* table,
@@ -80,9 +60,7 @@ void findIn(const uint8_t* image, const ImportDescriptor& library, ImportRedirec
 
 bool findImports(HINSTANCE module, const char* library, ImportRedirection* table, int count) {
   const uint8_t* image = reinterpret_cast<const uint8_t*>(module);
-  const uint32_t headers = *at<uint32_t>(image, dosHeaderNewOffset);
-  const uint32_t imports = *at<uint32_t>(
-      image, headers + peSignatureSize + fileHeaderSize + optionalHeaderImportDirectory);
+  const uint32_t imports = peImage::dataDirectory(image, peImage::importDirectory);
   for (const ImportDescriptor* descriptor = at<ImportDescriptor>(image, imports);
        imports != 0 && descriptor->name != 0; ++descriptor) {
     if (sameNameIgnoringCase(at<char>(image, descriptor->name), library)) {
@@ -105,7 +83,7 @@ bool findImports(HINSTANCE module, const char* library, ImportRedirection* table
 bool redirectImports(ImportRedirection* table, int count) {
   for (int k = 0; k < count; ++k) {
     table[k].original = *table[k].entry;
-    if (!writeEntry(table[k].entry, table[k].wrapper)) {
+    if (!peImage::writeEntry(table[k].entry, table[k].wrapper)) {
       errorOut.text("orbiter: cannot write the module's import of ").text(table[k].name).line();
       restoreImports(table, k);
       return false;
@@ -116,7 +94,7 @@ bool redirectImports(ImportRedirection* table, int count) {
 
 void restoreImports(ImportRedirection* table, int count) {
   for (int k = 0; k < count; ++k) {
-    writeEntry(table[k].entry, table[k].original);
+    peImage::writeEntry(table[k].entry, table[k].original);
   }
 }
 

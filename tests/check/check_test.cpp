@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -452,6 +453,22 @@ TEST(CheckSummary, CountsFourteenItemsToAPage) {
   EXPECT_NE(out.find("section 2 at line 25: \"EMPTY\", 0 items, 1 page"), std::string::npos) << out;
 }
 
+// The stored lines of one section of `items` copies of `item`, and of `count` such sections.
+std::vector<std::string> section(int items, const std::string& item) {
+  std::vector<std::string> lines = {std::string(36, '_'), "S", ""};
+  lines.insert(lines.end(), static_cast<size_t>(items), item);
+  return lines;
+}
+
+std::vector<std::string> sections(int count, int items, const std::string& item) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < count; ++k) {
+    const std::vector<std::string> one = section(items, item);
+    lines.insert(lines.end(), one.begin(), one.end());
+  }
+  return lines;
+}
+
 // Capacity files are written by the test: their size, not their bytes, is the point.
 class CapacityTest : public testing::Test {
  protected:
@@ -466,21 +483,6 @@ class CapacityTest : public testing::Test {
       file << (k ? "\n" : "") << storedLines[k];
     }
     return path;
-  }
-
-  static std::vector<std::string> section(int items, const std::string& item) {
-    std::vector<std::string> lines = {std::string(36, '_'), "S", ""};
-    lines.insert(lines.end(), static_cast<size_t>(items), item);
-    return lines;
-  }
-
-  static std::vector<std::string> sections(int count, int items, const std::string& item) {
-    std::vector<std::string> lines;
-    for (int k = 0; k < count; ++k) {
-      const std::vector<std::string> one = section(items, item);
-      lines.insert(lines.end(), one.begin(), one.end());
-    }
-    return lines;
   }
 
   void TearDown() override {
@@ -500,40 +502,72 @@ class CapacityTest : public testing::Test {
   std::vector<std::string> written_;
 };
 
-TEST_F(CapacityTest, LinesUpToTheLimitLoadAndOneMoreIsRefused) {
-  const FileCheck atLimit = check(write("lines_499.txt", section(496, "i")));
-  EXPECT_EQ(atLimit.outcome, LoadOutcome::loaded);
-  EXPECT_EQ(atLimit.storedLines, 499);
-  EXPECT_EQ(atLimit.count(Severity::error), 0);
+// One row per capacity: a file exactly at it loads, with the figure the module stores, and one
+// unit more is refused with the module's own limit named at the line that crossed it.
+struct CapacityCase {
+  const char* name;
+  std::vector<std::string> atLimit;
+  std::vector<std::string> overLimit;
+  size_t (*stored)(const FileCheck&);
+  size_t limit;
+  const char* diagnostic;
+  const char* refusal;  // the start of the summary's reason
+};
 
-  const std::string path = write("lines_500.txt", section(497, "i"));
-  const RunResult result = run({path});
-  EXPECT_EQ(diagnosticsOf(result.out, path),
-            std::vector<std::string>{"506: error: 500 lines after the heading block: the module "
-                                     "holds at most 499 and refuses the file"});
-  EXPECT_EQ(result.status, exitFailure);
-  EXPECT_NE(result.out.find("refuses this file (too many lines: "), std::string::npos);
-}
-
-TEST_F(CapacityTest, TextUpToTheLimitLoadsAndOneMoreCharacterIsRefused) {
+std::vector<std::string> textAtLimit() {
   // 36 + 1 characters of marker and heading, 97 items of 180, then one item making up the rest.
   std::vector<std::string> lines = section(97, std::string(180, 'x'));
   lines.push_back("ab");
-  const FileCheck atLimit = check(write("text_17499.txt", lines));
+  return lines;
+}
+
+std::vector<std::string> textOverLimit() {
+  std::vector<std::string> lines = textAtLimit();
+  lines.back() = "abc";
+  return lines;
+}
+
+void PrintTo(const CapacityCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+const CapacityCase capacityCases[] = {
+    {"lines", section(496, "i"), section(497, "i"),
+     [](const FileCheck& c) { return static_cast<size_t>(c.storedLines); }, 499,
+     "506: error: 500 lines after the heading block: the module holds at most 499 and refuses the "
+     "file",
+     "refuses this file (too many lines: "},
+    {"text", textAtLimit(), textOverLimit(),
+     [](const FileCheck& c) { return static_cast<size_t>(c.storedCharacters); }, 17499,
+     "107: error: 17500 characters in the lines after the heading block: the module holds at most "
+     "17499 and refuses the file",
+     "refuses this file (too much text: "},
+    {"sections", sections(50, 1, "i"), sections(51, 1, "i"),
+     [](const FileCheck& c) { return c.sections.size(); }, 50,
+     "207: error: 51 marker lines: the module holds at most 50 sections and refuses the file",
+     "refuses this file (too many sections: "},
+};
+
+class CapacityLimitTest : public CapacityTest, public testing::WithParamInterface<CapacityCase> {};
+
+TEST_P(CapacityLimitTest, UpToTheLimitLoadsAndOneMoreIsRefused) {
+  const CapacityCase& row = GetParam();
+  const FileCheck atLimit = check(write(std::string(row.name) + "_at_limit.txt", row.atLimit));
   EXPECT_EQ(atLimit.outcome, LoadOutcome::loaded);
-  EXPECT_EQ(atLimit.storedCharacters, 17499);
+  EXPECT_EQ(row.stored(atLimit), row.limit);
   EXPECT_EQ(atLimit.count(Severity::error), 0);
 
-  lines.back() = "abc";
-  const std::string path = write("text_17500.txt", lines);
+  const std::string path = write(std::string(row.name) + "_over_limit.txt", row.overLimit);
   const RunResult result = run({path});
-  EXPECT_EQ(diagnosticsOf(result.out, path),
-            std::vector<std::string>{
-                "107: error: 17500 characters in the lines after the heading block: the module "
-                "holds at most 17499 and refuses the file"});
+  EXPECT_EQ(diagnosticsOf(result.out, path), std::vector<std::string>{row.diagnostic});
   EXPECT_EQ(result.status, exitFailure);
-  EXPECT_NE(result.out.find("refuses this file (too much text: "), std::string::npos);
+  EXPECT_NE(result.out.find(row.refusal), std::string::npos) << result.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Capacities, CapacityLimitTest, testing::ValuesIn(capacityCases),
+                         [](const testing::TestParamInfo<CapacityCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(CapacityTest, TextCapacityCrossedFarDownIsToldAtItsOwnLine) {
   // Items of 9 characters after 37 of marker and heading: the 1,941st item, on line 1,950, is the
@@ -545,20 +579,6 @@ TEST_F(CapacityTest, TextCapacityCrossedFarDownIsToldAtItsOwnLine) {
       diagnostics[1],
       "1950: error: 18037 characters in the lines after the heading block: the module holds at "
       "most 17499 and refuses the file");
-}
-
-TEST_F(CapacityTest, FiftySectionsLoadAndAFiftyFirstIsRefused) {
-  const FileCheck atLimit = check(write("sections_50.txt", sections(50, 1, "i")));
-  EXPECT_EQ(atLimit.outcome, LoadOutcome::loaded);
-  EXPECT_EQ(atLimit.sections.size(), 50u);
-  EXPECT_EQ(atLimit.count(Severity::error), 0);
-
-  const std::string path = write("sections_51.txt", sections(51, 1, "i"));
-  const RunResult result = run({path});
-  EXPECT_EQ(diagnosticsOf(result.out, path),
-            std::vector<std::string>{"207: error: 51 marker lines: the module holds at most 50 "
-                                     "sections and refuses the file"});
-  EXPECT_EQ(result.status, exitFailure);
 }
 
 TEST_F(CapacityTest, EveryExceededCapacityIsToldWithTheWholeFilesFigure) {

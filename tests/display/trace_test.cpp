@@ -1,11 +1,8 @@
 // Frames and controls of the display, seen through `tarnwick trace` on small fixture checklists.
-// Each expected trace was checked by hand once against the drawing rules and is kept as a file;
-// TARNWICK_WRITE_EXPECTED=1 rewrites the files from the program and fails each case it rewrote, so
-// that a rewrite never passes as a check (check the files again by hand, then run without it).
+// Each expected trace was checked by hand once against the drawing rules and is kept as a file
+// (TARNWICK_WRITE_EXPECTED=1 rewrites them: tests/support/expected_trace.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "cockpit/surfaces/raster_surface.h"
+#include "tests/support/expected_trace.h"
 #include "tests/support/program_run.h"
 #include "tests/support/sketchpad_trace.h"
 
@@ -160,14 +158,7 @@ TEST_P(ExpectedTrace, MatchesTheCheckedFile) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string path = expectedFolder + "/" + c.name + ".trace";
-  if (std::getenv("TARNWICK_WRITE_EXPECTED") != nullptr) {
-    std::ofstream file(path, std::ios::binary);
-    file << run.out;
-    file.close();
-    ASSERT_TRUE(file) << "cannot write " << path;
-    FAIL() << "rewrote " << path << ": check it by hand, then run without TARNWICK_WRITE_EXPECTED";
-  }
-  EXPECT_EQ(run.out, readWholeFile(path)) << path;
+  expectTraceAsChecked(run.out, path);
 }
 
 // Today's host draws each of these frames through its Sketchpad: the same calls, in the same order

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,33 +61,87 @@ std::string oneSectionThen(const std::string& rest) {
 
 using LoaderTest = DocumentTest;
 
-TEST_F(LoaderTest, WorkedExampleEndingWithALineFeed) {
+// A section as the pilot meets it: its heading, then its items' texts.
+struct ShownSection {
+  std::string heading;
+  Lines items;
+
+  bool operator==(const ShownSection& other) const {
+    return heading == other.heading && items == other.items;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownSection& section) {
+  out << '"' << section.heading << "\":";
+  for (const std::string& item : section.items) {
+    out << " \"" << item << '"';
+  }
+  return out;
+}
+
+// The loaded document's sections, read through its section tables: the heading is the line after
+// the marker, the items begin after the third line.
+std::vector<ShownSection> shownSections(const DocumentContent& shown) {
+  std::vector<ShownSection> sections;
+  for (size_t k = 0; k < shown.sectionFirstLine.size(); ++k) {
+    const size_t marker = static_cast<size_t>(shown.sectionFirstLine[k]);
+    ShownSection section{shown.lines.at(marker + 1), {}};
+    for (int32_t item = 0; item < shown.sectionItemCount[k]; ++item) {
+      section.items.push_back(shown.lines.at(marker + 3 + static_cast<size_t>(item)));
+    }
+    sections.push_back(section);
+  }
+  return sections;
+}
+
+// The worked example with and without a final line feed: the line feed adds one empty stored line,
+// which is an item of the last section.
+struct WorkedExampleCase {
+  const char* fixture;
+  Lines lines;
+  std::vector<ShownSection> sections;
+};
+
+void PrintTo(const WorkedExampleCase& row, std::ostream* out) {
+  *out << row.fixture;
+}
+
+const WorkedExampleCase workedExampleCases[] = {
+    {"worked_example.txt",
+     [] {
+       Lines lines = workedExampleLines;
+       lines.push_back("");
+       return lines;
+     }(),
+     {{"Before start", {"Main bus: check", "*GNBKFuel valves: ON"}},
+      {"Separation", {"Thrusters", ""}}}},
+    {"worked_example_no_final_lf.txt",
+     workedExampleLines,
+     {{"Before start", {"Main bus: check", "*GNBKFuel valves: ON"}},
+      {"Separation", {"Thrusters"}}}},
+};
+
+class WorkedExampleTest : public DocumentTest,
+                          public testing::WithParamInterface<WorkedExampleCase> {};
+
+TEST_P(WorkedExampleTest, LoadsItsSectionsAndItemsAndStartsAtTheFirstItem) {
+  const WorkedExampleCase& row = GetParam();
   checklistProgress = {0, 7, 2, true};
-  ASSERT_EQ(loadFixture("worked_example.txt"), 0);
-  DocumentContent shown = shownContent();
-  Lines lines = workedExampleLines;
-  lines.push_back("");
-  EXPECT_EQ(shown.lines, lines);
-  EXPECT_EQ(shown.lineStart, (Numbers{0, 40, 52, 52, 67, 87, 127, 137, 137, 146, 146}));
-  EXPECT_EQ(shown.sectionFirstLine, (Numbers{0, 5}));
-  EXPECT_EQ(shown.sectionItemCount, (Numbers{2, 2}));
+  ASSERT_EQ(loadFixture(row.fixture), 0);
+  const DocumentContent shown = shownContent();
+  EXPECT_EQ(shown.lines, row.lines);
   EXPECT_EQ(shown.lastSection, 1);
+  EXPECT_EQ(shownSections(shown), row.sections);
   EXPECT_EQ(shown.text, joined(workedExampleLines));
   EXPECT_TRUE(shown.endsWithNul);
   expectProgressAt({0, 3, 0, false});
 }
 
-TEST_F(LoaderTest, WorkedExampleWithoutTheFinalLineFeed) {
-  ASSERT_EQ(loadFixture("worked_example_no_final_lf.txt"), 0);
-  DocumentContent shown = shownContent();
-  EXPECT_EQ(shown.lines, workedExampleLines);
-  EXPECT_EQ(shown.lineStart, (Numbers{0, 40, 52, 52, 67, 87, 127, 137, 137, 146}));
-  EXPECT_EQ(shown.sectionFirstLine, (Numbers{0, 5}));
-  EXPECT_EQ(shown.sectionItemCount, (Numbers{2, 1}));
-  EXPECT_EQ(shown.lastSection, 1);
-  EXPECT_EQ(shown.text.size(), 146u);
-  EXPECT_TRUE(shown.endsWithNul);
-}
+INSTANTIATE_TEST_SUITE_P(Fixtures, WorkedExampleTest, testing::ValuesIn(workedExampleCases),
+                         [](const testing::TestParamInfo<WorkedExampleCase>& param) {
+                           return param.index == 0 ? std::string("EndingWithALineFeed")
+                                                   : std::string("WithoutTheFinalLineFeed");
+                         });
 
 TEST_F(LoaderTest, CrLfAndLfGiveIdenticalDocuments) {
   ASSERT_EQ(loadFixture("worked_example.txt"), 0);

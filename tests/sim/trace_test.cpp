@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_trace.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 const std::string fixtures = TARNWICK_SIM_FIXTURES;
+const std::string expectedFolder = TARNWICK_DISPLAY_EXPECTED;
 
 ProgramRun trace(const std::string& folder, const std::vector<std::string>& actions,
                  const std::string& host = "legacy") {
@@ -107,85 +110,54 @@ TEST(Trace, TodaysHostRedrawsOnTheNextFrameOnlyTheDisplaysThatAsked) {
   }
 }
 
-TEST(Trace, MessagesOtherThanOneMakeNothing) {
-  const ProgramRun run = trace("default", {"message:0:0", "message:2:0x01000100", "message:7:1"});
-  EXPECT_EQ(run.out, start +
-                         "> message 0 0\n= null\n"
-                         "> message 2 0x01000100\n= null\n"
-                         "> message 7 1\n= null\n" +
-                         end);
-  EXPECT_EQ(run.exitCode, 0);
+// Whole traces of the stand-in's own actions, each kept as a file of tests/display/expected/ as
+// the display's traces are (TARNWICK_WRITE_EXPECTED=1 rewrites them:
+// tests/support/expected_trace.h).
+struct WholeTraceCase {
+  const char* name;    // expected/NAME.trace
+  const char* folder;  // of fixtures/
+  std::vector<std::string> actions;
+};
+
+void PrintTo(const WholeTraceCase& row, std::ostream* out) {
+  *out << row.name;
 }
 
-TEST(Trace, MessageOneSplitsTheWordParameterIntoUnsignedHalves) {
-  const ProgramRun run =
-      trace("default", {"message:1:0x00C80118", "message:1:65535", "open:65535:65535"});
-  EXPECT_EQ(run.out, start +
-                         "> message 1 0x00C80118\nMFD::MFD 280 200\n= 0\n"
-                         "> message 1 65535\nMFD::MFD 65535 0\n= 1\n"
-                         "> open 65535 65535\nMFD::MFD 65535 65535\n= 2\n"
-                         "MFD::~MFD\nMFD::~MFD\nMFD::~MFD\n" +
-                         end);
-  EXPECT_EQ(run.exitCode, 0);
+const WholeTraceCase wholeTraceCases[] = {
+    // Messages other than 1 make nothing.
+    {"messages_other_than_one", "default", {"message:0:0", "message:2:0x01000100", "message:7:1"}},
+    // Message 1 splits the word parameter into unsigned halves.
+    {"message_one_halves",
+     "default",
+     {"message:1:0x00C80118", "message:1:65535", "open:65535:65535"}},
+    // Both displays show the one checklist at the one place: what the first checked, the second
+    // shows after the first is gone.
+    {"closing_one_display",
+     "default",
+     {"open", "open:280:200", "key:0:27", "close:0", "redraw:1", "key:1:13", "label:1:0"}},
+    // Without the default file the mode is registered, and a later load works.
+    {"later_load_without_default",
+     "no_default",
+     {"open", "redraw:0", "key:0:38", "input:later.txt", "redraw:0"}},
+    // The version asks the host for the date once.
+    {"version_date_once", "default", {"version", "version"}},
+};
+
+class WholeTrace : public testing::TestWithParam<WholeTraceCase> {};
+
+TEST_P(WholeTrace, MatchesTheCheckedFile) {
+  const WholeTraceCase& row = GetParam();
+  const ProgramRun run = trace(row.folder, row.actions);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string path = expectedFolder + "/" + row.name + ".trace";
+  expectTraceAsChecked(run.out, path);
 }
 
-// Both displays show the one checklist at the one place: what the first checked, the second shows
-// after the first is gone.
-TEST(Trace, ClosingOneDisplayLeavesTheOtherWorking) {
-  const ProgramRun run = trace("default", {"open", "open:280:200", "key:0:27", "close:0",
-                                           "redraw:1", "key:1:13", "label:1:0"});
-  const std::string frame =
-      "MFD::Title \"Tarnwick V2.0\"\n"
-      "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 0 4 \"____\"\nSetBkMode 1\nSetTextColor "
-      "0x00C000\n"
-      "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 15 5 \"FIRST\"\nSetBkMode 1\nSetTextColor "
-      "0x00C000\n"
-      "SetBkMode 1\nSetTextColor 0x00C000\nTextOutA 3 45 5 \"Alpha\"\n"
-      "TextOutA 3 38 5 \"____F\"\nSetBkMode 1\nSetTextColor 0xFFFFFF\nTextOutA 25 45 3 \"OK!\"\n"
-      "SetBkMode 1\nSetTextColor 0x00C000\nTextOutA 3 59 5 \"Bravo\"\n";
-  EXPECT_EQ(run.out, start +
-                         "> open 256 256\nMFD::MFD 256 256\n= 0\n"
-                         "> open 280 200\nMFD::MFD 280 200\n= 1\n"
-                         "> key 0 27\n= true\n"
-                         "> close 0\nMFD::~MFD\n"
-                         "> redraw 1\n" +
-                         frame +
-                         "> key 1 13\n= true\n"
-                         "> label 1 0\n= \"NXT\"\n"
-                         "MFD::~MFD\n" +
-                         end);
-  EXPECT_EQ(run.exitCode, 0);
-}
-
-TEST(Trace, WithoutTheDefaultFileTheModeIsRegisteredAndALaterLoadWorks) {
-  const ProgramRun run =
-      trace("no_default", {"open", "redraw:0", "key:0:38", "input:later.txt", "redraw:0"});
-  EXPECT_EQ(run.out,
-            start +
-                "> open 256 256\nMFD::MFD 256 256\n= 0\n"
-                "> redraw 0\nMFD::Title \"Tarnwick V2.0\"\nSetBkMode 1\nSetTextColor 0x00FF00\n"
-                "TextOutA 3 15 34 \"No checklist loaded: LOD loads one\"\n"
-                "> key 0 38\noapiOpenInputBox \"Load Checklist:\" null 20\n= true\n"
-                "> input \"later.txt\"\n= true\n"
-                "> redraw 0\nMFD::Title \"Tarnwick V2.0\"\n"
-                "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 0 2 \"__\"\nSetBkMode "
-                "1\nSetTextColor 0x00C000\n"
-                "SetBkMode 1\nSetTextColor 0x00FF00\nTextOutA 3 15 5 \"LATER\"\nSetBkMode "
-                "1\nSetTextColor 0x00C000\n"
-                "SetBkMode 1\nSetTextColor 0x00C000\nTextOutA 3 45 5 \"Delta\"\n"
-                "MFD::~MFD\n" +
-                end);
-  EXPECT_EQ(run.exitCode, 0);
-}
-
-TEST(Trace, VersionAsksTheHostForTheDateOnce) {
-  const ProgramRun run = trace("default", {"version", "version"});
-  EXPECT_EQ(run.out, start +
-                         "> version\nDate2Int \"Feb  6 2005\"\n= 20050206\n"
-                         "> version\n= 20050206\n" +
-                         end);
-  EXPECT_EQ(run.exitCode, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Standin, WholeTrace, testing::ValuesIn(wholeTraceCases),
+                         [](const testing::TestParamInfo<WholeTraceCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A key by its name or its character is the key by its code: the same trace, echo lines included.
 TEST(Trace, KeysByNameGiveTheTraceOfTheirCodes) {

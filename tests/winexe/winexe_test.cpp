@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -475,56 +477,112 @@ const std::string fixedUtf8Lf =
     "Fix test\r\nUTF-8 with LF line ends\r\nh3\r\nh4\r\nh5\r\nh6\r\n______________\r\n"
     "D\xC9PART\r\nsubtitle\r\nHeading 270\xB0\r\nCaf\xE9 \x80 5";
 
-TEST(WindowsFixTest, WritesTheWindows1252BytesTheLinuxToolWrites) {
-  SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {});
-  expectSameMessages(run);
-  EXPECT_EQ(run.windows.exitCode, 0);
-  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"), fixedUtf8Lf);
-  EXPECT_EQ(readWholeFile(run.linuxFolder / "utf8_lf.txt"), fixedUtf8Lf);
-  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
+// What one file holds after a fix: `bytes` exactly, its last bytes only, or (no bytes) as the
+// fixture was.
+struct FileAfterFix {
+  const char* file;
+  std::optional<std::string> bytes;
+  bool endOnly = false;
+};
+
+// One row per way of running fix on both programs: the same messages and status, and the files
+// the row names as it says, the Windows program's the same as the Linux one's.
+struct FixCase {
+  const char* name;
+  const char* fixture;
+  std::vector<std::string> options;
+  std::string output;  // the -o file, none when empty
+  int exitCode;
+  const char* errorSaying;             // a piece of standard error, nothing when empty
+  std::vector<FileAfterFix> files;     // each compared with the Linux program's file too
+  std::vector<std::string> onlyFiles;  // the folder's whole listing afterwards, unchecked if empty
+};
+
+void PrintTo(const FixCase& row, std::ostream* out) {
+  *out << row.name;
 }
 
-TEST(WindowsFixTest, OutputFileLeavesTheOriginalAsItWas) {
+const FixCase fixCases[] = {
+    {"WritesTheWindows1252BytesTheLinuxToolWrites",
+     "utf8_lf.txt",
+     {},
+     "",
+     0,
+     "",
+     {{"utf8_lf.txt", fixedUtf8Lf}},
+     {"utf8_lf.txt"}},
+    {"OutputFileLeavesTheOriginalAsItWas",
+     "utf8_lf.txt",
+     {},
+     "fixed.txt",
+     0,
+     "",
+     {{"fixed.txt", fixedUtf8Lf}, {"utf8_lf.txt", std::nullopt}},
+     {}},
+    {"DryRunWritesNothing",
+     "utf8_lf.txt",
+     {"--dry-run"},
+     "",
+     0,
+     "",
+     {{"utf8_lf.txt", std::nullopt}},
+     {"utf8_lf.txt"}},
+    {"CharacterWindows1252LacksIsRefusedAndNothingWritten",
+     "utf8_refused.txt",
+     {},
+     "",
+     1,
+     "utf8_refused.txt:10:4: error: ",
+     {{"utf8_refused.txt", std::nullopt}},
+     {"utf8_refused.txt"}},
+    {"TransliterationWritesTheLinuxLikeness",
+     "utf8_refused.txt",
+     {"--translit"},
+     "",
+     0,
+     "",
+     {{"utf8_refused.txt", "Go -> orbit", true}},
+     {}},
+    {"FailedWriteSaysWhyAndLeavesTheFile",
+     "utf8_lf.txt",
+     {},
+     "no_such_folder/fixed.txt",
+     2,
+     "",
+     {{"utf8_lf.txt", std::nullopt}},
+     {"utf8_lf.txt"}},
+};
+
+class WindowsFixRunTest : public testing::TestWithParam<FixCase> {};
+
+TEST_P(WindowsFixRunTest, AgreesWithLinuxAndLeavesTheFilesAsExpected) {
   SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {}, "fixed.txt");
+  const FixCase& row = GetParam();
+  const fs::path source = fixFixtureDir / row.fixture;
+  const FixRun run = runFixOnBoth(source, row.options, row.output);
   expectSameMessages(run);
-  EXPECT_EQ(readWholeFile(run.windowsFolder / "fixed.txt"), fixedUtf8Lf);
-  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
-            readWholeFile(fixFixtureDir / "utf8_lf.txt"));
+  EXPECT_EQ(run.windows.exitCode, row.exitCode) << run.windows.err;
+  EXPECT_NE(run.windows.err.find(row.errorSaying), std::string::npos) << run.windows.err;
+  for (const FileAfterFix& file : row.files) {
+    const std::string written = readWholeFile(run.windowsFolder / file.file);
+    EXPECT_EQ(written, readWholeFile(run.linuxFolder / file.file)) << file.file;
+    const std::string expected = file.bytes ? *file.bytes : readWholeFile(source);
+    if (file.endOnly) {
+      ASSERT_GE(written.size(), expected.size()) << file.file;
+      EXPECT_EQ(written.substr(written.size() - expected.size()), expected) << file.file;
+    } else {
+      EXPECT_EQ(written, expected) << file.file;
+    }
+  }
+  if (!row.onlyFiles.empty()) {
+    EXPECT_EQ(filesIn(run.windowsFolder), row.onlyFiles);
+  }
 }
 
-TEST(WindowsFixTest, DryRunWritesNothing) {
-  SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {"--dry-run"});
-  expectSameMessages(run);
-  EXPECT_EQ(run.windows.exitCode, 0);
-  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
-            readWholeFile(fixFixtureDir / "utf8_lf.txt"));
-  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
-}
-
-TEST(WindowsFixTest, CharacterWindows1252LacksIsRefusedAndNothingWritten) {
-  SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_refused.txt", {});
-  expectSameMessages(run);
-  EXPECT_EQ(run.windows.exitCode, 1);
-  EXPECT_NE(run.windows.err.find("utf8_refused.txt:10:4: error: "), std::string::npos)
-      << run.windows.err;
-  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_refused.txt"),
-            readWholeFile(fixFixtureDir / "utf8_refused.txt"));
-  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_refused.txt"});
-}
-
-TEST(WindowsFixTest, TransliterationWritesTheLinuxLikeness) {
-  SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_refused.txt", {"--translit"});
-  expectSameMessages(run);
-  EXPECT_EQ(run.windows.exitCode, 0) << run.windows.err;
-  const std::string fixed = readWholeFile(run.windowsFolder / "utf8_refused.txt");
-  EXPECT_EQ(fixed, readWholeFile(run.linuxFolder / "utf8_refused.txt"));
-  EXPECT_EQ(fixed.substr(fixed.size() - 11), "Go -> orbit");
-}
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsFixRunTest, testing::ValuesIn(fixCases),
+                         [](const testing::TestParamInfo<FixCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // Every row of the table of likenesses, in one file: check names the same likeness on both
 // systems, and fix --translit writes the same bytes.
@@ -570,36 +628,53 @@ TEST(WindowsProgramTest, NamesItselfAsItWasRun) {
       << fix.err;
 }
 
-TEST(WindowsFixTest, FailedWriteSaysWhyAndLeavesTheFile) {
-  SKIP_WITHOUT_WINE();
-  const FixRun run = runFixOnBoth(fixFixtureDir / "utf8_lf.txt", {}, "no_such_folder/fixed.txt");
-  expectSameMessages(run);
-  EXPECT_EQ(run.windows.exitCode, 2);
-  EXPECT_EQ(readWholeFile(run.windowsFolder / "utf8_lf.txt"),
-            readWholeFile(fixFixtureDir / "utf8_lf.txt"));
-  EXPECT_EQ(filesIn(run.windowsFolder), std::vector<std::string>{"utf8_lf.txt"});
-}
-
 // The attributes as Wine's own `attrib` prints them before the file's name, "A   H" say.
 std::string attributesOf(const std::string& windowsFile) {
   const ProgramRun listing = runUnderWine({"cmd", "/c", "attrib " + windowsFile});
   return listing.out.substr(0, listing.out.find(windowsFile));
 }
 
-TEST(WindowsFixTest, ReplacedFileKeepsItsHiddenAttribute) {
+// One row per attribute a replaced file keeps, as the Linux tool keeps a file's mode: rewritten,
+// the attribute still set.
+struct AttributeCase {
+  const char* name;
+  char letter;       // as `attrib` sets it (+h) and prints it (H)
+  bool mayBeUnheld;  // Wine keeps this one in an extended attribute, which not every disk has
+};
+
+void PrintTo(const AttributeCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+const AttributeCase attributeCases[] = {
+    {"Hidden", 'h', true},
+    {"ReadOnly", 'r', false},
+};
+
+class KeptAttributeTest : public testing::TestWithParam<AttributeCase> {};
+
+TEST_P(KeptAttributeTest, ReplacedFileKeepsIt) {
   SKIP_WITHOUT_WINE();
-  const fs::path folder = freshScratchFolder("hidden");
+  const AttributeCase& row = GetParam();
+  const char shown = static_cast<char>(std::toupper(static_cast<unsigned char>(row.letter)));
+  const fs::path folder = freshScratchFolder(row.name);
   fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
   const std::string file = windowsPath(folder / "utf8_lf.txt");
-  runUnderWine({"cmd", "/c", "attrib +h " + file});
-  if (attributesOf(file).find('H') == std::string::npos) {
+  runUnderWine({"cmd", "/c", std::string("attrib +") + row.letter + " " + file});
+  if (row.mayBeUnheld && attributesOf(file).find(shown) == std::string::npos) {
     GTEST_SKIP() << "Wine keeps no attributes on this file system (no extended attributes)";
   }
+  ASSERT_NE(attributesOf(file).find(shown), std::string::npos) << attributesOf(file);
   const ProgramRun fixed = runWindows({"fix", file});
   EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
   EXPECT_EQ(readWholeFile(folder / "utf8_lf.txt"), fixedUtf8Lf);
-  EXPECT_NE(attributesOf(file).find('H'), std::string::npos) << attributesOf(file);
+  EXPECT_NE(attributesOf(file).find(shown), std::string::npos) << attributesOf(file);
 }
+
+INSTANTIATE_TEST_SUITE_P(Attributes, KeptAttributeTest, testing::ValuesIn(attributeCases),
+                         [](const testing::TestParamInfo<AttributeCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // Every check fixture through `fix -o`: the same changes told, the same bytes written (or none).
 class FixAgreementTest : public testing::TestWithParam<std::string> {};
@@ -637,21 +712,6 @@ TEST(WindowsProgramTest, SlashPathsAreFilesAndDoubleDashEndsTheOptions) {
   EXPECT_NE(help.out.find("Usage: "), std::string::npos) << help.out;
   const ProgramRun dashes = runWindows({"check", "--", "clean.txt"});
   EXPECT_EQ(dashes.exitCode, 0) << dashes.err;
-}
-
-// A read-only file is fixed as the Linux tool fixes a file of mode 0444: rewritten, still
-// read-only.
-TEST(WindowsFixTest, ReplacedFileKeepsItsReadOnlyAttribute) {
-  SKIP_WITHOUT_WINE();
-  const fs::path folder = freshScratchFolder("read-only");
-  fs::copy_file(fixFixtureDir / "utf8_lf.txt", folder / "utf8_lf.txt");
-  const std::string file = windowsPath(folder / "utf8_lf.txt");
-  runUnderWine({"cmd", "/c", "attrib +r " + file});
-  ASSERT_NE(attributesOf(file).find('R'), std::string::npos) << attributesOf(file);
-  const ProgramRun fixed = runWindows({"fix", file});
-  EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
-  EXPECT_EQ(readWholeFile(folder / "utf8_lf.txt"), fixedUtf8Lf);
-  EXPECT_NE(attributesOf(file).find('R'), std::string::npos) << attributesOf(file);
 }
 
 }  // namespace

@@ -3,6 +3,20 @@
 
 void (*beforeRenameHook)(const Replacement& replacement) = nullptr;
 
+bool beginReplacement(const std::string& path, Replacement* replacement, std::string* reason) {
+  *replacement = Replacement();
+  if (path.empty()) {
+    replacement->why = "an empty name names no file";
+    *reason = "an empty name names no file";
+    return false;
+  }
+  if (!findReplacedFile(path, &replacement->target, reason)) {
+    replacement->why = *reason;
+    return false;
+  }
+  return beginReplacementOfTarget(replacement, reason);
+}
+
 bool replaceFile(const std::string& target, const std::string& bytes, std::string* reason) {
   Replacement replacement;
   if (!beginReplacement(target, &replacement, reason)) {

@@ -62,6 +62,10 @@ void removePendingTemporary();
 // Removes the temporary file; the target is as it was.
 void abandonReplacement(Replacement* replacement);
 
+// Each platform's part of beginReplacement, once `replacement`'s target is found: looks at the
+// target and makes the temporary file beside it.
+bool beginReplacementOfTarget(Replacement* replacement, std::string* reason);
+
 // For the platforms' parts: refuses replacing `target`, which is `kind` ("a folder", ...): gives
 // false with both words filled.
 bool refuseReplacing(const std::string& target, const char* kind, Replacement* replacement,

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "standin/kernel/utf8_sequence.h"
+
 namespace {
 
 // Windows-1252 0x80 to 0x9F; 0 marks the five bytes it leaves undefined. From 0xA0 on it is
@@ -17,37 +19,10 @@ bool isContinuation(uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The length of the well-formed sequence at `at`, or 0.
+// The length of the well-formed sequence at `bytes` (of `left` bytes), or 0.
 size_t sequenceLength(const uint8_t* bytes, size_t left) {
-  const uint8_t lead = bytes[0];
-  if (lead < 0x80) {
-    return 1;
-  }
-  size_t length = 0;
-  uint8_t secondLow = 0x80;
-  uint8_t secondHigh = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    secondLow = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
-    secondHigh = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    secondLow = lead == 0xF0 ? 0x90 : 0x80;
-    secondHigh = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (left < length || bytes[1] < secondLow || bytes[1] > secondHigh) {
-    return 0;
-  }
-  for (size_t k = 2; k < length; ++k) {
-    if (!isContinuation(bytes[k])) {
-      return 0;
-    }
-  }
-  return length;
+  uint32_t codePoint = 0;
+  return utf8SequenceAt(bytes, left, &codePoint);
 }
 
 }  // namespace
@@ -158,13 +133,10 @@ std::string windows1252AsUtf8(const char* bytes, size_t length) {
 
 Utf8Character utf8CharacterAt(const std::string& text, size_t offset) {
   const auto* data = reinterpret_cast<const uint8_t*>(text.data()) + offset;
-  const size_t length = sequenceLength(data, text.size() - offset);
+  uint32_t codePoint = 0;
+  const size_t length = utf8SequenceAt(data, text.size() - offset, &codePoint);
   if (length <= 1) {
     return {data[0], 1};
-  }
-  uint32_t codePoint = data[0] & (0xFF >> (length + 1));
-  for (size_t k = 1; k < length; ++k) {
-    codePoint = (codePoint << 6) | (data[k] & 0x3F);
   }
   return {codePoint, length};
 }

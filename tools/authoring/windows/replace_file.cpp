@@ -219,17 +219,7 @@ bool findReplacedFile(const std::string& path, std::string* target, std::string*
   return true;
 }
 
-bool beginReplacement(const std::string& path, Replacement* replacement, std::string* reason) {
-  *replacement = Replacement();
-  if (path.empty()) {
-    replacement->why = "an empty name names no file";
-    *reason = "an empty name names no file";
-    return false;
-  }
-  if (!findReplacedFile(path, &replacement->target, reason)) {
-    replacement->why = *reason;
-    return false;
-  }
+bool beginReplacementOfTarget(Replacement* replacement, std::string* reason) {
   if (!inspectTarget(replacement, reason)) {
     return false;
   }
