@@ -30,8 +30,9 @@ bool progressInRange() {
   const int32_t items = checklistDocument.sectionItemCount[section];
   const int32_t checked = checklistProgress.currentLine - firstItem;
   const int32_t page = checklistProgress.page;
+  // A restored page may be any number a scenario holds: counted wide, it cannot overflow.
   return checked >= 0 && checked <= (items > 0 ? items : 0) && page >= 0 &&
-         (page == 0 || itemsPerPage * page < items);
+         (page == 0 || itemsPerPage * static_cast<int64_t>(page) < items);
 }
 
 // Shows a section from its first item. A turn still pending belongs to the section that was left:
@@ -170,6 +171,11 @@ bool restoreProgress(int32_t section, int32_t currentLine, int32_t page) {
     checklistProgress = before;
     return false;
   }
+  // The page whose last item was just checked, with a page after it: its turn is still to come,
+  // as the check left it, so that "OK!" never checks an item of a page not yet shown.
+  const int64_t nextPageFirst = itemsPerPage * (static_cast<int64_t>(page) + 1);
+  checklistProgress.pageTurnPending =
+      current == nextPageFirst && nextPageFirst < checklistDocument.sectionItemCount[section];
   // Only the restored section's checks are known again.
   forgetCompletions();
   noteCompletion();

@@ -81,8 +81,9 @@ const BytesCase bytesCases[] = {
      headingCrLf + marker + "\r\nHEAD\r\n\r\nItem",
      {"1: fixed: the file begins with a UTF-8 byte order mark, which no row shows, since line 1 "
       "is in the heading block: removed it",
+      // The module, and check, read a file of CR line ends as its line 1.
       "1: fixed: carriage return without a line feed after it stays in the line as a character: "
-      "made 9 line ends CR LF (lines 1, 2, 3, 4, 5 and 4 more)"}},
+      "made 9 line ends CR LF"}},
     // One of each: the change's own line is the only one, so no list of lines follows it.
     {"one_lf_and_one_utf8_line",
      headingCrLf + marker + "\r\nHEAD\r\n\r\nCap 270\xC2\xB0\nItem",

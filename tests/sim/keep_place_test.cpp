@@ -185,6 +185,10 @@ TEST(KeepPlace, ADamagedOrForeignBlockIsIgnoredAndNothingIsReadPastIt) {
        "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " + sum +
            "\n  SECTION 1\n  LINE 42\n  PAGE 0\n",
        ""},
+      {"a page past any the checklist has",
+       "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " + sum +
+           "\n  SECTION 1\n  LINE 42\n  PAGE 2147483647\n",
+       ""},
       {"an item cut short", "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " + sum + "\n",
        line + "\"CHECKLIST Checklist\\x5Cspccheck.txt\"\n" + line + "\"CHECKSUM " + sum + "\"\n" +
            line + "\"END_MFD\"\n"},
@@ -201,6 +205,23 @@ TEST(KeepPlace, ADamagedOrForeignBlockIsIgnoredAndNothingIsReadPastIt) {
     }
     EXPECT_EQ(reads.find("REF Earth"), std::string::npos) << c.name;
   }
+}
+
+// A block made by hand may name the page whose last item was just checked, with a page after
+// it: the display goes on as that check left it, showing the page once and then turning.
+TEST(KeepPlace, APlaceAtAPagesLastCheckedItemTurnsThePageAsTheCheckWould) {
+  const fs::path folder = hostFolder();
+  std::vector<std::string> checked = {"open", "key:0:next"};
+  checked.insert(checked.end(), 14, "key:0:check");
+  checked.insert(checked.end(), {"redraw:0", "redraw:0"});
+  const ProgramRun flown = trace(folder, checked);
+  write(folder / "given.scn",
+        "BEGIN_MFD 0\n  TYPE User\n  MODE Tarnwick\n"
+        "  CHECKLIST Checklist\\spccheck.txt\n  CHECKSUM " +
+            savedSum() + "\n  SECTION 1\n  LINE 40\n  PAGE 0\nEND_MFD\n");
+  const ProgramRun restored = trace(folder, {"restore:given.scn", "redraw:0", "redraw:0"});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_EQ(linesOf(restored.out, "redraw 0"), linesOf(flown.out, "redraw 0"));
 }
 
 TEST(KeepPlace, TwoDisplaysOfTheModeAndAnotherDisplaysBlockAfterThemAllOpenAsSaved) {

@@ -22,14 +22,13 @@ const std::string lineEnd = "\r\n";
 // Lines named one by one before the rest are counted.
 constexpr size_t linesNamed = 5;
 
-// Line numbers as an editor counts them: CR LF, a lone LF and a lone CR each end a line.
+// Line numbers as check counts them, as the module reads the file: a line ends at its LF (alone
+// or after a CR); a lone CR stays in its line as a character.
 class LineCounter {
  public:
   explicit LineCounter(const std::string& text) {
     for (size_t at = 0; at < text.size(); ++at) {
-      const bool crBeforeLf =
-          text[at] == carriageReturn && at + 1 < text.size() && text[at + 1] == lineFeed;
-      if ((text[at] == lineFeed || text[at] == carriageReturn) && !crBeforeLf) {
+      if (text[at] == lineFeed) {
         lineStarts_.push_back(at + 1);
       }
     }
@@ -137,29 +136,64 @@ std::string lineEndChange(const std::vector<int32_t>& lines, const char* written
                 written, lineList(lines)});
 }
 
-void makeLineEndsCrLf(std::string* text, FixResult* result) {
-  const LineCounter lines(*text);
+// Where each line of the fixed text begins in the text before its line ends were made CR LF: a
+// lone CR made a line end splits a line of the file in two. Index 0 is line 1.
+struct LineOrigin {
+  int32_t line;    // of the file as it was
+  int32_t column;  // the bytes of that line before this one's first
+};
+typedef std::vector<LineOrigin> LineOrigins;
+
+// A finding check tells at LINE:COLUMN of the fixed text, where the file as it was has it.
+FixChange changeAt(const LineOrigins& origins, int32_t line, int32_t column, std::string message) {
+  if (line < 1 || static_cast<size_t>(line) > origins.size()) {
+    return {line, std::move(message), column};
+  }
+  const LineOrigin& origin = origins[static_cast<size_t>(line - 1)];
+  return {origin.line, std::move(message), column > 0 ? column + origin.column : column};
+}
+
+void noteOnce(std::vector<int32_t>* lines, int32_t line) {
+  if (lines->empty() || lines->back() != line) {
+    lines->push_back(line);
+  }
+}
+
+LineOrigins makeLineEndsCrLf(std::string* text, FixResult* result) {
   std::string out;
   out.reserve(text->size() + text->size() / 8);
   std::vector<int32_t> lineFeeds;
   std::vector<int32_t> carriageReturns;
+  size_t loneCarriageReturns = 0;
+  LineOrigins origins = {{1, 0}};
+  int32_t line = 1;
+  size_t lineStart = 0;
   for (size_t at = 0; at < text->size(); ++at) {
     const char c = (*text)[at];
     if (c == carriageReturn && at + 1 < text->size() && (*text)[at + 1] == lineFeed) {
       out += lineEnd;
       ++at;
-    } else if (c == lineFeed || c == carriageReturn) {
-      (c == lineFeed ? lineFeeds : carriageReturns).push_back(lines.lineOf(at));
+    } else if (c == lineFeed) {
+      lineFeeds.push_back(line);
       out += lineEnd;
+    } else if (c == carriageReturn) {
+      noteOnce(&carriageReturns, line);
+      ++loneCarriageReturns;
+      out += lineEnd;
+      origins.push_back({line, static_cast<int32_t>(at + 1 - lineStart)});
+      continue;
     } else {
       out += c;
+      continue;
     }
+    lineStart = at + 1;
+    origins.push_back({++line, 0});
   }
   if (!lineFeeds.empty()) {
     result->changes.push_back({lineFeeds.front(), lineEndChange(lineFeeds, "LF")});
   }
   if (!carriageReturns.empty()) {
-    const size_t count = carriageReturns.size();
+    const size_t count = loneCarriageReturns;
     result->changes.push_back(
         {carriageReturns.front(),
          words(Text::carriageReturnsToCrLf,
@@ -168,12 +202,14 @@ void makeLineEndsCrLf(std::string* text, FixResult* result) {
                 lineList(carriageReturns)})});
   }
   *text = std::move(out);
+  return origins;
 }
 
 // The module's own reading decides: only a final line end that makes an empty item goes. The
 // module's input ends at the file's end or at a 0x1A byte, whichever comes first. `check` is the
 // module's reading of `text`.
-void removeFinalEmptyItem(const FileCheck& check, std::string* text, FixResult* result) {
+void removeFinalEmptyItem(const FileCheck& check, const LineOrigins& origins, std::string* text,
+                          FixResult* result) {
   const size_t inputEnd = std::min(text->find(endMark), text->size());
   if (inputEnd < lineEnd.size() ||
       text->compare(inputEnd - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
@@ -186,8 +222,8 @@ void removeFinalEmptyItem(const FileCheck& check, std::string* text, FixResult* 
     return;
   }
   text->erase(inputEnd - lineEnd.size(), lineEnd.size());
-  result->changes.push_back(
-      {finalItem->line, words(Text::removedFinalLineEnd, {finalItem->finding})});
+  result->changes.push_back(changeAt(origins, finalItem->line, 0,
+                                     words(Text::removedFinalLineEnd, {finalItem->finding})));
 }
 
 // Gives false, with the result refused, when the bytes are no text: nothing is written then, so
@@ -211,14 +247,15 @@ bool isText(const std::string& text, FixResult* result) {
 // Gives false, with the result refused, when the module finds no marker line in the fixed text:
 // text without one is no checklist (a note, a script), whatever its line ends. `check` is the
 // module's reading of that text.
-bool isChecklist(const FileCheck& check, FixResult* result) {
+bool isChecklist(const FileCheck& check, const LineOrigins& origins, FixResult* result) {
   if (check.outcome != LoadOutcome::noMarkerLine) {
     return true;
   }
   const auto noMarker =
       std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
                    [](const Diagnostic& d) { return d.kind == noMarkerLineKind; });
-  const int32_t line = noMarker == check.diagnostics.end() ? 1 : noMarker->line;
+  const int32_t line =
+      noMarker == check.diagnostics.end() ? 1 : changeAt(origins, noMarker->line, 0, "").line;
   result->refused = true;
   result->refusals = {{line, 0, words(Text::refusedNoMarkerLine, {words(Text::noMarkerFinding)})}};
   return false;
@@ -238,7 +275,8 @@ bool isNoScript(const std::string& text, FixResult* result) {
 // The colour codes that differ from one only in case: the module draws them black, and the
 // author meant the code in capitals. `check` is the module's reading of `text`, whose lines
 // (CR LF by now) it counts.
-void makeColourCodesUpperCase(const FileCheck& check, std::string* text, FixResult* result) {
+void makeColourCodesUpperCase(const FileCheck& check, const LineOrigins& origins, std::string* text,
+                              FixResult* result) {
   const LineCounter lines(*text);
   for (const Diagnostic& repair : check.repairs) {
     if (repair.kind != unknownColourCodeKind) {
@@ -247,8 +285,8 @@ void makeColourCodesUpperCase(const FileCheck& check, std::string* text, FixResu
     const size_t at = lines.startOf(repair.line) + static_cast<size_t>(repair.column - 1);
     text->replace(at, repair.fixedText.size(), repair.fixedText);
     result->changes.push_back(
-        {repair.line, words(Text::madeColourCodeUpperCase, {repair.finding, repair.fixedText}),
-         repair.column});
+        changeAt(origins, repair.line, repair.column,
+                 words(Text::madeColourCodeUpperCase, {repair.finding, repair.fixedText})));
   }
 }
 
@@ -269,14 +307,14 @@ FixResult fixChecklist(const std::string& bytes, bool transliterate) {
   }
   removeByteOrderMark(&text, &result);
   convertToWindows1252(&text, transliterate, utf16.order != Utf16Order::none, &result);
-  makeLineEndsCrLf(&text, &result);
+  const LineOrigins origins = makeLineEndsCrLf(&text, &result);
   const FileCheck check = checkChecklistBytes("", text, false, CheckSettings{});
-  if (!isChecklist(check, &result)) {
+  if (!isChecklist(check, origins, &result)) {
     result.changes.clear();
     return result;
   }
-  makeColourCodesUpperCase(check, &text, &result);
-  removeFinalEmptyItem(check, &text, &result);
+  makeColourCodesUpperCase(check, origins, &text, &result);
+  removeFinalEmptyItem(check, origins, &text, &result);
   std::stable_sort(result.changes.begin(), result.changes.end(),
                    [](const FixChange& a, const FixChange& b) { return a.line < b.line; });
   if (!result.refused) {
