@@ -17,6 +17,17 @@ bool beginReplacement(const std::string& path, Replacement* replacement, std::st
   return beginReplacementOfTarget(replacement, reason);
 }
 
+bool stillTheFileRead(Replacement* replacement, std::string* reason) {
+  if (beforeRenameHook != nullptr) {
+    beforeRenameHook(*replacement);
+  }
+  if (replacement->mustBeUnchanged && !unchangedSinceRead(*replacement, reason)) {
+    abandonReplacement(replacement);
+    return false;
+  }
+  return true;
+}
+
 bool replaceFile(const std::string& target, const std::string& bytes, std::string* reason) {
   Replacement replacement;
   if (!beginReplacement(target, &replacement, reason)) {

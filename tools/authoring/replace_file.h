@@ -66,6 +66,13 @@ void abandonReplacement(Replacement* replacement);
 // target and makes the temporary file beside it.
 bool beginReplacementOfTarget(Replacement* replacement, std::string* reason);
 
+// Each platform's test that the target is still the file read (its identity, size and change
+// time, and `bytesRead`), which the last check before the rename makes; false with the reason.
+bool unchangedSinceRead(const Replacement& replacement, std::string* reason);
+// The last check of commitReplacement before the rename, on both platforms: the fault hook, then
+// with `mustBeUnchanged` the test above. On failure the replacement is abandoned.
+bool stillTheFileRead(Replacement* replacement, std::string* reason);
+
 // For the platforms' parts: refuses replacing `target`, which is `kind` ("a folder", ...): gives
 // false with both words filled.
 bool refuseReplacing(const std::string& target, const char* kind, Replacement* replacement,

@@ -11,7 +11,3 @@
 // naming the first that cannot be kept (an attribute the caller may not set, a file system that
 // holds none), so that nothing is replaced without it.
 bool keepExtendedAttributes(const std::string& target, int descriptor, std::string* reason);
-
-// Whether the target is still the file the replacement looked at when it began (device, inode,
-// size and change time) and holds the bytes read; false with the reason when it is not.
-bool unchangedSinceRead(const Replacement& replacement, std::string* reason);

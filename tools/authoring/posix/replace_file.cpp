@@ -289,11 +289,7 @@ bool commitReplacement(Replacement* replacement, std::string* reason) {
     return false;
   }
   // Checked as late as can be: a save between this check and the rename is the one left to lose.
-  if (beforeRenameHook != nullptr) {
-    beforeRenameHook(*replacement);
-  }
-  if (replacement->mustBeUnchanged && !unchangedSinceRead(*replacement, reason)) {
-    abandonReplacement(replacement);
+  if (!stillTheFileRead(replacement, reason)) {
     return false;
   }
   const int folder = static_cast<int>(replacement->folder);

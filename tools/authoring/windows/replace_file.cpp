@@ -144,6 +144,8 @@ bool inspectTarget(Replacement* replacement, std::string* reason) {
   return true;
 }
 
+}  // namespace
+
 // Whether the target still holds what was read when the replacement began: its size, its time
 // of last writing and its bytes.
 bool unchangedSinceRead(const Replacement& replacement, std::string* reason) {
@@ -169,8 +171,6 @@ bool unchangedSinceRead(const Replacement& replacement, std::string* reason) {
   now.resize(got);
   return read != FALSE && now == replacement.bytesRead;
 }
-
-}  // namespace
 
 bool beginReplacementOfTarget(Replacement* replacement, std::string* reason) {
   if (!inspectTarget(replacement, reason)) {
@@ -236,11 +236,7 @@ bool commitReplacement(Replacement* replacement, std::string* reason) {
     abandonReplacement(replacement);
     return false;
   }
-  if (beforeRenameHook != nullptr) {
-    beforeRenameHook(*replacement);
-  }
-  if (replacement->mustBeUnchanged && !unchangedSinceRead(*replacement, reason)) {
-    abandonReplacement(replacement);
+  if (!stillTheFileRead(replacement, reason)) {
     return false;
   }
   // The new file gets the old one's attributes once it is in place. A read-only file, which the
