@@ -13,8 +13,18 @@ constexpr DWORD lastUtf8Version = 2;
 // pad may still hold until the frame ends.
 char padTexts[padTextsPerFrame][padTextCapacity];
 
-bool hasByteAbove7F(const char* bytes, int32_t count) {
-  for (int32_t k = 0; k < count; ++k) {
+// Whether any of `count` bytes is above 0x7F: eight at a time, then the rest.
+bool textHoldsByteAbove7F(const char* bytes, int32_t count) {
+  constexpr uint64_t topBits = 0x8080808080808080ull;
+  int32_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    uint64_t word;
+    __builtin_memcpy(&word, bytes + k, sizeof word);
+    if ((word & topBits) != 0) {
+      return true;
+    }
+  }
+  for (; k < count; ++k) {
     if (static_cast<uint8_t>(bytes[k]) > 0x7F) {
       return true;
     }
@@ -45,19 +55,6 @@ struct HighByteVerdict {
 };
 HighByteVerdict highByteVerdict = {~uint64_t{0}, false};
 
-bool textHoldsByteAbove7F(const char* bytes, int32_t count) {
-  constexpr uint64_t topBits = 0x8080808080808080ull;
-  int32_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    uint64_t word;
-    __builtin_memcpy(&word, bytes + k, sizeof word);
-    if ((word & topBits) != 0) {
-      return true;
-    }
-  }
-  return hasByteAbove7F(bytes + k, count - k);
-}
-
 }  // namespace
 
 bool shownTextHoldsByteAbove7F() {
@@ -76,7 +73,7 @@ bool padReadsUtf8(oapi::Sketchpad* skp) {
 }
 
 PadText padTextFor(const char* bytes, int32_t count, bool readsUtf8, int32_t slot) {
-  if (!readsUtf8 || !hasByteAbove7F(bytes, count)) {
+  if (!readsUtf8 || !textHoldsByteAbove7F(bytes, count)) {
     return PadText{bytes, count};
   }
   char* buffer = padTexts[slot];
